@@ -1,0 +1,15 @@
+// The parts of the result handling that write to the client.
+#include <httpd.h>
+#include <http_protocol.h>
+
+#include "hxResult.h"
+
+int hxApache_httpErrCodeJson(request_rec* r, hxResult_t result, int status) {
+    // Statuses of 0 and -1 (consumed codes, unknown codes) are no HTTP status: send 500; the
+    // error tag keeps the table's value.
+    r->status = (status >= 100 && status <= 599) ? status : HTTP_INTERNAL_SERVER_ERROR;
+    ap_set_content_type(r, "text/json");
+    std::string body = hxErrorDocument(result, status);
+    ap_rwrite(body.data(), static_cast<int>(body.size()), r);
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The login cache: users whose password the user accounting daemon accepted lately, with
+// their access mode. Holds a keyed hash of the password (HMAC-SHA-256 under a key drawn at
+// random for the process), never the password itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct AuthInfo_st {
+    std::string password;  // HMAC of the password that last passed the check
+    int64_t tv_sec = 0;    // when that check was made
+    bool readWrite = false;
+};
+
+constexpr int kAuthCacheSeconds = 120;
+constexpr int kAuthCacheMaxUsers = 20;
+
+// Inserts the user or replaces its entry. Returns true.
+bool authenticationAdd(const std::string& user, const std::string& password, int64_t tv_sec, bool readWrite);
+// Erases the user if present (also when its password changes or it is deleted). Returns true.
+bool authenticationRemove(const std::string& user);
+// True and the entry when the user is cached; `tv_sec` is the caller's time, for the trace.
+bool authenticationGet(const std::string& user, AuthInfo_st& entry, int64_t tv_sec);
+int authenticationGetCurrListNr();
+// Whether a password is the one an entry was made with (constant time).
+bool authenticationPasswordMatches(const AuthInfo_st& entry, const std::string& password);

@@ -1,0 +1,271 @@
+// Module record, content handler, authentication and dispatch.
+#include "hxMain.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <semaphore.h>
+#include <syslog.h>
+
+#include <httpd.h>
+#include <http_config.h>
+#include <http_protocol.h>
+#include <util_cookies.h>
+
+#include "client.h"
+#include "hxAuthCache.h"
+#include "useraccounting.h"
+
+namespace {
+
+const char* const sHxModuleName = "HX Main";
+
+// Walking the user list is bounded like every list walk.
+constexpr int kMaxListSteps = 5000;
+
+const char* const kAutoSaveConfigSem = "autoSaveConfigSem";
+const char* const kChangeMarks[] = {"configChangedSem", "cacheConfigChangedSem", "configLocalMnChangedSem"};
+
+// A named semaphore of the daemons, opened for one request and closed after it, so that
+// concurrent requests share no handle.
+class NamedSemaphore {
+public:
+    explicit NamedSemaphore(const char* name) : sem_(sem_open(name, 0)) {}
+    ~NamedSemaphore() {
+        if (sem_ != SEM_FAILED) sem_close(sem_);
+    }
+    NamedSemaphore(const NamedSemaphore&) = delete;
+    NamedSemaphore& operator=(const NamedSemaphore&) = delete;
+    bool open() const { return sem_ != SEM_FAILED; }
+    sem_t* get() const { return sem_; }
+
+private:
+    sem_t* sem_;
+};
+
+bool isWriteMethod(const char* method) {
+    return std::strcmp(method, "POST") == 0 || std::strcmp(method, "PATCH") == 0 ||
+           std::strcmp(method, "DELETE") == 0;
+}
+
+// The debug verbs that switch a class's traces on and off change state.
+bool namesDebugSwitch(const char* uri) {
+    std::string path(uri);
+    path = path.substr(0, path.find('?'));
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string segment = path.substr(start, end - start);
+        if (segment == "debugEnable" || segment == "debugDisable") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+CLIENT* rpcUACreateRoutine() {
+    static yrpc::Handle handle(USERACCOUNTING_PROG, yrpc::Handle::Options{"udp", 0});
+    return handle.get();
+}
+
+enum class Check { Accepted, Refused, Unreachable };
+
+// Asks the user accounting daemon whether the pair is valid and, if so, the user's access
+// mode from its user record (true: read-write). A user without a record may only read.
+Check checkWithDaemon(const std::string& user, const std::string& password, bool& readWrite) {
+    yrpc::ProgramLock lock(USERACCOUNTING_PROG);
+    CLIENT* client = rpcUACreateRoutine();
+    if (client == nullptr) {
+        hxSyslog(LOG_ERR, "%s:%d, Cant get rpc for ua \n", "authentication", __LINE__);
+        return Check::Unreachable;
+    }
+    rpcUaAuthResult* res =
+        rpc_ua_rest_authenticate_1(const_cast<char*>(user.c_str()), const_cast<char*>(password.c_str()), client);
+    if (res == nullptr || res->code != RPC_UA_OK) {
+        hxSyslog(LOG_ERR, "%s:%d, Wrong authentication! \n", "authentication", __LINE__);
+        // A daemon that cannot be reached has not refused anybody.
+        clnt_stat status = yrpc_last_status();
+        bool transport = res == nullptr && (status == RPC_CANTSEND || status == RPC_CANTRECV ||
+                                            status == RPC_TIMEDOUT || status == RPC_FAILED);
+        return transport ? Check::Unreachable : Check::Refused;
+    }
+    readWrite = false;
+    int index = 0;
+    for (int step = 0; step < kMaxListSteps && index >= 0; ++step) {
+        rpcUaUserDataResult* data = rpc_ua_get_user_data_1(index, client);
+        if (data == nullptr || data->code != RPC_UA_OK) break;
+        if (strnlen(data->userName, sizeof data->userName) == user.size() &&
+            std::memcmp(data->userName, user.data(), user.size()) == 0) {
+            readWrite = data->accessMode != 0;
+            break;
+        }
+        index = data->nextIndex;
+    }
+    return Check::Accepted;
+}
+
+}  // namespace
+
+bool checkAutoSaveConfigSem() {
+    NamedSemaphore autoSave(kAutoSaveConfigSem);
+    int value = -1;
+    return autoSave.open() && sem_getvalue(autoSave.get(), &value) == 0 && value == 0;
+}
+
+// 0 accepted (readWrite set), 403 refused, 503 no check possible.
+static int authentication(request_rec* r, bool& readWrite) {
+    const char* cookie = nullptr;
+    if (ap_cookie_read(r, "session", &cookie, 0) != APR_SUCCESS || cookie == nullptr) {
+        hxSyslog(LOG_ERR, "%s:%d ap_cookie_read error \n", __func__, __LINE__);
+        return HTTP_SERVICE_UNAVAILABLE;
+    }
+    const std::string value(cookie);
+    const std::string user = get_str_between_two_str(value, "protection-user=", "&");
+    const std::string password = get_str_between_two_str(value, "protection-pw=", "");
+
+    // The password and the cookie it came in stay out of the log.
+    hxSyslog(LOG_DEBUG, "%s:%d user='%s' \n", __func__, __LINE__, user.c_str());
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    hxSyslog(LOG_DEBUG, "%s:%d  %d-%d-%d %d:%d:%d\n", __func__, __LINE__, local.tm_year + 1900, local.tm_mon + 1,
+             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+
+    AuthInfo_st entry;
+    bool cached = authenticationGet(user, entry, now);
+    int64_t age = cached ? static_cast<int64_t>(now) - entry.tv_sec : 0;
+    bool checkAuth = !cached || age > kAuthCacheSeconds;
+    if (cached && !checkAuth && !authenticationPasswordMatches(entry, password)) return HTTP_FORBIDDEN;
+    hxSyslog(LOG_DEBUG, "%s:%d checkAuth=%d, diff=%d\n", __func__, __LINE__, checkAuth ? 1 : 0, static_cast<int>(age));
+    if (!checkAuth) {
+        readWrite = entry.readWrite;
+        return 0;
+    }
+
+    switch (checkWithDaemon(user, password, readWrite)) {
+    case Check::Unreachable:
+        authenticationRemove(user);
+        return HTTP_SERVICE_UNAVAILABLE;
+    case Check::Refused:
+        authenticationRemove(user);
+        return HTTP_FORBIDDEN;
+    case Check::Accepted:
+        break;
+    }
+    int count = authenticationGetCurrListNr();
+    if (count > kAuthCacheMaxUsers - 1) {
+        hxSyslog(LOG_ERR, "%s:%d s='%d', Max number=%d of users\n", __func__, __LINE__, count, kAuthCacheMaxUsers);
+    } else {
+        authenticationAdd(user, password, now, readWrite);
+    }
+    return 0;
+}
+
+int restconf_dispatch(const std::string& rest, restconfChildResource kind, request_rec* r) {
+    using Entry = hxResult_t (*)(uriParameters, restconfChildResource, request_rec*);
+    static const struct {
+        const char* name;
+        Entry entry;
+    } modules[] = {
+        {"ieee802-dot1q-bridge", ieee802_dot1q_bridge::ieee802_dot1q_bridge_},
+        {"ieee8023-lag", ieee8023_lag::ieee8023_lag_},
+        {"ietf-access-control-list", ietf_access_control_list::ietf_access_control_list},
+        {"ietf-cfm", ietf_cfm::ietf_cfm_},
+        {"ietf-erp", ietf_erp::ietf_erp_},
+        {"ietf-interfaces", ietf_interfaces::ietf_interfaces_},
+        {"ietf-ptp", ietf_ptp::ietf_ptp},
+        {"ietf-restconf-monitoring", ietf_restconf_monitoring::ietf_restconf_monitoring_},
+        {"ietf-system", ietf_system::ietf_system_},
+        {"VELMARON-MSAN-BASICCONF-MIB", VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB_},
+        {"VELMARON-MSAN-MIB", VELMARON_MSAN_MIB::VELMARON_MSAN_MIB_},
+        {"QN4751-NGN-PROXY-MIB", QN4751_NGN_PROXY_MIB::QN4751_NGN_PROXY_MIB_},
+        {"storm-control", storm_control::storm_control},
+    };
+
+    hxResult_t result = hxResult(sHxModuleName);
+    uriParameters params;
+    const unsigned groups[] = {1, 3};
+    parse_url_groups(rest, "([a-zA-Z0-9\\-]+)?(:(.+))?", params, groups, 2);
+
+    bool found = false;
+    for (const auto& m : modules) {
+        if (params[0] == m.name) {
+            result = m.entry(params, kind, r);
+            found = true;
+            break;
+        }
+    }
+    if (!found) result.code = 14;
+
+    int status = convertErrorCodeToHttpCode(result);
+    if (result.code != 0) {
+        hxSyslog_hxRes(LOG_ERR, result, status);
+        return hxApache_httpErrCodeJson(r, result, status);
+    }
+    return status;
+}
+
+static int restconf_handler(request_rec* r) {
+    if (r->handler == nullptr || std::strcmp(r->handler, "restconf") != 0) return DECLINED;
+
+    // Success bodies go out as text/html and may hold texts that clients stored: no sniffing,
+    // no scripts, no framing. err_headers_out reaches the server's own error pages too.
+    apr_table_setn(r->err_headers_out, "X-Content-Type-Options", "nosniff");
+    apr_table_setn(r->err_headers_out, "Content-Security-Policy",
+                   "default-src 'none'; frame-ancestors 'none'; sandbox");
+    ap_set_content_type(r, "text/html");
+    if (r->header_only) return OK;
+
+    // Who asks comes first: nothing, not even a semaphore, is touched for an unknown caller.
+    bool readWrite = false;
+    int auth = authentication(r, readWrite);
+    if (auth != 0) return auth;
+
+    const char* uri = r->unparsed_uri ? r->unparsed_uri : "";
+    const char* data = std::strstr(uri, "/restconf/data/");
+    const char* operations = data ? nullptr : std::strstr(uri, "/restconf/operations/");
+    const bool write = isWriteMethod(r->method);
+
+    if (!readWrite) {
+        bool reading = (std::strcmp(r->method, "GET") == 0) && data != nullptr && !namesDebugSwitch(uri);
+        if (!reading) {
+            hxSyslog(LOG_ERR, "%s:%d read-only user, %s %s refused \n", __func__, __LINE__, r->method,
+                     data ? "data" : (operations ? "operations" : "request"));
+            return HTTP_FORBIDDEN;
+        }
+    }
+
+    if (write) {
+        NamedSemaphore autoSave(kAutoSaveConfigSem);
+        int value = -1;
+        if (autoSave.open() && sem_getvalue(autoSave.get(), &value) == 0 && value == 0)
+            return HTTP_SERVICE_UNAVAILABLE;
+        for (const char* name : kChangeMarks) {
+            NamedSemaphore mark(name);
+            if (mark.open()) sem_trywait(mark.get());
+        }
+    }
+
+    if (data) return restconf_dispatch(data + std::strlen("/restconf/data/"), RESTCONF_DATA, r);
+    if (operations)
+        return restconf_dispatch(operations + std::strlen("/restconf/operations/"), RESTCONF_OPERATIONS, r);
+
+    hxResult_t result = hxResult(sHxModuleName);
+    result.code = 14;
+    result.detail = "Restconf child resource";
+    int status = convertErrorCodeToHttpCode(result);
+    hxSyslog_hxRes(LOG_ERR, result, status);
+    return hxApache_httpErrCodeJson(r, result, status);
+}
+
+static void register_hooks(apr_pool_t*) { ap_hook_handler(restconf_handler, nullptr, nullptr, APR_HOOK_MIDDLE); }
+
+extern "C" {
+module AP_MODULE_DECLARE_DATA restconf_module = {
+    STANDARD20_MODULE_STUFF, nullptr, nullptr, nullptr, nullptr, nullptr, register_hooks,
+#if defined(AP_MODULE_FLAG_NONE)
+    AP_MODULE_FLAG_NONE
+#endif
+};
+}

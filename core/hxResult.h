@@ -1,0 +1,39 @@
+// The outcome of every operation, the table that maps its code to an HTTP status and a
+// text, the RESTCONF error reply and the syslog helpers.
+#pragma once
+
+#include <string>
+
+struct request_rec;
+
+struct hxResult_t {
+    std::string moduleName;
+    int code = 0;
+    std::string message;
+    std::string info;
+    int backendCode = 0;
+    std::string detail;
+};
+
+// A result of the given class, code 0 and empty texts.
+inline hxResult_t hxResult(const std::string& moduleName) {
+    hxResult_t r;
+    r.moduleName = moduleName;
+    return r;
+}
+
+// Status of the result's code (-1 for a code outside the table, 0 for success and the codes
+// that callers consume); fills the result's message.
+int convertErrorCodeToHttpCode(hxResult_t& result);
+
+// The RESTCONF error document of a result ("ietf-restconf:errors"), pretty-printed.
+std::string hxErrorDocument(const hxResult_t& result, int status);
+
+// Writes the error reply: status, content type "text/json" and the error document. Returns 0.
+int hxApache_httpErrCodeJson(request_rec* r, hxResult_t result, int status);
+
+// One syslog line "HALDIX: <text>". Lines of up to 999 characters are formatted on the stack.
+void hxSyslog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// "<status>,<code>,<backend code>: [<module>] <message>; <info>"
+void hxSyslog_hxRes(int level, hxResult_t result, int status);

@@ -1,0 +1,40 @@
+// Taking a RESTCONF URL apart, one level at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct request_rec;
+
+// Six slots filled from the capture groups of one level's expression.
+struct uriParameters {
+    std::string s[6];
+    std::string& operator[](size_t i) { return s[i]; }
+    const std::string& operator[](size_t i) const { return s[i]; }
+};
+
+// Which tree a request addresses.
+enum restconfChildResource { RESTCONF_DATA = 1, RESTCONF_OPERATIONS = 2 };
+
+// Fills slot k from the k-th listed group (ascending numbers, at most 6) of a POSIX extended
+// expression matched against text. Slots of groups that did not take part keep their value.
+void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
+                      const unsigned* groups, unsigned count);
+
+// Percent-decoding. A bad escape or an encoded NUL makes the key unusable: ok is set false
+// and the result is empty (callers answer code 17).
+std::string uri_unescape(const std::string& text, bool* ok = nullptr);
+std::string uri_escape(const std::string& text);
+
+// Tokens of a query text: runs of letters, digits, hyphen and backslash, at most 100 long.
+void parse_url_args(const char* text, std::vector<std::string>& tokens);
+void check_url_query_args(request_rec* r, std::vector<std::string>& tokens, bool& single);
+
+std::string get_str_between_two_str(const std::string& text, const std::string& start, const std::string& end);
+
+size_t strlcpy(char* destination, const char* source, size_t size);
+
+uint64_t longHiLoToLong64(unsigned long high, unsigned long low);
+void long64ToLongHiLo(uint64_t value, unsigned long& high, unsigned long& low);

@@ -1,0 +1,28 @@
+// Modules whose trees are not served yet answer "URL currently not supported". Each module
+// removes its entry here when its own folder serves it.
+#include "hxMain.h"
+
+namespace {
+hxResult_t notServedYet() {
+    hxResult_t r = hxResult("HX Main");
+    r.code = 19;
+    return r;
+}
+}  // namespace
+
+#define PENDING_MODULE(ns, entry) \
+    hxResult_t ns::entry(uriParameters, restconfChildResource, request_rec*) { return notServedYet(); }
+
+PENDING_MODULE(ieee802_dot1q_bridge, ieee802_dot1q_bridge_)
+PENDING_MODULE(ieee8023_lag, ieee8023_lag_)
+PENDING_MODULE(ietf_access_control_list, ietf_access_control_list)
+PENDING_MODULE(ietf_cfm, ietf_cfm_)
+PENDING_MODULE(ietf_erp, ietf_erp_)
+PENDING_MODULE(ietf_interfaces, ietf_interfaces_)
+PENDING_MODULE(ietf_ptp, ietf_ptp)
+PENDING_MODULE(ietf_restconf_monitoring, ietf_restconf_monitoring_)
+PENDING_MODULE(ietf_system, ietf_system_)
+PENDING_MODULE(VELMARON_MSAN_BASICCONF_MIB, VELMARON_MSAN_BASICCONF_MIB_)
+PENDING_MODULE(VELMARON_MSAN_MIB, VELMARON_MSAN_MIB_)
+PENDING_MODULE(QN4751_NGN_PROXY_MIB, QN4751_NGN_PROXY_MIB_)
+PENDING_MODULE(storm_control, storm_control)

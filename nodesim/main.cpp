@@ -1,0 +1,40 @@
+// nodesim: the stand-in daemons as a process of their own, for the README's main command and
+// for demos. Serves until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "sim.h"
+
+int main(int argc, char** argv) {
+    std::string nodeFile;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--node") == 0 && i + 1 < argc) {
+            nodeFile = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--node FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // Blocked before the service thread starts, so only the wait below takes them.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        nodesim::Simulator sim(nodeFile);
+        sim.start(0);
+        std::printf("nodesim: serving the node's programs (%s)\n",
+                    nodeFile.empty() ? nodesim::Simulator::defaultNodeFile().c_str() : nodeFile.c_str());
+        std::fflush(stdout);
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        sim.stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nodesim: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+// The node as the stand-in daemons see it: board, interfaces, users. Loaded from a node
+// description file (JSON, nodesim/nodes/); changed by the daemons' procedures and by tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nodesim {
+
+struct Interface {
+    std::string slot;        // slot designation, up to 10 characters
+    unsigned slotNumber = 0;
+    unsigned port = 0;
+    unsigned subPort = 0;    // 0 when none
+    unsigned subSubPort = 0; // 0 when none
+    unsigned id = 0;         // the daemons' number of the interface
+    int type = 0;            // rpcIfcType
+    bool adminUp = true;
+    bool linkUp = false;
+    int phyMode = 1;         // intfPhyMode_t: 1 none, 3..16 10 Mbit/s..10 Gbit/s
+    std::string description;
+    unsigned lagId = 0;      // group this port is a member of, 0 when none
+
+    std::string name() const;  // "slot/port[/sub[/subsub]]"
+};
+
+struct User {
+    unsigned id = 0;
+    std::string name;
+    std::string password;
+    std::string authList;
+    bool readWrite = false;
+};
+
+struct AuthList {
+    std::string name;
+    int methods[3] = {0, 0, 0};
+};
+
+struct Node {
+    int boardType = 0;
+    std::vector<Interface> interfaces;  // in the interface daemon's list order
+    std::vector<User> users;
+    std::vector<AuthList> authLists;
+    std::string defaultAuthList;
+    std::string enablePassword;
+    unsigned nextUserId = 1;
+
+    Interface* interfaceById(unsigned id);
+    Interface* interfaceByName(const std::string& name);
+    User* userByName(const std::string& name);
+    User* userById(unsigned id);
+
+    // Throws std::runtime_error naming the file and the problem.
+    static Node load(const std::string& path);
+};
+
+}  // namespace nodesim

@@ -1,0 +1,117 @@
+// nodesim: stand-in for the node's management daemons.
+//
+// One Simulator per process. start() registers every program of rpc/ with the local rpcbind
+// (version 1, TCP on 127.0.0.1; the user accounting program on UDP too) and serves them on a
+// thread of its own. The procedures the modules read and write keep real state in a Node
+// (node.h), seeded from a node description file; the others answer a well-formed zero record.
+//
+// Tests host it in their own process: seed and inspect the state under lock(), read the call
+// log with the decoded arguments, make a procedure refuse (change its reply) or not answer,
+// and stop a program to play a daemon that is down.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <rpc/rpc.h>
+
+#include "node.h"
+
+namespace nodesim {
+
+// One call as the daemon received it: the arguments in their XDR form.
+struct CallRecord {
+    unsigned long program = 0;
+    unsigned long version = 0;
+    unsigned long procedure = 0;
+    std::string args;  // XDR bytes of the decoded argument (empty for none)
+
+    // The argument decoded again into its record; texts and arrays are owned by the result.
+    template <class T>
+    std::shared_ptr<T> decode(xdrproc_t filter) const {
+        auto* value = new T();
+        std::shared_ptr<T> out(value, [filter](T* p) {
+            xdr_free(filter, reinterpret_cast<char*>(p));
+            delete p;
+        });
+        if (!decodeInto(filter, value)) throw std::runtime_error("call arguments do not decode");
+        return out;
+    }
+
+private:
+    bool decodeInto(xdrproc_t filter, void* value) const;
+};
+
+// Thrown when another process holds the daemons' registrations.
+class RegistrationBusy : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Simulator {
+public:
+    // Loads the node description (defaultNodeFile() when empty).
+    explicit Simulator(const std::string& nodeFile = "");
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Registers every program and starts serving. Waits up to lockWaitSeconds for another
+    // holder of the registrations to finish, then throws RegistrationBusy.
+    void start(int lockWaitSeconds = 120);
+    void stop();
+
+    // A daemon going down and coming back: unregistered, transports closed (clients see
+    // their connections fail), then registered again on new ports.
+    void stopProgram(unsigned long program);
+    void startProgram(unsigned long program);
+
+    // The node's state. Hold the lock while reading or changing it; the daemons' procedures
+    // run under the same lock.
+    std::unique_lock<std::mutex> lock();
+    Node& node() { return node_; }
+
+    // Call log, oldest first.
+    std::vector<CallRecord> calls(unsigned long program = 0) const;
+    void clearCalls();
+
+    // The procedure's reply is changed by `mutate` before it is sent (a refusal code, say).
+    template <class R>
+    void onReply(unsigned long program, unsigned long procedure, std::function<void(R&)> mutate) {
+        setMutator(program, procedure, [mutate](void* r) { mutate(*static_cast<R*>(r)); });
+    }
+    // The procedure receives calls but sends no reply.
+    void noReply(unsigned long program, unsigned long procedure);
+    void clearFaults();
+
+    // The configuration semaphores the daemons own ("autoSaveConfigSem" and the three marks).
+    void setSemaphore(const std::string& name, int value);
+    int semaphore(const std::string& name) const;
+
+    static std::string defaultNodeFile();
+
+    // For the dispatch hook.
+    static Simulator* current();
+    char* invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, xdrproc_t xres,
+                 char* (*local)(char*, struct svc_req*));
+
+private:
+    struct Program;
+    struct Impl;
+    void setMutator(unsigned long program, unsigned long procedure, std::function<void(void*)> mutate);
+    void runOnServiceThread(const std::function<void()>& task);
+
+    Node node_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The state of the running simulator, for the daemons' procedures (which run under its lock).
+Node& state();
+
+}  // namespace nodesim

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "hxResult.h"
+
+namespace {
+
+struct StatusCase {
+    int code;
+    int status;
+    const char* text;
+};
+
+TEST(ErrorTable, StatusAndTextOfCodes) {
+    const StatusCase cases[] = {
+        {10, 500, "Invalid HTTP request"},
+        {12, 501, "HTTP method not supported"},
+        {14, 400, "URL has invalid file path"},
+        {45, 0, "No more profiles"},
+        {172, 416, "Error: Max groups per ACL reached."},
+        {244, 400, "Error: Mandatory parameter missing.."},
+        {6711, 400, "Error: Missinng parameter."},
+        {6712, 400, "Error: Reading status."},
+        {33, -1, "Unknown error code"},
+        {31, -1, "Unknown error code"},
+    };
+    for (const auto& c : cases) {
+        hxResult_t r = hxResult("M");
+        r.code = c.code;
+        EXPECT_EQ(convertErrorCodeToHttpCode(r), c.status) << c.code;
+        EXPECT_EQ(r.message, std::string("M: ") + c.text) << c.code;
+    }
+}
+
+TEST(ErrorTable, DetailIsQuotedOnlyWhenPresent) {
+    hxResult_t r = hxResult("M");
+    r.code = 22;
+    r.detail = "vid";
+    EXPECT_EQ(convertErrorCodeToHttpCode(r), 500);
+    EXPECT_EQ(r.message, "M: LOGGING - JSON parsing: invalid data type (String) in 'vid'");
+
+    hxResult_t plain = hxResult("M");
+    plain.code = 30;
+    convertErrorCodeToHttpCode(plain);
+    EXPECT_EQ(plain.message, "M: RPC call not successful");
+}
+
+TEST(ErrorTable, SuccessHasStatusZero) {
+    hxResult_t r = hxResult("M");
+    EXPECT_EQ(convertErrorCodeToHttpCode(r), 0);
+}
+
+TEST(ErrorDocument, MembersInOrderPrettyPrinted) {
+    hxResult_t r = hxResult("HX Main");
+    r.code = 14;
+    r.detail = "Restconf child resource";
+    int status = convertErrorCodeToHttpCode(r);
+    EXPECT_EQ(hxErrorDocument(r, status), R"({
+    "ietf-restconf:errors": {
+        "error": [
+            {
+                "error-type": "",
+                "error-tag": "400,14,0",
+                "error-path": "",
+                "error-message": "HX Main: URL has invalid file path 'Restconf child resource'; "
+            }
+        ]
+    }
+})");
+}
+
+TEST(ErrorDocument, InfoAndBackendCodeAndUnknownCode) {
+    hxResult_t r = hxResult("PTP");
+    r.code = 33;
+    r.backendCode = 7;
+    r.info = "clock \"busy\"";
+    int status = convertErrorCodeToHttpCode(r);
+    std::string doc = hxErrorDocument(r, status);
+    EXPECT_NE(doc.find(R"("error-tag": "-1,33,7")"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(R"("error-message": "PTP: Unknown error code; clock \"busy\"")"), std::string::npos) << doc;
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <httpd.h>
+
+#include "hxUri.h"
+
+namespace {
+
+const char* const kModuleExpr = "([a-zA-Z0-9\\-]+)?(:(.+))?";
+
+uriParameters marked() {
+    uriParameters p;
+    for (int i = 0; i < 6; ++i) p[i] = "old" + std::to_string(i);
+    return p;
+}
+
+TEST(ParseUrlGroups, SplitsModuleAndPath) {
+    uriParameters p = marked();
+    const unsigned groups[] = {1, 3};
+    parse_url_groups("ietf-interfaces:interfaces/interface", kModuleExpr, p, groups, 2);
+    EXPECT_EQ(p[0], "ietf-interfaces");
+    EXPECT_EQ(p[1], "interfaces/interface");
+    EXPECT_EQ(p[2], "old2");
+    EXPECT_EQ(p[5], "old5");
+}
+
+TEST(ParseUrlGroups, GroupsThatDidNotMatchKeepTheirSlot) {
+    const unsigned groups[] = {1, 3};
+    uriParameters p = marked();
+    parse_url_groups(":x", kModuleExpr, p, groups, 2);
+    EXPECT_EQ(p[0], "old0");
+    EXPECT_EQ(p[1], "x");
+
+    uriParameters empty;
+    parse_url_groups("", kModuleExpr, empty, groups, 2);
+    EXPECT_EQ(empty[0], "");
+    EXPECT_EQ(empty[1], "");
+}
+
+TEST(ParseUrlGroups, BadArgumentsTouchNothing) {
+    const unsigned seven[] = {0, 1, 2, 3, 4, 5, 6};
+    uriParameters p = marked();
+    parse_url_groups("a:b", kModuleExpr, p, seven, 7);
+    EXPECT_EQ(p[0], "old0");
+    parse_url_groups("a:b", kModuleExpr, p, seven, 0);
+    EXPECT_EQ(p[0], "old0");
+    parse_url_groups("a:b", kModuleExpr, p, nullptr, 2);
+    EXPECT_EQ(p[0], "old0");
+    parse_url_groups("a:b", "([unclosed", p, seven, 2);
+    EXPECT_EQ(p[0], "old0");
+
+    // Out of order: group 3 fills slot 0, then the cursor never meets 1 again.
+    const unsigned reversed[] = {3, 1};
+    parse_url_groups("a:b", kModuleExpr, p, reversed, 2);
+    EXPECT_EQ(p[0], "b");
+    EXPECT_EQ(p[1], "old1");
+}
+
+TEST(UriUnescape, DecodesAndRefusesBadEscapes) {
+    bool ok = false;
+    EXPECT_EQ(uri_unescape("0%2F1", &ok), "0/1");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(uri_unescape("a+b", &ok), "a+b");
+    EXPECT_TRUE(ok);
+    for (const char* bad : {"gpon0%2", "x%zz", "nul%00here", "%"}) {
+        EXPECT_EQ(uri_unescape(bad, &ok), "") << bad;
+        EXPECT_FALSE(ok) << bad;
+    }
+}
+
+TEST(UriEscape, EncodesAllButUnreserved) {
+    EXPECT_EQ(uri_escape("gpon0/1 a-b_c.d~e"), "gpon0%2F1%20a-b_c.d~e");
+}
+
+TEST(ParseUrlArgs, TokensAndLengthLimit) {
+    std::vector<std::string> t;
+    parse_url_args("fields=a;b", t);
+    EXPECT_EQ(t, (std::vector<std::string>{"fields", "a", "b"}));
+
+    std::string hundred(100, 'x');
+    std::string more(101, 'y');
+    t.clear();
+    parse_url_args(("a=" + hundred + ";" + more + ";z").c_str(), t);
+    EXPECT_EQ(t, (std::vector<std::string>{"a", hundred}));
+
+    t.clear();
+    parse_url_args("a_b.c", t);
+    EXPECT_EQ(t, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(CheckUrlQueryArgs, CountsTokens) {
+    request_rec r{};
+    std::vector<std::string> t;
+    bool single = false;
+    check_url_query_args(&r, t, single);
+    EXPECT_TRUE(t.empty());
+    EXPECT_TRUE(single);
+
+    char query[] = "fields=x";
+    r.args = query;
+    check_url_query_args(&r, t, single);
+    EXPECT_EQ(t.size(), 2u);
+    EXPECT_FALSE(single);
+}
+
+TEST(GetStrBetweenTwoStr, CookieCases) {
+    struct Case {
+        const char* text;
+        const char* start;
+        const char* end;
+        const char* want;
+    } cases[] = {
+        {"protection-user=u&protection-pw=p", "protection-user=", "&", "u"},
+        {"protection-user=u&protection-pw=p", "protection-pw=", "", "p"},
+        {"a&protection-user=u", "protection-user=", "&", "u"},
+        {"protection-user=u&protection-pw=p&q", "protection-pw=", "", "p&q"},
+        {"protection-pw=p", "protection-user=", "&", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get_str_between_two_str(c.text, c.start, c.end), c.want) << c.text;
+}
+
+TEST(NumberHelpers, HiLoAndBoundedCopy) {
+    EXPECT_EQ(longHiLoToLong64(1, 2), 4294967298ull);
+    unsigned long hi = 0, lo = 0;
+    long64ToLongHiLo(0x123456789abcdef0ull, hi, lo);
+    EXPECT_EQ(hi, 0x12345678ul);
+    EXPECT_EQ(lo, 0x9abcdef0ul);
+
+    char buf[4];
+    EXPECT_EQ(strlcpy(buf, "abcdef", sizeof buf), 6u);
+    EXPECT_STREQ(buf, "abc");
+}
+
+}  // namespace
