@@ -12,6 +12,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "yrpc.h"
 
@@ -52,5 +53,23 @@ private:
     Options options_;
     CLIENT* client_ = nullptr;
 };
+
+}  // namespace yrpc
+
+namespace yrpc {
+
+// Entries of a fixed vector that a reader may look at, whatever count the daemon sent.
+template <class T, size_t N>
+constexpr size_t entriesInVector(unsigned long count, const T (&)[N]) {
+    return count < N ? static_cast<size_t>(count) : N;
+}
+
+// A text in a fixed character field, up to its first NUL and never past the field.
+template <size_t N>
+std::string textOfField(const char (&field)[N]) {
+    size_t n = 0;
+    while (n < N && field[n] != '\0') ++n;
+    return std::string(field, n);
+}
 
 }  // namespace yrpc

@@ -10,49 +10,9 @@
 #include "interface.h"
 #include "rpc_fixture.h"
 #include "useraccounting.h"
+#include "wire.h"
 
 namespace {
-
-template <class T>
-std::string encode(xdrproc_t filter, T& value) {
-    std::string bytes(64 * 1024, '\0');
-    XDR xdrs;
-    xdrmem_create(&xdrs, bytes.data(), static_cast<u_int>(bytes.size()), XDR_ENCODE);
-    bool ok = filter(&xdrs, &value);
-    bytes.resize(ok ? xdr_getpos(&xdrs) : 0);
-    xdr_destroy(&xdrs);
-    return ok ? bytes : std::string("<does not encode>");
-}
-
-template <class T>
-bool decode(xdrproc_t filter, const std::string& bytes, T& value) {
-    XDR xdrs;
-    xdrmem_create(&xdrs, const_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()), XDR_DECODE);
-    bool ok = filter(&xdrs, &value);
-    xdr_destroy(&xdrs);
-    return ok;
-}
-
-std::string hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string bytes(std::initializer_list<unsigned> words) {
-    std::string out;
-    for (unsigned w : words) {
-        out += static_cast<char>(w >> 24);
-        out += static_cast<char>(w >> 16);
-        out += static_cast<char>(w >> 8);
-        out += static_cast<char>(w);
-    }
-    return out;
-}
 
 TEST(Wire, ArgumentRecordFieldsBackToBack) {
     rpc_interface_state_set_1_argument arg{0x01020304u, -2};
@@ -101,11 +61,11 @@ TEST(Wire, RecordSizes) {
 
 TEST(Wire, BoolReceivedAsTwoIsTrue) {
     rpcUaAuthResult r{};
-    ASSERT_TRUE(decode((xdrproc_t)xdr_rpcUaAuthResult, bytes({0, 2}), r));
+    ASSERT_TRUE(decode((xdrproc_t)xdr_rpcUaAuthResult, words({0, 2}), r));
     EXPECT_TRUE(r.granted);
     // Inline decoding of the user record's truth values (a block of four words) as well.
     std::string user(4 + 4 * (17 + 33 + 16), '\0');
-    user += bytes({2, 0, 0, 0xFFFFFFFFu});
+    user += words({2, 0, 0, 0xFFFFFFFFu});
     rpcUaUserDataResult data{};
     ASSERT_TRUE(decode((xdrproc_t)xdr_rpcUaUserDataResult, user, data));
     EXPECT_TRUE(data.accessMode);
@@ -115,7 +75,7 @@ TEST(Wire, BoolReceivedAsTwoIsTrue) {
 
 TEST(Wire, CodeLastRecord) {
     rpcIfcGetOnuChildrenResult r{};
-    ASSERT_TRUE(decode((xdrproc_t)xdr_rpcIfcGetOnuChildrenResult, bytes({2, 2, 11, 12, 4}), r));
+    ASSERT_TRUE(decode((xdrproc_t)xdr_rpcIfcGetOnuChildrenResult, words({2, 2, 11, 12, 4}), r));
     EXPECT_EQ(r.count, 2u);
     ASSERT_EQ(r.children.children_len, 2u);
     EXPECT_EQ(r.children.children_val[1], 12u);
