@@ -9,12 +9,31 @@
 
 int main(int argc, char** argv) {
     std::string nodeFile;
+    std::string cookieUser;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--node") == 0 && i + 1 < argc) {
             nodeFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--session-cookie") == 0 && i + 1 < argc) {
+            cookieUser = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--node FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--node FILE] [--session-cookie USER]\n", argv[0]);
             return 2;
+        }
+    }
+    if (!cookieUser.empty()) {
+        // The session cookie value of a user of the node file, for demo requests.
+        try {
+            nodesim::Node node = nodesim::Node::load(nodeFile.empty() ? nodesim::Simulator::defaultNodeFile() : nodeFile);
+            const nodesim::User* u = node.userByName(cookieUser);
+            if (!u) {
+                std::fprintf(stderr, "nodesim: no user %s in the node file\n", cookieUser.c_str());
+                return 1;
+            }
+            std::printf("protection-user=%s&protection-pw=%s\n", u->name.c_str(), u->password.c_str());
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "nodesim: %s\n", e.what());
+            return 1;
         }
     }
     sigset_t stopSignals;

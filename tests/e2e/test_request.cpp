@@ -1,0 +1,299 @@
+// The request path end to end: Apache with the module, the user accounting daemon behind it.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "apache.h"
+#include "http.h"
+#include "sim.h"
+#include "syslog_sink.h"
+#include "useraccounting.h"
+
+namespace {
+
+const char* const kSecurityHeaders[][2] = {
+    {"x-content-type-options", "nosniff"},
+    {"content-security-policy", "default-src 'none'; frame-ancestors 'none'; sandbox"},
+};
+
+// Daemons, syslog and Apache for one test suite: each suite gets a fresh process (and so a
+// fresh login cache).
+struct Stack {
+    nodesim::Simulator sim;
+    SyslogSink syslog;
+    ApacheServer apache{&syslog};
+    Stack() {
+        sim.start();
+        apache.start();
+    }
+};
+
+class RequestTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { stack = new Stack; }
+    static void TearDownTestSuite() {
+        delete stack;
+        stack = nullptr;
+    }
+    void SetUp() override {
+        sim().clearCalls();
+        sim().clearFaults();
+        sim().setSemaphore("autoSaveConfigSem", 1);
+        for (const char* s : {"configChangedSem", "cacheConfigChangedSem", "configLocalMnChangedSem"})
+            sim().setSemaphore(s, 0);
+        stack->apache.setClockOffset(0);
+        stack->syslog.clear();
+    }
+
+    static nodesim::Simulator& sim() { return stack->sim; }
+    static FullReply request(const std::string& method, const std::string& path, const std::string& cookie = "",
+                             const std::string& body = "") {
+        return httpRequest(stack->apache.url(path), method, cookie, body);
+    }
+    static size_t uaCalls(unsigned long procedure) {
+        size_t n = 0;
+        for (const auto& c : sim().calls(USERACCOUNTING_PROG))
+            if (c.procedure == procedure) ++n;
+        return n;
+    }
+    static void addUser(const std::string& name, const std::string& password, bool readWrite) {
+        auto lock = sim().lock();
+        nodesim::User u;
+        u.id = sim().node().nextUserId++;
+        u.name = name;
+        u.password = password;
+        u.readWrite = readWrite;
+        sim().node().users.push_back(u);
+    }
+
+    static Stack* stack;
+};
+Stack* RequestTest::stack = nullptr;
+
+const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
+const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
+
+const char* const kNotServed = R"({
+    "ietf-restconf:errors": {
+        "error": [
+            {
+                "error-type": "",
+                "error-tag": "400,19,0",
+                "error-path": "",
+                "error-message": "HX Main: URL currently not supported; "
+            }
+        ]
+    }
+})";
+
+TEST_F(RequestTest, HeadIsAnsweredAtOnceWithoutCookieOrSemaphore) {
+    sim().setSemaphore("autoSaveConfigSem", 0);
+    FullReply r = request("HEAD", "/restconf/data/ietf-system:system");
+    EXPECT_EQ(r.reply, (Reply{200, "text/html", ""}));
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u);
+}
+
+TEST_F(RequestTest, NoSessionCookieIsServiceUnavailable) {
+    FullReply r = request("GET", "/restconf/data/ietf-system:system");
+    EXPECT_EQ(r.reply.status, 503);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u);
+    EXPECT_FALSE(stack->syslog.waitFor("ap_cookie_read error").empty());
+}
+
+TEST_F(RequestTest, UnservedModuleAndSecurityHeaders) {
+    FullReply r = request("GET", "/restconf/data/ietf-system:system", kAdmin);
+    EXPECT_EQ(r.reply, (Reply{400, "text/json", kNotServed}));
+    for (const auto& h : kSecurityHeaders) EXPECT_EQ(r.headers[h[0]], h[1]) << h[0];
+
+    // The server's own error pages carry them too.
+    FullReply refused = request("GET", "/restconf/data/ietf-system:system", sessionCookie("admin", "bad"));
+    EXPECT_EQ(refused.reply.status, 403);
+    for (const auto& h : kSecurityHeaders) EXPECT_EQ(refused.headers[h[0]], h[1]) << h[0];
+}
+
+TEST_F(RequestTest, UnknownModuleAndUrlOutsideBothTrees) {
+    FullReply unknown = request("GET", "/restconf/data/Ietf-system:system", kAdmin);
+    EXPECT_EQ(unknown.reply, (Reply{400, "text/json", R"({
+    "ietf-restconf:errors": {
+        "error": [
+            {
+                "error-type": "",
+                "error-tag": "400,14,0",
+                "error-path": "",
+                "error-message": "HX Main: URL has invalid file path; "
+            }
+        ]
+    }
+})"}));
+    auto line = stack->syslog.waitFor("400,14,0:");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].text, "HALDIX: 400,14,0: [HX Main] HX Main: URL has invalid file path; ");
+    EXPECT_EQ(line[0].level, 3);
+
+    stack->syslog.clear();
+    FullReply outside = request("GET", "/restconf/streams", kAdmin);
+    EXPECT_EQ(outside.reply, (Reply{400, "text/json", R"({
+    "ietf-restconf:errors": {
+        "error": [
+            {
+                "error-type": "",
+                "error-tag": "400,14,0",
+                "error-path": "",
+                "error-message": "HX Main: URL has invalid file path 'Restconf child resource'; "
+            }
+        ]
+    }
+})"}));
+    line = stack->syslog.waitFor("400,14,0:");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].text,
+              "HALDIX: 400,14,0: [HX Main] HX Main: URL has invalid file path 'Restconf child resource'; ");
+
+    // An empty module name (a colon right after the prefix) is unknown too.
+    EXPECT_EQ(request("GET", "/restconf/operations/:x", kAdmin).reply.status, 400);
+}
+
+TEST_F(RequestTest, SecretsStayOutOfSyslog) {
+    request("GET", "/restconf/data/ietf-system:system", sessionCookie("operator", "0per@tor-42"));
+    request("GET", "/restconf/data/ietf-system:system", sessionCookie("operator", "not-the-pw"));
+    auto lines = stack->syslog.waitFor("operator");
+    ASSERT_FALSE(lines.empty());
+    for (const auto& l : stack->syslog.lines()) {
+        EXPECT_EQ(l.text.find("0per@tor-42"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find("not-the-pw"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find("protection-pw"), std::string::npos) << l.text;
+    }
+}
+
+TEST_F(RequestTest, WrongPasswordWithinTheWindowIsRefusedWithoutAskingTheDaemon) {
+    addUser("alice", "alice-pw", true);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie("alice", "alice-pw")).reply.status,
+              400);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
+    sim().clearCalls();
+
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie("alice", "guess")).reply.status, 403);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie("alice", "alice-pw")).reply.status,
+              400);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u);
+
+    // A user the cache does not know is checked by the daemon, and refused.
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie("mallory", "x")).reply.status, 403);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
+}
+
+TEST_F(RequestTest, CacheWindowIs120Seconds) {
+    addUser("bob", "bob-pw", true);
+    const std::string bob = sessionCookie("bob", "bob-pw");
+    request("GET", "/restconf/data/ietf-system:system", bob);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
+
+    stack->apache.setClockOffset(120);
+    request("GET", "/restconf/data/ietf-system:system", bob);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
+
+    stack->apache.setClockOffset(121);
+    request("GET", "/restconf/data/ietf-system:system", bob);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
+    // The check renewed the entry.
+    request("GET", "/restconf/data/ietf-system:system", bob);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
+
+    // After the window the daemon decides: a changed password replaces the cached one.
+    {
+        auto lock = sim().lock();
+        sim().node().userByName("bob")->password = "bob-new";
+    }
+    stack->apache.setClockOffset(300);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", bob).reply.status, 403);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie("bob", "bob-new")).reply.status, 400);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", bob).reply.status, 403);
+}
+
+TEST_F(RequestTest, ReadOnlyUserMayOnlyRead) {
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", kMonitor).reply,
+              (Reply{400, "text/json", kNotServed}));
+    for (const char* method : {"PATCH", "POST", "DELETE", "PUT"})
+        EXPECT_EQ(request(method, "/restconf/data/ietf-system:system", kMonitor, "{}").reply.status, 403) << method;
+    EXPECT_EQ(request("GET", "/restconf/operations/VELMARON-MSAN-MIB:save", kMonitor).reply.status, 403);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugEnable", kMonitor).reply.status, 403);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugDisable?x", kMonitor).reply.status, 403);
+
+    // The mode is the daemon's: made read-write, the same user may write (after the cache).
+    {
+        auto lock = sim().lock();
+        sim().node().userByName("monitor")->readWrite = true;
+    }
+    stack->apache.setClockOffset(200);
+    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-system:system", kMonitor, "{}").reply.status, 400);
+    {
+        auto lock = sim().lock();
+        sim().node().userByName("monitor")->readWrite = false;
+    }
+    stack->apache.setClockOffset(400);
+    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-system:system", kMonitor, "{}").reply.status, 403);
+}
+
+TEST_F(RequestTest, AutomaticSaveRefusesChangesButNotReads) {
+    sim().setSemaphore("autoSaveConfigSem", 0);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", kAdmin).reply.status, 400);
+    for (const char* method : {"POST", "PATCH", "DELETE"})
+        EXPECT_EQ(request(method, "/restconf/data/ietf-system:system", kAdmin, "{}").reply.status, 503) << method;
+    EXPECT_EQ(sim().semaphore("configChangedSem"), 0);
+}
+
+TEST_F(RequestTest, ChangeMarksTakenOnlyAfterAuthentication) {
+    sim().setSemaphore("configChangedSem", 2);
+    sim().setSemaphore("cacheConfigChangedSem", 1);
+    // configLocalMnChangedSem stays 0 and the request goes on.
+
+    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-system:system", sessionCookie("admin", "nope"), "{}").reply.status,
+              403);
+    EXPECT_EQ(request("POST", "/restconf/data/ietf-system:system", "", "{}").reply.status, 503);
+    EXPECT_EQ(sim().semaphore("configChangedSem"), 2);
+    EXPECT_EQ(sim().semaphore("cacheConfigChangedSem"), 1);
+
+    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-system:system", kAdmin, "{}").reply.status, 400);
+    EXPECT_EQ(sim().semaphore("configChangedSem"), 1);
+    EXPECT_EQ(sim().semaphore("cacheConfigChangedSem"), 0);
+    EXPECT_EQ(sim().semaphore("configLocalMnChangedSem"), 0);
+
+    // Reads take nothing.
+    request("GET", "/restconf/data/ietf-system:system", kAdmin);
+    EXPECT_EQ(sim().semaphore("configChangedSem"), 1);
+}
+
+TEST_F(RequestTest, UserAccountingDaemonDownAndBackUp) {
+    addUser("carol", "carol-pw", true);
+    const std::string carol = sessionCookie("carol", "carol-pw");
+    sim().stopProgram(USERACCOUNTING_PROG);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", carol).reply.status, 503);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", carol).reply.status, 503);
+    sim().startProgram(USERACCOUNTING_PROG);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", carol).reply.status, 400);
+}
+
+// A full cache: new users are accepted on every request, and every request asks the daemon.
+class FullCacheTest : public RequestTest {};
+
+TEST_F(FullCacheTest, TwentyUsersAtMost) {
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "user" + std::to_string(i);
+        addUser(name, "pw" + std::to_string(i), true);
+        ASSERT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie(name, "pw" + std::to_string(i)))
+                      .reply.status,
+                  400);
+    }
+    addUser("late", "late-pw", true);
+    sim().clearCalls();
+    const std::string late = sessionCookie("late", "late-pw");
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", late).reply.status, 400);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", late).reply.status, 400);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
+    EXPECT_FALSE(stack->syslog.waitFor("Max number=20 of users").empty());
+    // A cached user is still answered from the cache.
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie("user3", "pw3")).reply.status, 400);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
+}
+
+}  // namespace

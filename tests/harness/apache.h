@@ -1,0 +1,35 @@
+// A real Apache (event MPM, one process, several threads) on a free loopback port, loading
+// the built module with the project's configuration. Stopped with the object.
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+class SyslogSink;
+
+class ApacheServer {
+public:
+    // `syslog`: where the module's syslog lines go (may be null: the machine's /dev/log).
+    explicit ApacheServer(const SyslogSink* syslog = nullptr);
+    ~ApacheServer();
+    ApacheServer(const ApacheServer&) = delete;
+    ApacheServer& operator=(const ApacheServer&) = delete;
+
+    void start();
+    void stop();
+
+    int port() const { return port_; }
+    std::string url(const std::string& path) const;
+    const std::string& runDir() const { return runDir_; }
+    std::string errorLog() const;
+
+    // Moves Apache's clock (time(), gettimeofday) by `seconds` from real time.
+    void setClockOffset(long seconds);
+
+private:
+    const SyslogSink* syslog_;
+    std::string runDir_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};

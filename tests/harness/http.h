@@ -1,0 +1,31 @@
+// HTTP requests to the server under test (libcurl), and the whole reply to compare.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+
+struct Reply {
+    long status = 0;
+    std::string contentType;
+    std::string body;
+
+    bool operator==(const Reply& o) const {
+        return status == o.status && contentType == o.contentType && body == o.body;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Reply& r) {
+    return os << "Reply{" << r.status << ", \"" << r.contentType << "\", R\"(" << r.body << ")\"}";
+}
+
+struct FullReply {
+    Reply reply;
+    std::map<std::string, std::string> headers;  // lower-case names
+};
+
+// The session cookie value of a user.
+std::string sessionCookie(const std::string& user, const std::string& password);
+
+FullReply httpRequest(const std::string& url, const std::string& method, const std::string& cookie = "",
+                      const std::string& body = "");
