@@ -46,7 +46,8 @@ bool CRangeIntegerNumber::isValidNumber(unsigned int number) {
 
 bool CRangeIntegerNumber::parseRange(std::string text) {
     numbers.clear();
-    mask = CPortMaskUtil::createEmptyMaskIfNo(static_cast<unsigned int>(std::max(0, upperBound)));
+    // Number n is mask bit n + 1, so the upper bound itself needs upperBound + 1 bits.
+    mask = CPortMaskUtil::createEmptyMaskIfNo(static_cast<unsigned int>(std::max(0LL, upperBound + 1LL)));
     std::replace(text.begin(), text.end(), ',', ' ');
     std::istringstream words(text);
     std::string word;

@@ -28,7 +28,7 @@ public:
 
 class CRangeIntegerNumber : public CRangeNumber {
 public:
-    // Words (commas count as blanks) are numbers or "first-last". false at a number that
+    // Words (commas count as blanks) are numbers or "first-last"; number n sets mask bit n + 1. false at a number that
     // isValidNumber refuses, at a word that is no number, and at more than one "-"; a range
     // whose last number is missing or below its first ends the reading with true.
     bool parseRange(std::string text) override;

@@ -45,7 +45,7 @@ void printCheckpoint(std::ostringstream& out, unsigned int id, const CVxUtil::me
     const double percent = sum ? 100.0 * static_cast<double>(data.totalNs) / static_cast<double>(sum) : 0.0;
     const double average = data.iterations ? seconds(data.totalNs) / data.iterations : 0.0;
     out << std::string(2 * depth, ' ') << std::left << std::setw(14 - 2 * depth) << id << "|" << std::right
-        << std::fixed << std::setprecision(2) << std::setw(14) << percent << " |" << std::setprecision(6)
+        << std::fixed << std::setprecision(2) << std::setw(14) << percent << " |" << std::setprecision(9)
         << std::setw(14) << seconds(data.totalNs) << " |" << std::setw(11) << data.iterations << " |"
         << std::setw(17) << average << " | " << data.name << "\n";
     if (depth + 1 >= kMaxPrintDepth)
