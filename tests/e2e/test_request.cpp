@@ -177,6 +177,11 @@ TEST_F(RequestTest, WrongPasswordWithinTheWindowIsRefusedWithoutAskingTheDaemon)
               400);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u);
 
+    // A cookie without the markers gives an empty user and password, which the daemon refuses.
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", "theme=dark").reply.status, 403);
+    EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
+    sim().clearCalls();
+
     // A user the cache does not know is checked by the daemon, and refused.
     EXPECT_EQ(request("GET", "/restconf/data/ietf-system:system", sessionCookie("mallory", "x")).reply.status, 403);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
