@@ -10,7 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
+#include <sys/msg.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +73,20 @@ int typeThreeCallbackThatStops(msgbuf_ message)
     logCall(std::to_string(message.mtype) + ":" + message.mtext + "\n");
     msgq_stopThread();
     return 0;
+}
+
+// Runs test steps in a forked copy of this process. Sending opens the queues for the rest of a
+// process's life, and later tests remove them, so only children send; a child's failures come back
+// through its exit status and its output.
+void inChild(const std::function<void()> &steps)
+{
+    auto child = ChildProcess::fork(
+        [&] {
+            steps();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        },
+        kChildLog);
+    EXPECT_EQ(child.waitExited(10s), 0) << readFile(kChildLog);
 }
 
 std::string waitForLog(size_t lines, std::chrono::milliseconds timeout)
@@ -208,39 +222,50 @@ TEST_F(Ipclink, PipeTracesFollowTheirFlags)
 
 TEST_F(Ipclink, QueueSendAndReceiveCarryTheWholeRecord)
 {
-    int events = queueId(MSGQ_EVENTS_KEY);
-    msgbuf_ sent = record(MSGQ_EVENTS_TYPE, "link up");
-    std::memset(sent.mtext + 8, 'q', 100); // bytes after the NUL travel too
-    CaptureStdout out;
-    msgq_printout(2 | 4);
-    ASSERT_EQ(msgq_send(events, &sent), 0);
-    msgbuf_ received{};
-    ASSERT_EQ(msgq_receive(events, &received, MSGQ_EVENTS_TYPE), 0);
-    msgq_printout(0);
-    EXPECT_EQ(received.mtype, MSGQ_EVENTS_TYPE);
-    EXPECT_EQ(std::memcmp(received.mtext, sent.mtext, sizeof sent.mtext), 0);
-    const std::string id = std::to_string(events);
-    EXPECT_TRUE(std::regex_match(out.text(),
-                                 std::regex("--> msgq\\.c:[0-9]+ - msgq_send\\(\\) - MESSAGE SENT - msg_id = " + id +
-                                            ", buf\\.mtype = 1001, buf\\.mtext = 'link up', res = 0\n"
-                                            "--> msgq\\.c:[0-9]+ - msgq_receive\\(\\) - MESSAGE RECEIVED - msg_id = " +
-                                            id + ", buf->mtype = 1001, buf->mtext = 'link up', res = 2000\n")))
-        << out.text();
+    inChild([] {
+        int events = queueId(MSGQ_EVENTS_KEY);
+        msgbuf_ sent = record(MSGQ_EVENTS_TYPE, "link up");
+        std::memset(sent.mtext + 8, 'q', 100); // bytes after the NUL travel too
+        msgbuf_ received{};
+        std::string printed;
+        {
+            CaptureStdout out;
+            msgq_printout(2 | 4);
+            EXPECT_EQ(msgq_send(events, &sent), 0);
+            EXPECT_EQ(msgq_receive(events, &received, MSGQ_EVENTS_TYPE), 0);
+            msgq_printout(0);
+            printed = out.text();
+        }
+        EXPECT_EQ(received.mtype, MSGQ_EVENTS_TYPE);
+        EXPECT_EQ(std::memcmp(received.mtext, sent.mtext, sizeof sent.mtext), 0);
+        const std::string id = std::to_string(events);
+        EXPECT_TRUE(std::regex_match(printed, std::regex("--> msgq\\.c:[0-9]+ - msgq_send\\(\\) - MESSAGE SENT - msg_id = " + id +
+                                                         ", buf\\.mtype = 1001, buf\\.mtext = 'link up', res = 0\n"
+                                                         "--> msgq\\.c:[0-9]+ - msgq_receive\\(\\) - MESSAGE RECEIVED - "
+                                                         "msg_id = " + id + ", buf->mtype = 1001, buf->mtext = 'link up', res = 2000\n")))
+            << printed;
+    });
 }
 
 TEST_F(Ipclink, QueueSendAndReceiveFailuresArePrinted)
 {
-    int events = queueId(MSGQ_EVENTS_KEY);
-    msgbuf_ untyped = record(0, "no type");
-    CaptureStdout out;
-    EXPECT_EQ(msgq_send(events, &untyped), -1);
-    EXPECT_EQ(msgq_send(events, nullptr), -1);
-    EXPECT_EQ(msgq_receive(events, nullptr, MSGQ_EVENTS_TYPE), -1);
-    msgbuf_ received{};
-    EXPECT_EQ(msgq_receive(-1, &received, MSGQ_KPI_TYPE), -1);
-    EXPECT_EQ(out.text(), "Message sent: msgsnd() - msg_id = " + std::to_string(events) +
-                              ", buf.mtype = 0, errNo = 22 = 'Invalid argument'\n"
-                              "Message received: msgrcv() - msg_id = -1, msgType = 1002, errNo = 22 = 'Invalid argument'\n");
+    inChild([] {
+        int events = queueId(MSGQ_EVENTS_KEY);
+        msgbuf_ untyped = record(0, "no type");
+        msgbuf_ received{};
+        std::string printed;
+        {
+            CaptureStdout out;
+            EXPECT_EQ(msgq_send(events, &untyped), -1);
+            EXPECT_EQ(msgq_send(events, nullptr), -1);
+            EXPECT_EQ(msgq_receive(events, nullptr, MSGQ_EVENTS_TYPE), -1);
+            EXPECT_EQ(msgq_receive(-1, &received, MSGQ_KPI_TYPE), -1);
+            printed = out.text();
+        }
+        EXPECT_EQ(printed, "Message sent: msgsnd() - msg_id = " + std::to_string(events) +
+                               ", buf.mtype = 0, errNo = 22 = 'Invalid argument'\n"
+                               "Message received: msgrcv() - msg_id = -1, msgType = 1002, errNo = 22 = 'Invalid argument'\n");
+    });
 }
 
 TEST_F(Ipclink, GatesReadMissingClosedAndOpen)
