@@ -30,5 +30,5 @@ int base64_decode_value(char c);
 // Writes 4 * ceil(length / 3) characters and a NUL to out.
 void encode(const char* data, int length, char* out);
 // Decodes the NUL-terminated text into out, NUL-terminates it and stores the byte count
-// (NUL not counted). out must hold at most 3 * (strlen(text) / 4) + 3 bytes.
+// (NUL not counted). 3 * (strlen(text) / 4) + 3 bytes of out always suffice.
 void decode(const char* text, char* out, int* outLength);

@@ -151,7 +151,7 @@ bool CVxUtil::checkTimeFormat(std::string text) {
            digitsToUnsigned(text.substr(c2 + 1), s) && h < 24 && m < 60 && s < 60;
 }
 
-std::string CVxUtil::macToString(unsigned char* mac) {
+std::string CVxUtil::macToString(const unsigned char* mac) {
     std::string text;
     yang::mac_arrayToString(mac, text);
     return text;
@@ -182,7 +182,7 @@ unsigned int CVxUtil::stringToIp(std::string text) {
     return yang::ipv4_stringToUnsigned(text, address) == 0 ? address : 0;
 }
 
-std::string CVxUtil::ipv6ToString(unsigned short* groups) {
+std::string CVxUtil::ipv6ToString(const unsigned short* groups) {
     if (!groups)
         return std::string();
     char buf[40];

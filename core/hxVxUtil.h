@@ -39,12 +39,12 @@ public:
     static bool checkTimeFormat(std::string text);
 
     // Addresses
-    static std::string macToString(unsigned char* mac);
+    static std::string macToString(const unsigned char* mac);
     static bool stringToMac(const std::string& text, unsigned char* mac);
     static std::string ipToString(unsigned int address);
     // A dotted IPv4 literal in host byte order; 0 when the text is not one.
     static unsigned int stringToIp(std::string text);
-    static std::string ipv6ToString(unsigned short* groups);
+    static std::string ipv6ToString(const unsigned short* groups);
     static std::string ethertypeToString(int ethertype);
     // 1 IPv4-like, 2 IPv6-like (holds ":"), 3 a character no address has.
     static int getIpAddrType(const std::string& text);

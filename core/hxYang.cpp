@@ -157,7 +157,7 @@ void datetime_structToStringRfc3339(long seconds, std::string& out) {
     out = buf;
 }
 
-void mac_arrayToString(unsigned char* mac, std::string& out) {
+void mac_arrayToString(const unsigned char* mac, std::string& out) {
     if (mac)
         macToText(mac, ':', out);
 }
@@ -166,7 +166,7 @@ int mac_stringToArray(std::string text, unsigned char* mac) {
     return parseMac(text, ':', mac);
 }
 
-int mac_arrayToStringIeeeType(unsigned char* mac, std::string& out) {
+int mac_arrayToStringIeeeType(const unsigned char* mac, std::string& out) {
     if (!mac)
         return -1;
     macToText(mac, '-', out);
@@ -177,7 +177,7 @@ int mac_stringToArrayIeeeType(std::string text, unsigned char* mac) {
     return parseMac(text, '-', mac);
 }
 
-int mac_isZero(unsigned char* mac) {
+int mac_isZero(const unsigned char* mac) {
     if (!mac)
         return 1;
     return std::all_of(mac, mac + 6, [](unsigned char b) { return b == 0; }) ? 1 : 0;
@@ -255,7 +255,7 @@ void ipv4_longToStringWithPrefix(unsigned long address, unsigned int mask, std::
     out += "/" + std::to_string(prefix);
 }
 
-void ipv6_array16ToString(unsigned char* address, std::string& out) {
+void ipv6_array16ToString(const unsigned char* address, std::string& out) {
     if (!address)
         return;
     char buf[40];
@@ -311,7 +311,7 @@ int ipv6_isZero(const unsigned char* address) {
     return std::all_of(address, address + 16, [](unsigned char b) { return b == 0; }) ? 1 : 0;
 }
 
-void ipv6_longToStringWithPrefix(unsigned char* address, unsigned char* mask, std::string& out) {
+void ipv6_longToStringWithPrefix(const unsigned char* address, const unsigned char* mask, std::string& out) {
     if (!address || !mask)
         return;
     ipv6_array16ToString(address, out);
@@ -347,7 +347,7 @@ int ipv6_StringToArray8AndNumberMask(std::string text, unsigned char* address, u
     return 0;
 }
 
-void vlan_bitmaskToBase64(unsigned char* bitmap, int n, char* out, bool reverse) {
+void vlan_bitmaskToBase64(const unsigned char* bitmap, int n, char* out, bool reverse) {
     if (!out)
         return;
     if (!bitmap || n <= 0) {
@@ -358,7 +358,7 @@ void vlan_bitmaskToBase64(unsigned char* bitmap, int n, char* out, bool reverse)
     encode(reinterpret_cast<const char*>(bytes.data()), n, out);
 }
 
-int vlan_base64ToBitmask(char* text, int n, unsigned char* bitmap, int& decodedLength, bool reverse) {
+int vlan_base64ToBitmask(const char* text, int n, unsigned char* bitmap, int& decodedLength, bool reverse) {
     if (!text || !bitmap || n < 0)
         return -1;
     // Room for whatever the text decodes to, so that an oversized text is measured, not written
@@ -377,15 +377,15 @@ int vlan_base64ToBitmask(char* text, int n, unsigned char* bitmap, int& decodedL
     return 0;
 }
 
-void terminationPoint_bitmaskToBase64(unsigned char* bitmap, int n, char* out) {
+void terminationPoint_bitmaskToBase64(const unsigned char* bitmap, int n, char* out) {
     vlan_bitmaskToBase64(bitmap, n, out, true);
 }
 
-int terminationPoint_base64ToBitmask(char* text, int n, unsigned char* bitmap, int& decodedLength) {
+int terminationPoint_base64ToBitmask(const char* text, int n, unsigned char* bitmap, int& decodedLength) {
     return vlan_base64ToBitmask(text, n, bitmap, decodedLength, true);
 }
 
-void onuSerialNumber_16byteTo12byteAsciiHex(char* nibbles, std::string& out) {
+void onuSerialNumber_16byteTo12byteAsciiHex(const char* nibbles, std::string& out) {
     out.clear();
     if (!nibbles)
         return;
@@ -399,7 +399,7 @@ void onuSerialNumber_16byteTo12byteAsciiHex(char* nibbles, std::string& out) {
     out.append(hex + 8, 8);
 }
 
-void onuSerialNumber_16AsciiByteTo12byteAsciiHex(char* text, std::string& out) {
+void onuSerialNumber_16AsciiByteTo12byteAsciiHex(const char* text, std::string& out) {
     out.clear();
     if (!text)
         return;
@@ -442,7 +442,7 @@ void longToOctetArray(unsigned long value, int width, unsigned char* out) {
         out[i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
 }
 
-void octetArrayToLong(unsigned char* bytes, int n, unsigned long* value) {
+void octetArrayToLong(const unsigned char* bytes, int n, unsigned long* value) {
     if (!bytes || !value)
         return;
     for (int i = 0; i < n; ++i) {
@@ -456,7 +456,7 @@ void longToString(unsigned long value, std::string& out) {
     out = std::to_string(value);
 }
 
-void intArrayToHexString(unsigned int* values, int n, std::string& out) {
+void intArrayToHexString(const unsigned int* values, int n, std::string& out) {
     if (!values) {
         out = "-+-";
         return;
@@ -470,7 +470,7 @@ void intArrayToHexString(unsigned int* values, int n, std::string& out) {
     out = text;
 }
 
-void convertBinaryToString(char* bytes, std::string& out, int n) {
+void convertBinaryToString(const char* bytes, std::string& out, int n) {
     std::string text;
     char buf[8];
     for (int i = 0; bytes && i < n; ++i) {
