@@ -320,6 +320,7 @@ TEST_F(Ipclink, ReceiveThreadAlternatesQueuesAndCallsOnlyTheLastRegisteredKind)
         [] {
             msgq_registerCallbackFunction_type1(typeOneCallback);
             msgq_registerCallbackFunction_type2(typeTwoCallback);
+            msgq_printout(1);
             return msgq_createThread();
         },
         kChildLog);
@@ -334,6 +335,7 @@ TEST_F(Ipclink, ReceiveThreadAlternatesQueuesAndCallsOnlyTheLastRegisteredKind)
     child.resume();
     EXPECT_EQ(waitForLog(5, 10s), "1001:e1\n1002:k1\n1001:e2\n1002:k2\n1001:e3\n");
     EXPECT_TRUE(child.running());
+    EXPECT_EQ(readFile(kChildLog), "\n--> [" + std::to_string(child.pid()) + "] msgq version (3): 'msgq_0.0.1'\n");
 }
 
 TEST_F(Ipclink, StoppedReceiveThreadStartsAgainAfterAnotherStop)
