@@ -92,7 +92,7 @@ bool isPlainFileName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
-// A clients' output that repeats the URL must not show its password either.
+// A client's output that repeats the URL must not show its password either.
 std::string hideCredentials(std::string text, const std::string& password) {
     if (password.empty()) return text;
     const std::string secret = ":" + password + "@";
