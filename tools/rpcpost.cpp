@@ -74,7 +74,8 @@ std::string transformClient(const std::string& text, const std::map<std::string,
         }
         if (l.find("memset((char *)&clnt_res, 0, sizeof(clnt_res));") != std::string::npos) {
             std::string filter;
-            for (size_t j = i + 1; j < ls.size() && j < i + 12; ++j) {
+            // The call follows the argument copies, however many there are.
+            for (size_t j = i + 1; j < ls.size() && ls[j] != "}"; ++j) {
                 if (std::regex_search(ls[j], m, resFilter)) {
                     filter = m[1];
                     break;
