@@ -1,0 +1,143 @@
+// Typed readers of single JSON members. Pure: no Apache here (hxJsonBody.cpp reads bodies).
+#include "hxJson.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+namespace hxJson {
+namespace {
+
+constexpr int kNotAnObject = 21;
+constexpr int kOutOfRange = 32;
+
+// Finds the member, names it in the result. Null when absent (nothing changed) or when the
+// value is no object (code 21 set: a body of the wrong shape is a parse error, never a crash).
+rapidjson::Value* findMember(const std::string& name, rapidjson::Value& object, hxResult_t& result,
+                             const std::string& display, int& answer) {
+    if (!object.IsObject()) {
+        result.code = kNotAnObject;
+        answer = 1;
+        return nullptr;
+    }
+    rapidjson::Value key(rapidjson::StringRef(name.data(), static_cast<rapidjson::SizeType>(name.size())));
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) {
+        answer = 2;
+        return nullptr;
+    }
+    result.detail = display.empty() ? name : display;
+    return &it->value;
+}
+
+// The member as a whole number in [low, high]. A fraction or a non-number is a type error; a
+// whole number outside the range is a range error naming the type.
+template <class T>
+int readWhole(const std::string& name, rapidjson::Value& object, T& out, hxResult_t& result,
+              const std::string& display, int typeCode, const char* typeName, int64_t low, int64_t high) {
+    int answer = 0;
+    rapidjson::Value* v = findMember(name, object, result, display, answer);
+    if (v == nullptr) return answer;
+    if (!v->IsNumber()) {
+        result.code = typeCode;
+        return 1;
+    }
+    bool inRange = false;
+    int64_t value = 0;
+    if (v->IsInt64()) {
+        value = v->GetInt64();
+        inRange = value >= low && value <= high;
+    } else if (v->IsUint64()) {
+        inRange = false;  // above INT64_MAX: beyond every target
+    } else {
+        double d = v->GetDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d) {
+            result.code = typeCode;
+            return 1;
+        }
+        inRange = d >= static_cast<double>(low) && d <= static_cast<double>(high);
+        if (inRange) value = static_cast<int64_t>(d);
+    }
+    if (!inRange) {
+        result.code = kOutOfRange;
+        result.detail = typeName;
+        return 1;
+    }
+    out = static_cast<T>(value);
+    return 0;
+}
+
+}  // namespace
+
+int checkRead_String(std::string name, rapidjson::Value& object, std::string& out, hxResult_t& result,
+                     std::string display) {
+    int answer = 0;
+    rapidjson::Value* v = findMember(name, object, result, display, answer);
+    if (v == nullptr) return answer;
+    if (!v->IsString()) {
+        result.code = 22;
+        return 1;
+    }
+    // Up to the first NUL, as the daemons' texts end there.
+    out.assign(v->GetString(), strnlen(v->GetString(), v->GetStringLength()));
+    return 0;
+}
+
+int checkRead_Number(std::string name, rapidjson::Value& object, int& out, hxResult_t& result, std::string display) {
+    return readWhole(name, object, out, result, display, 23, "int", std::numeric_limits<int32_t>::min(),
+                     std::numeric_limits<int32_t>::max());
+}
+
+int checkRead_Number(std::string name, rapidjson::Value& object, long& out, hxResult_t& result, std::string display) {
+    // The daemons' long fields travel as 32 bits.
+    return readWhole(name, object, out, result, display, 24, "long", std::numeric_limits<int32_t>::min(),
+                     std::numeric_limits<int32_t>::max());
+}
+
+int checkRead_Number(std::string name, rapidjson::Value& object, unsigned char& out, hxResult_t& result,
+                     std::string display) {
+    return readWhole(name, object, out, result, display, 25, "unsigned char", 0, 255);
+}
+
+int checkRead_Number(std::string name, rapidjson::Value& object, unsigned short& out, hxResult_t& result,
+                     std::string display) {
+    return readWhole(name, object, out, result, display, 25, "unsigned short", 0, 65535);
+}
+
+int checkRead_Number(std::string name, rapidjson::Value& object, unsigned int& out, hxResult_t& result,
+                     std::string display) {
+    return readWhole(name, object, out, result, display, 25, "unsigned int", 0, std::numeric_limits<uint32_t>::max());
+}
+
+int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResult_t& result, std::string display) {
+    int answer = 0;
+    rapidjson::Value* v = findMember(name, object, result, display, answer);
+    if (v == nullptr) return answer;
+    if (!v->IsBool()) {
+        result.code = 29;
+        return 1;
+    }
+    out = v->GetBool();
+    return 0;
+}
+
+std::string inputToString(rapidjson::Document& doc) { return inputToString(static_cast<rapidjson::Value&>(doc)); }
+
+std::string inputToString(rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+}  // namespace hxJson
+
+bool hxParseJsonText(const std::string& text, rapidjson::Document& doc) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    return !doc.HasParseError();
+}

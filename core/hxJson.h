@@ -1,0 +1,53 @@
+// Request bodies and typed reads of single JSON members.
+//
+// The readers answer 0 (member read into the variable), 1 (member present but unusable: the
+// result's code is set) or 2 (no such member: nothing changed). A present member names itself
+// in the result's detail (or the display name when one is given), read or not.
+#pragma once
+
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "hxResult.h"
+
+struct request_rec;
+
+// Bodies above this size are not read (the callers answer code 11).
+constexpr long kMaxRequestBodyBytes = 1L << 20;
+
+// Reads the announced body into a zero-terminated buffer of the request's pool. 0, or the
+// server's status when the body cannot be read (chunked, bad or too large a length); 1 for no
+// request. Without a body the length is 0 and the buffer is not set.
+int util_read(request_rec* r, const char** body, long* length);
+
+// -1 for no request, else what util_read answers.
+int read_body(request_rec* r, const char** body, long* length);
+
+// Reads and parses the body. 0: done (present false for an empty body); 1: the body cannot be
+// read (code 11); 2: not valid JSON (code 21). The root is moved into out, which lives in
+// doc's allocator.
+int http_analyseUrlAndParseJson(request_rec* r, bool& present, rapidjson::Document& doc, rapidjson::Value& out);
+
+// Parses a body text. Iterative, so that no nesting depth can exhaust a worker's stack.
+bool hxParseJsonText(const std::string& text, rapidjson::Document& doc);
+
+namespace hxJson {
+
+int checkRead_String(std::string name, rapidjson::Value& object, std::string& out, hxResult_t& result,
+                     std::string display);
+int checkRead_Number(std::string name, rapidjson::Value& object, int& out, hxResult_t& result, std::string display);
+int checkRead_Number(std::string name, rapidjson::Value& object, long& out, hxResult_t& result, std::string display);
+int checkRead_Number(std::string name, rapidjson::Value& object, unsigned char& out, hxResult_t& result,
+                     std::string display);
+int checkRead_Number(std::string name, rapidjson::Value& object, unsigned short& out, hxResult_t& result,
+                     std::string display);
+int checkRead_Number(std::string name, rapidjson::Value& object, unsigned int& out, hxResult_t& result,
+                     std::string display);
+int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResult_t& result, std::string display);
+
+// Pretty-printed text (four blanks of indentation).
+std::string inputToString(rapidjson::Document& doc);
+std::string inputToString(rapidjson::Value& value);
+
+}  // namespace hxJson
