@@ -1,0 +1,12 @@
+// Ports daemon: the board type of the node, as the node description gives it.
+#include "ports.h"
+#include "reply.h"
+#include "sim.h"
+
+rpcResultBoardType* rpc_get_board_type_1_svc(struct svc_req*) {
+    static rpcResultBoardType r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcResultBoardType);
+    r.boardType = static_cast<rpcBoardType>(nodesim::state().boardType);
+    r.code = PORTS_OK;
+    return &r;
+}
