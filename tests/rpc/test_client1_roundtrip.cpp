@@ -556,7 +556,6 @@ Program program(const char* name, unsigned long number, const Procedure (&procs)
 void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 const std::vector<Program>& programs() {
-    // Parts of one program (access lists beside the bridge, DHCPv6 beside DHCPv4) are joined.
     static const std::vector<Program> all = [] {
         std::vector<Program> p{
             program("Bridge", BRIDGE_PROG, kBRIDGE_PROG),

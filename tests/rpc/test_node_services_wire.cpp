@@ -84,8 +84,9 @@ TEST(CliConfigHandle, ConfigurationHandleWaitsThreeHundredSeconds) {
         EXPECT_TRUE(clnt_control(c, CLGET_TIMEOUT, reinterpret_cast<char*>(&tv)));
         return tv.tv_sec;
     };
-    yrpc::Handle config(CLICONFIG_PROG, yrpc::Handle::Options{"tcp", 300});
-    yrpc::Handle plain(CLICONFIG_PROG);
+    // Held for the process, as the creators hold theirs.
+    static yrpc::Handle config(CLICONFIG_PROG, yrpc::Handle::Options{"tcp", 300});
+    static yrpc::Handle plain(CLICONFIG_PROG);
     yrpc::ProgramLock lock(CLICONFIG_PROG);
     CLIENT* c = config.get();
     ASSERT_NE(c, nullptr);
