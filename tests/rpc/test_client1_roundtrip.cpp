@@ -57,7 +57,7 @@ struct Procedure {
 
 #define STUB(name) #name, [] { return answers(name); }
 
-const Procedure kBRIDGE_PROG[] = {
+const Procedure kBridge[] = {
     {1, STUB(vxmac_table_set_aging_1)},
     {2, STUB(vxmac_table_duplicate_1)},
     {3, STUB(vxmac_table_get_aging_1)},
@@ -169,7 +169,7 @@ const Procedure kBRIDGE_PROG[] = {
     {341, STUB(rpc_acl_set_statistics_notification_interval_1)},
 };
 
-const Procedure kIGMP_PROG[] = {
+const Procedure kIgmp[] = {
     {1, STUB(rpc_igmp_next_group_get_1)},
     {2, STUB(rpc_igmp_bridge_suppression_set_1)},
     {3, STUB(rpc_igmp_version_filter_set_1)},
@@ -257,7 +257,7 @@ const Procedure kIGMP_PROG[] = {
     {205, STUB(rpc_igmp_group_range_get_1)},
 };
 
-const Procedure kCFM_PROG[] = {
+const Procedure kCfm[] = {
     {1, STUB(rpc_cfm_enable_1)},
     {2, STUB(rpc_cfm_create_md_1)},
     {3, STUB(rpc_cfm_delete_md_1)},
@@ -274,7 +274,7 @@ const Procedure kCFM_PROG[] = {
     {14, STUB(rpc_cfm_get_md_configuration_1)},
 };
 
-const Procedure kERPS_PROG[] = {
+const Procedure kErps[] = {
     {1, STUB(rpc_erps_enable_1)},
     {2, STUB(rpc_get_ring_config_1)},
     {3, STUB(rpc_erps_enable_instance_1)},
@@ -300,7 +300,7 @@ const Procedure kERPS_PROG[] = {
     {23, STUB(rpc_erps_get_ring_index_1)},
 };
 
-const Procedure kDHCPRELAY_PROG[] = {
+const Procedure kDhcpRelay[] = {
     {1, STUB(rpc_dra_is_enabled_1)},
     {2, STUB(rpc_dra_is_full_mode_1)},
     {3, STUB(rpc_dra_is_insert_opt82_1)},
@@ -451,7 +451,7 @@ const Procedure kDHCPRELAY_PROG[] = {
     {292, STUB(rpc_dra6_set_vlan_remoteid_1)},
 };
 
-const Procedure kCLICONFIG_PROG[] = {
+const Procedure kCliConfig[] = {
     {1, STUB(cliconfig_rpc_save_config_script_1)},
     {2, STUB(cliconfig_rpc_get_running_config_script_1)},
     {3, STUB(cliconfig_rpc_get_running_config_script_intf_1)},
@@ -498,7 +498,7 @@ const Procedure kCLICONFIG_PROG[] = {
     {44, STUB(cliconfig_rpc_is_script_apply_in_progress_1)},
 };
 
-const Procedure kDIAGNOSTICS_PROG[] = {
+const Procedure kDiagnostics[] = {
     {1, STUB(rpcalarmdataget_1)},
     {2, STUB(rpcalarmlistget_1)},
     {3, STUB(rpcalarmfilterget_1)},
@@ -517,7 +517,7 @@ const Procedure kDIAGNOSTICS_PROG[] = {
     {16, STUB(rpcsetsensordata_1)},
 };
 
-const Procedure kACS_PROG[] = {
+const Procedure kAcs[] = {
     {1, STUB(rpc_acs_enable_1)},
     {2, STUB(rpc_acs_disable_1)},
     {3, STUB(rpc_acs_set_url_1)},
@@ -526,7 +526,7 @@ const Procedure kACS_PROG[] = {
     {6, STUB(rpc_acs_get_current_info_1)},
 };
 
-const Procedure kSFP_PROG[] = {
+const Procedure kSfp[] = {
     {1, STUB(rpc_sfp_test_1)},
     {2, STUB(rpc_sfp_get_sfp_module_info_1)},
     {3, STUB(rpc_sfp_get_sfp_data_info_1)},
@@ -558,15 +558,15 @@ void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 const std::vector<Program>& programs() {
     static const std::vector<Program> all = [] {
         std::vector<Program> p{
-            program("Bridge", BRIDGE_PROG, kBRIDGE_PROG),
-            program("Igmp", IGMP_PROG, kIGMP_PROG),
-            program("Cfm", CFM_PROG, kCFM_PROG),
-            program("Erps", ERPS_PROG, kERPS_PROG),
-            program("DhcpRelay", DHCPRELAY_PROG, kDHCPRELAY_PROG),
-            program("CliConfig", CLICONFIG_PROG, kCLICONFIG_PROG),
-            program("Diagnostics", DIAGNOSTICS_PROG, kDIAGNOSTICS_PROG),
-            program("Acs", ACS_PROG, kACS_PROG),
-            program("Sfp", SFP_PROG, kSFP_PROG),
+            program("Bridge", BRIDGE_PROG, kBridge),
+            program("Igmp", IGMP_PROG, kIgmp),
+            program("Cfm", CFM_PROG, kCfm),
+            program("Erps", ERPS_PROG, kErps),
+            program("DhcpRelay", DHCPRELAY_PROG, kDhcpRelay),
+            program("CliConfig", CLICONFIG_PROG, kCliConfig),
+            program("Diagnostics", DIAGNOSTICS_PROG, kDiagnostics),
+            program("Acs", ACS_PROG, kAcs),
+            program("Sfp", SFP_PROG, kSfp),
         };
         return p;
     }();
