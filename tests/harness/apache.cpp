@@ -89,6 +89,7 @@ void ApacheServer::start() {
     replaceAll(conf, "@PORT@", std::to_string(port_));
     replaceAll(conf, "@MODULE@", YANGSRV_MODULE_PATH);
     replaceAll(conf, "@APACHE_MODULES@", "/usr/lib/apache2/modules");
+    conf += extraConfig_;
     std::ofstream(runDir_ + "/httpd.conf") << conf;
     setClockOffset(0);
 

@@ -16,6 +16,9 @@ public:
     ApacheServer(const ApacheServer&) = delete;
     ApacheServer& operator=(const ApacheServer&) = delete;
 
+    // Lines appended to the configuration before start (another module to load, say).
+    void addConfig(const std::string& lines) { extraConfig_ += lines + "\n"; }
+
     void start();
     void stop();
 
@@ -29,6 +32,7 @@ public:
 
 private:
     const SyslogSink* syslog_;
+    std::string extraConfig_;
     std::string runDir_;
     int port_ = 0;
     pid_t pid_ = -1;

@@ -1,0 +1,715 @@
+// The node class template. Every container and list class of the YANG modules is
+//
+//     class item : public hxNode::Node<item> { ...its variation points... };
+//
+// and states only what varies: names, key kind, methods, its leaf table (YANG name, member,
+// JSON type from the member's type, writability, display text, setter), the daemon calls of
+// its hooks (_getData, _getNext, _delete, _createNew), codes and output wrappers. The steps
+// below are written once for all of them; core/README.md shows how a class is written.
+//
+// Hooks a class provides, by key kind (only those its methods reach):
+//   None:      _getData(st_BllData&)
+//   Name:      _getData(const std::string&, st_BllData&), _getNext(const std::string& prev, std::string& next),
+//              _delete(const std::string&)
+//   Number:    _getData(unsigned, st_BllData&), _getNext(unsigned found, unsigned& number, std::string& name),
+//              _delete(unsigned)
+//   Interface: _getData(unsigned index, st_BllData&), _getNext(unsigned position, unsigned& index, std::string& name),
+//              _delete(unsigned index)
+//   any:       _setDefault(st_BllData&), _createNew(st_BllData&) (POST, before the setters), _checkWrite
+// The record st_BllData has a `uint32_t mask`; leaf i of the table owns bit 1 << i.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "hxBll.h"
+#include "hxJson.h"
+#include "hxNodeCore.h"
+
+namespace hxNode {
+
+enum class KeyKind { None, Number, Name, Interface };
+enum class WriteForm { OneObject, SingleMultiple };
+// What a single/multiple class does with an array body.
+enum class ArrayBody { Ignore, Multiple, Refuse };
+enum class Form { GenA, GenB };
+
+struct EnumText {
+    int value;
+    const char* text;
+};
+
+template <class R>
+using Member = std::variant<std::string R::*, int R::*, long R::*, unsigned char R::*, unsigned short R::*,
+                            unsigned R::*, bool R::*>;
+
+template <class R>
+struct Leaf {
+    const char* name;                          // YANG name: JSON member and "fields" token
+    Member<R> member;
+    bool writable = false;                     // read from bodies
+    const char* display = "";                  // setter's detail
+    hxResult_t (*setter)(const R&) = nullptr;  // called when the body gave the leaf
+    const EnumText* texts = nullptr;           // an int member shown as these texts
+    size_t textCount = 0;
+    int invalidCode = 28;                      // a text that is none of them
+    void (*render)(const R&, rapidjson::Value&, Allocator&) = nullptr;  // computed output
+};
+
+template <class R, class T>
+Leaf<R> readOnly(const char* name, T R::*member) {
+    return Leaf<R>{name, member};
+}
+template <class R, class T>
+Leaf<R> writable(const char* name, T R::*member, const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
+    return Leaf<R>{name, member, true, display, setter};
+}
+template <class R, size_t N>
+Leaf<R> enumeration(const char* name, int R::*member, const EnumText (&texts)[N], int invalidCode,
+                    const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
+    return Leaf<R>{name, member, display[0] != '\0' || setter != nullptr, display, setter, texts, N, invalidCode};
+}
+template <class R>
+Leaf<R> computed(const char* name, void (*render)(const R&, rapidjson::Value&, Allocator&)) {
+    Leaf<R> l{name, static_cast<bool R::*>(nullptr)};
+    l.render = render;
+    return l;
+}
+
+// The URL key of one request, decoded.
+struct Key {
+    std::string text;
+    unsigned number = 0;  // the number, or an interface's index
+    bool present() const { return !text.empty(); }
+};
+
+// One-token filter of a walk, or the "fields" tokens of a query.
+struct Selection {
+    std::string leaf;
+    bool all = false;
+    const std::vector<std::string>* tokens = nullptr;
+};
+
+template <class C>
+class Node {
+public:
+    // Defaults of the variation points; a class restates those that differ.
+    static constexpr Form kForm = Form::GenB;
+    static constexpr KeyKind kKey = KeyKind::None;
+    static constexpr unsigned kMethods = kGet;
+    static constexpr int kEndCode = 135;
+    static constexpr WriteForm kWriteForm = WriteForm::OneObject;
+    static constexpr ArrayBody kArrayBody = ArrayBody::Refuse;
+    static constexpr int kExistsCode = 0;        // POST of an existing entry; 0: not checked
+    static constexpr int kMissingKeyCode = 41;
+    static constexpr int kKeyMismatchCode = 43;
+    static constexpr int kInvalidKeyCode = 17;
+    static constexpr int kParamMissingCode = 16;  // single form without a body
+    static constexpr const char* kEntryName = "";  // list entry node name
+    static constexpr const char* kKeyName = "";    // leaf holding the key (bodies, DELETE)
+
+    static hxResult_t result(const char* detail = "") {
+        hxResult_t r = hxResult(C::sHxModuleName);
+        r.detail = detail;
+        return r;
+    }
+
+    // ---- URL walk ----------------------------------------------------------------------
+
+    // The level of a list: "<entry>=<key>/<leaf>", "<entry>", or a debug verb.
+    static hxResult_t listLevel(uriParameters in, request_rec* r) {
+        const std::string text = in[1];
+        uriParameters p = parseLevel(text, C::kExpression);
+        traceSlots(C::debug(), __func__, __LINE__, p);
+        if (isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
+        if (!p[0].empty() && p[0] != C::kEntryName) return fail(14, __LINE__);
+        p[0] = C::kEntryName;
+        if (!p[1].empty()) {
+            if (isWrite(r) && !keyTakenWhole(text, p[1])) return fail(17, __LINE__);
+            if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface) {
+                if (!decodeNameKey(p[1])) return fail(17, __LINE__);
+            } else if constexpr (C::kKey == KeyKind::Number) {
+                unsigned n = 0;
+                if (!decodeNumberKey(p[1], n)) return fail(17, __LINE__);
+            }
+        }
+        return C::http_methods(p, r);
+    }
+
+    // The level of a container with leaves: "<leaf>", nothing, or a debug verb.
+    static hxResult_t containerLevel(uriParameters in, request_rec* r) {
+        uriParameters p = parseLevel(in[1], kLeafLevel);
+        traceSlots(C::debug(), __func__, __LINE__, p);
+        if (isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
+        if (!p[0].empty() && !hasLeaf(p[0])) return fail(14, __LINE__);
+        uriParameters own;
+        own[1] = p[0];
+        return C::http_methods(own, r);
+    }
+
+    // ---- method selection --------------------------------------------------------------
+
+    // Gen B: the class builds and writes its own document.
+    static hxResult_t http_methods(uriParameters p, request_rec* r) {
+        if (r == nullptr) return fail(10, __LINE__);
+        if constexpr ((C::kMethods & kGet) != 0) {
+            if (methodOf(r) == kGet) {
+                rapidjson::Document doc;
+                doc.SetObject();
+                rapidjson::Value value(rapidjson::kObjectType);
+                hxResult_t res = C::http_GET(p, value, doc.GetAllocator(), r);
+                if (res.code != 0) return res;
+                wrapValue(value, std::begin(C::kWrappers), std::size(C::kWrappers), doc.GetAllocator());
+                writeDocument(r, value);
+                return res;
+            }
+        }
+        return writeMethods(p, r);
+    }
+
+    // Gen A: the level fills its parent's value; the module entry writes.
+    static hxResult_t http_methods(uriParameters p, request_rec* r, rapidjson::Value& parent, Allocator& a) {
+        if (r == nullptr) return fail(10, __LINE__);
+        if constexpr ((C::kMethods & kGet) != 0) {
+            if (methodOf(r) == kGet) return C::http_GET(p, parent, a, r);
+        }
+        return writeMethods(p, r);
+    }
+
+    static DebugSwitch& debug() {
+        static DebugSwitch flag;
+        return flag;
+    }
+    static hxResult_t debugSet(bool on) { return setDebug(C::sHxModuleName, C::debug(), on, __func__); }
+    static bool debugGet() { return C::debug().on; }
+
+    // ---- GET ---------------------------------------------------------------------------
+
+    static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {
+        if (r == nullptr) return fail(10, __LINE__);
+        if (hasQuery(r)) return C::http_GET_uriQuery(p, true, value, a, r);
+        return C::http_GET_uriParameters(p, false, value, a);
+    }
+
+    static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a) {
+        Selection s;
+        s.leaf = C::kKey == KeyKind::None ? p[1] : p[2];
+        s.all = all || s.leaf.empty();
+        Key key;
+        if constexpr (C::kKey != KeyKind::None) {
+            if (!p[1].empty()) {
+                hxResult_t res = toKey(p[1], key);
+                if (res.code != 0) return res;
+                return readOne(key, s, value, a);
+            }
+        }
+        return read(nullptr, s, value, a);
+    }
+
+    static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
+                                        request_rec* r) {
+        std::vector<std::string> tokens;
+        check_url_query_args(r, tokens, all);
+        if (!tokens.empty() && tokens[0] != "fields") return fail(13, __LINE__);
+        Selection s;
+        s.all = all;
+        s.tokens = &tokens;
+        Key key;
+        if constexpr (C::kKey != KeyKind::None) {
+            if (!p[1].empty()) {
+                hxResult_t res = toKey(p[1], key);
+                if (res.code != 0) return res;
+                if constexpr (C::kForm == Form::GenA) return readOne(key, s, value, a);
+                return read(&key, s, value, a);
+            }
+        }
+        return read(nullptr, s, value, a);
+    }
+
+    template <class D = C>
+    static hxResult_t createJson(std::string leaf, typename D::st_BllData data, bool all, Allocator& a,
+                                 rapidjson::Value& out) {
+        const auto& leaves = C::leaves();
+        for (const auto& l : leaves)
+            if (all || leaf == l.name) addLeaf(l, data, out, a);
+        return result();
+    }
+
+    // ---- POST and PATCH ----------------------------------------------------------------
+
+    static hxResult_t http_POST(uriParameters p, request_rec* r) { return C::http_POST_PATCH(true, p, r); }
+    static hxResult_t http_PATCH(uriParameters p, request_rec* r) { return C::http_POST_PATCH(false, p, r); }
+
+    static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
+        if constexpr (C::kWriteForm == WriteForm::SingleMultiple) return writeSingleMultiple(post, p, r);
+        if constexpr (C::kForm == Form::GenA) {
+            if (post) return createGenA(p, r);
+        }
+        return writeOneObject(post, p, r);
+    }
+
+    static hxResult_t http_POST_PATCH_single(bool post, uriParameters p, bool given, rapidjson::Value& body) {
+        typename C::st_BllData data{};
+        C::_setDefault(data);
+        Key key;
+        if (!p[1].empty()) {
+            hxResult_t res = toKey(p[1], key);
+            if (res.code != 0) return res;
+        }
+        if (!given) return fail(C::kParamMissingCode, __LINE__);
+        hxResult_t res = C::parseJson(data, body);
+        if (res.code != 0) return res;
+        res = reconcileKey(true, key, data);
+        if (res.code != 0) return res;
+        if (!post) {
+            // The body's members over the current values: nothing the body omits is sent
+            // uninitialised, and the mask holds exactly what the body gave.
+            res = getData(key, data);
+            if (res.code != 0) return res;
+            res = C::parseJson(data, body);
+            if (res.code != 0) return res;
+            setKey(key, data);
+            return C::_setValues(data);
+        }
+        res = C::_createNew(data);
+        if (res.code != 0) return res;
+        return C::_setValues(data);
+    }
+
+    static hxResult_t http_POST_PATCH_multiple(bool post, uriParameters p, rapidjson::Value& array) {
+        hxResult_t res = result();
+        for (auto& element : array.GetArray()) {
+            res = C::http_POST_PATCH_single(post, p, true, element);
+            if (res.code != 0) return res;
+        }
+        return res;
+    }
+
+    template <class D = C>
+    static hxResult_t parseJson(typename D::st_BllData& data, rapidjson::Value& body) {
+        hxResult_t res = result();
+        res.code = 21;
+        if (!body.IsObject()) return res;
+        data.mask = 0;
+        const auto& leaves = C::leaves();
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            if (!leaves[i].writable) continue;
+            int answer = readLeaf(leaves[i], data, body, res);
+            if (answer == 1) return res;
+            if (answer == 0) data.mask |= 1u << i;
+        }
+        res.code = 0;
+        return res;
+    }
+
+    template <class D = C>
+    static hxResult_t _setDefault(typename D::st_BllData& data) {
+        data = typename D::st_BllData{};
+        return result();
+    }
+
+    template <class D = C>
+    static hxResult_t _createNew(typename D::st_BllData&) {
+        return result();
+    }
+
+    // Refusals a class makes before a body is read (an entry attached elsewhere, say).
+    template <class D = C>
+    static hxResult_t _checkWrite(const typename D::st_BllData&) {
+        return result();
+    }
+
+    // The setters in leaf order, each only for a leaf the body gave; the first failure stops.
+    template <class D = C>
+    static hxResult_t _setValues(typename D::st_BllData& data) {
+        const auto& leaves = C::leaves();
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            if (leaves[i].setter == nullptr || (data.mask & (1u << i)) == 0) continue;
+            hxResult_t res = leaves[i].setter(data);
+            if (res.code != 0) {
+                if (res.detail.empty()) res.detail = leaves[i].display;
+                traceFailure(C::debug(), __func__, __LINE__);
+                return res;
+            }
+        }
+        return result();
+    }
+
+    // ---- DELETE ------------------------------------------------------------------------
+
+    static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
+        if (!p[1].empty() || C::kForm == Form::GenA) {
+            Key key;
+            if constexpr (C::kForm == Form::GenA) {
+                if (p[1].empty()) return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
+                if (!decodeNumberKey(p[1], key.number)) return fail(C::kInvalidKeyCode, __LINE__, C::kKeyName);
+                key.text = p[1];
+            } else {
+                hxResult_t res = toKey(p[1], key);
+                if (res.code != 0) return res;
+            }
+            return deleteKey(key);
+        }
+        rapidjson::Document doc;
+        rapidjson::Value body;
+        bool given = false;
+        hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
+        if (res.code != 0) return res;
+        if (!given) return fail(16, __LINE__);
+        if (body.IsArray()) {
+            for (auto& element : body.GetArray()) {
+                std::string name;
+                int answer = hxJson::checkRead_String(C::kKeyName, element, name, res, "");
+                if (answer == 2) continue;  // an element without the key is passed over
+                if (answer == 1) return res;
+                res = deleteText(name);
+                if (res.code != 0) return res;
+            }
+            return res;
+        }
+        std::string name;
+        int answer = body.IsObject() ? hxJson::checkRead_String(C::kKeyName, body, name, res, "") : 2;
+        if (answer == 1) return res;
+        if (answer == 2) return fail(20, __LINE__);
+        return deleteText(name);
+    }
+
+protected:
+    static hxResult_t fail(int code, int line, const char* detail = "") {
+        traceFailure(C::debug(), C::sHxModuleName, line);
+        hxResult_t r = result(detail);
+        r.code = code;
+        return r;
+    }
+
+private:
+    // POST, PATCH and DELETE where the class serves them; any other method is 12.
+    static hxResult_t writeMethods(const uriParameters& p, request_rec* r) {
+        const unsigned m = methodOf(r) & C::kMethods;
+        if constexpr ((C::kMethods & kPost) != 0) {
+            if (m == kPost) return C::http_POST(p, r);
+        }
+        if constexpr ((C::kMethods & kPatch) != 0) {
+            if (m == kPatch) return C::http_PATCH(p, r);
+        }
+        if constexpr ((C::kMethods & kDelete) != 0) {
+            if (m == kDelete) return C::http_DELETE(p, r);
+        }
+        return fail(12, __LINE__);
+    }
+
+    static bool hasLeaf(const std::string& name) {
+        for (const auto& l : C::leaves())
+            if (name == l.name) return true;
+        return false;
+    }
+
+    template <class L, class R>
+    static void addLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) {
+        rapidjson::Value v;
+        if (l.render != nullptr) {
+            l.render(data, v, a);
+            if (v.IsNull()) return;
+        } else {
+            bool known = true;
+            std::visit(
+                [&](auto member) {
+                    const auto& x = data.*member;
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, std::string>) {
+                        v = jsonText(x, a);
+                    } else if constexpr (std::is_same_v<T, bool>) {
+                        v.SetBool(x);
+                    } else if constexpr (std::is_same_v<T, int>) {
+                        if (l.texts == nullptr) {
+                            v.SetInt(x);
+                            return;
+                        }
+                        known = false;
+                        for (size_t i = 0; i < l.textCount; ++i)
+                            if (l.texts[i].value == x) {
+                                v.SetString(rapidjson::StringRef(l.texts[i].text));
+                                known = true;
+                            }
+                    } else if constexpr (std::is_same_v<T, long>) {
+                        v.SetInt64(x);
+                    } else {
+                        v.SetUint(x);
+                    }
+                },
+                l.member);
+            if (!known) return;
+        }
+        out.AddMember(rapidjson::StringRef(l.name), v, a);
+    }
+
+    template <class L, class R>
+    static int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
+        int answer = 2;
+        std::visit(
+            [&](auto member) {
+                auto& x = data.*member;
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    answer = hxJson::checkRead_String(l.name, body, x, res, "");
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    answer = hxJson::checkRead_Bool(l.name, body, x, res, "");
+                } else if constexpr (std::is_same_v<T, int>) {
+                    if (l.texts == nullptr) {
+                        answer = hxJson::checkRead_Number(l.name, body, x, res, "");
+                        return;
+                    }
+                    std::string text;
+                    answer = hxJson::checkRead_String(l.name, body, text, res, "");
+                    if (answer != 0) return;
+                    for (size_t i = 0; i < l.textCount; ++i)
+                        if (text == l.texts[i].text) {
+                            x = l.texts[i].value;
+                            return;
+                        }
+                    res.code = l.invalidCode;
+                    answer = 1;
+                } else {
+                    answer = hxJson::checkRead_Number(l.name, body, x, res, "");
+                }
+            },
+            l.member);
+        return answer;
+    }
+
+    // The URL key decoded by the level; an interface becomes its index.
+    static hxResult_t toKey(const std::string& text, Key& key) {
+        key.text = text;
+        if constexpr (C::kKey == KeyKind::Interface) return hxBll::interfaces::interface_stringToId(text, key.number);
+        if constexpr (C::kKey == KeyKind::Number) {
+            if (!decodeNumberKey(text, key.number)) return fail(17, __LINE__);
+        }
+        return result();
+    }
+
+    template <class R>
+    static hxResult_t getData(const Key& key, R& data) {
+        if constexpr (C::kKey == KeyKind::None) return C::_getData(data);
+        else if constexpr (C::kKey == KeyKind::Name) return C::_getData(key.text, data);
+        else return C::_getData(key.number, data);
+    }
+
+    template <class R>
+    static void setKey(const Key& key, R& data) {
+        if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface) data.*C::kKeyField = key.text;
+        if constexpr (C::kKey == KeyKind::Number || C::kKey == KeyKind::Interface) data.*C::kIndexField = key.number;
+    }
+
+    static hxResult_t deleteKey(const Key& key) {
+        if constexpr (C::kKey == KeyKind::Name) return C::_delete(key.text);
+        else return C::_delete(key.number);
+    }
+
+    static hxResult_t deleteText(const std::string& text) {
+        Key key;
+        hxResult_t res = toKey(text, key);
+        if (res.code != 0) return res;
+        return deleteKey(key);
+    }
+
+    // One entry, answered inside an array of one.
+    static hxResult_t readOne(const Key& key, const Selection& s, rapidjson::Value& value, Allocator& a) {
+        typename C::st_BllData data{};
+        if constexpr (C::kKey != KeyKind::None) C::_setDefault(data);
+        hxResult_t res = getData(key, data);
+        if (res.code != 0) return res;
+        rapidjson::Value entry(rapidjson::kObjectType);
+        res = render(data, s, entry, a);
+        if (res.code != 0) return res;
+        if constexpr (C::kKey == KeyKind::None) {
+            value = entry;
+            return res;
+        }
+        rapidjson::Value array(rapidjson::kArrayType);
+        array.PushBack(entry, a);
+        place(array, value, a);
+        return res;
+    }
+
+    template <class R>
+    static hxResult_t render(const R& data, const Selection& s, rapidjson::Value& entry, Allocator& a) {
+        if (s.tokens == nullptr || s.tokens->empty()) return C::createJson(s.leaf, data, s.all, a, entry);
+        for (const std::string& token : *s.tokens) {
+            hxResult_t res = C::createJson(token, data, s.all, a, entry);
+            if (res.code != 0) return res;
+        }
+        return result();
+    }
+
+    static void place(rapidjson::Value& array, rapidjson::Value& value, Allocator& a) {
+        if constexpr (C::kForm == Form::GenA) {
+            value = array;
+        } else {
+            if (!value.IsObject()) value.SetObject();
+            value.AddMember(rapidjson::StringRef(C::kEntryName), array, a);
+        }
+    }
+
+    // A container's data, or the walk of a list (keyed queries keep only the URL's entry).
+    static hxResult_t read(const Key* filter, const Selection& s, rapidjson::Value& value, Allocator& a) {
+        if constexpr (C::kKey == KeyKind::None) {
+            return readOne(Key{}, s, value, a);
+        } else {
+            rapidjson::Value array(rapidjson::kArrayType);
+            hxResult_t res = result();
+            std::string name;
+            unsigned found = 0;
+            for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
+                Key key;
+                if constexpr (C::kKey == KeyKind::Name) {
+                    res = C::_getNext(name, key.text);
+                    name = key.text;
+                } else if constexpr (C::kKey == KeyKind::Number) {
+                    res = C::_getNext(found, key.number, key.text);
+                } else {
+                    res = C::_getNext(step, key.number, key.text);
+                }
+                if (res.code == C::kEndCode) {
+                    res = result();
+                    break;
+                }
+                if (res.code == 137) continue;
+                if (res.code != 0) return res;
+                ++found;
+                if (filter != nullptr && key.text != filter->text) continue;
+                typename C::st_BllData data{};
+                C::_setDefault(data);
+                res = getData(key, data);
+                if (res.code != 0) return res;
+                rapidjson::Value entry(rapidjson::kObjectType);
+                res = render(data, s, entry, a);
+                if (res.code != 0) return res;
+                array.PushBack(entry, a);
+            }
+            place(array, value, a);
+            return res;
+        }
+    }
+
+    // Key of a name- or interface-keyed write: the URL's, or the body's when the URL has none;
+    // a body key that differs from the URL's is refused, so a write acts only on the URL's entry.
+    template <class R>
+    static hxResult_t reconcileKey(bool bodyGiven, Key& key, R& data) {
+        if constexpr (C::kKey == KeyKind::None) {
+            return result();
+        } else {
+            const bool interface = C::kKey == KeyKind::Interface;
+            const int missing = interface ? 136 : C::kMissingKeyCode;
+            bool bodyHasKey = bodyGiven && (data.mask & keyBit()) != 0;
+            std::string bodyKey;
+            if constexpr (C::kKey == KeyKind::Number) bodyKey = std::to_string(data.*C::kIndexField);
+            else bodyKey = data.*C::kKeyField;
+            if (!key.present()) {
+                if (!bodyHasKey) return fail(missing, __LINE__, interface ? "" : C::kKeyName);
+                hxResult_t res = toKey(bodyKey, key);
+                if (res.code == 0) setKey(key, data);
+                return res;
+            }
+            if (bodyHasKey && bodyKey != key.text) return fail(C::kKeyMismatchCode, __LINE__, C::kKeyName);
+            setKey(key, data);
+            return result();
+        }
+    }
+
+    static uint32_t keyBit() {
+        const auto& leaves = C::leaves();
+        for (size_t i = 0; i < leaves.size(); ++i)
+            if (std::string(leaves[i].name) == C::kKeyName) return 1u << i;
+        return 0;
+    }
+
+    // One-object form: defaults (POST) or the current entry (PATCH) under the body's members.
+    static hxResult_t writeOneObject(bool post, uriParameters p, request_rec* r) {
+        typename C::st_BllData data{};
+        C::_setDefault(data);
+        Key key;
+        if (!p[1].empty()) {
+            hxResult_t res = toKey(p[1], key);
+            if (res.code != 0) return res;
+        } else if (C::kKey == KeyKind::Interface) {
+            return fail(136, __LINE__);
+        }
+        if (!post && (key.present() || C::kKey == KeyKind::None)) {
+            hxResult_t res = getData(key, data);
+            if (res.code != 0) return res;
+        }
+        rapidjson::Document doc;
+        rapidjson::Value body;
+        bool given = false;
+        hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
+        if (res.code != 0) return res;
+        res = C::_checkWrite(data);
+        if (res.code != 0) return res;
+        if (given) {
+            res = C::parseJson(data, body);
+            if (res.code != 0) return res;
+        } else {
+            data.mask = 0;
+        }
+        res = reconcileKey(given, key, data);
+        if (res.code != 0) return res;
+        if (post && C::kExistsCode != 0) {
+            typename C::st_BllData scratch{};
+            if (getData(key, scratch).code == 0) return fail(C::kExistsCode, __LINE__, C::kKeyName);
+        }
+        if (post) {
+            res = C::_createNew(data);
+            if (res.code != 0) return res;
+        }
+        return C::_setValues(data);
+    }
+
+    static hxResult_t writeSingleMultiple(bool post, uriParameters p, request_rec* r) {
+        rapidjson::Document doc;
+        rapidjson::Value body;
+        bool given = false;
+        hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
+        if (res.code != 0) return res;
+        if (!given || body.IsObject()) return C::http_POST_PATCH_single(post, p, given, body);
+        if (!body.IsArray()) return fail(21, __LINE__);
+        switch (C::kArrayBody) {
+        case ArrayBody::Ignore:
+            return result();
+        case ArrayBody::Multiple:
+            return C::http_POST_PATCH_multiple(post, p, body);
+        default:
+            return fail(18, __LINE__);
+        }
+    }
+
+    // Gen A creation of a numbered entry: refused when it exists, then created and set.
+    static hxResult_t createGenA(uriParameters p, request_rec* r) {
+        typename C::st_BllData data{};
+        C::_setDefault(data);
+        if (p[1].empty()) return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
+        Key key;
+        if (!decodeNumberKey(p[1], key.number)) return fail(C::kInvalidKeyCode, __LINE__, C::kKeyName);
+        key.text = p[1];
+        rapidjson::Document doc;
+        rapidjson::Value body;
+        bool given = false;
+        hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
+        if (res.code != 0) return res;
+        typename C::st_BllData scratch{};
+        if (getData(key, scratch).code == 0) return fail(C::kExistsCode, __LINE__, C::kKeyName);
+        if (given) {
+            res = C::parseJson(data, body);
+            if (res.code != 0) return res;
+        }
+        res = reconcileKey(given, key, data);
+        if (res.code != 0) return res;
+        res = C::_createNew(data);
+        if (res.code != 0) return res;
+        return C::_setValues(data);
+    }
+};
+
+}  // namespace hxNode

@@ -1,0 +1,41 @@
+// The node classes' steps that talk to Apache: body reading and the reply.
+#include <httpd.h>
+#include <http_protocol.h>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "hxJson.h"
+#include "hxNodeCore.h"
+
+namespace hxNode {
+
+hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
+                    rapidjson::Value& body) {
+    hxResult_t res = hxResult(moduleName);
+    present = false;
+    if (r == nullptr) {
+        res.code = 10;
+        return res;
+    }
+    switch (http_analyseUrlAndParseJson(r, present, doc, body)) {
+    case 0:
+        break;
+    case 1:
+        res.code = 11;
+        break;
+    default:
+        res.code = 21;
+        break;
+    }
+    return res;
+}
+
+void writeDocument(request_rec* r, const rapidjson::Value& document) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    ap_rwrite(buffer.GetString(), static_cast<int>(buffer.GetSize()), r);
+}
+
+}  // namespace hxNode

@@ -1,0 +1,116 @@
+// Class-independent steps of the node classes (no Apache calls: hxNodeApache.cpp has those).
+#include "hxNodeCore.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <syslog.h>
+
+#include <httpd.h>
+
+namespace hxNode {
+
+const Expression kContainerLevel = {"([a-zA-Z0-9\\-]+)?(\\/(.+))?", {1, 3}, 2};
+const Expression kRouterLevel = {"([a-zA-Z0-9\\-]+)([\\/=](.+))?", {1, 3}, 2};
+const Expression kLeafLevel = {"([a-zA-Z0-9\\-]+)(\\/([a-zA-Z0-9\\-]+))?", {1, 3}, 2};
+const Expression kNameListLevel = {"([a-zA-Z0-9\\-]+)(=([0-9a-zA-Z%_~\\.\\-]+))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
+const Expression kNumberListLevel = {"([a-zA-Z0-9\\-]+)?(=([0-9]+))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
+const Expression kInterfaceListLevel = {
+    "([a-zA-Z0-9\\-]+)(=(([0-9a-z]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?"
+    "(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?))?(\\/([a-zA-Z0-9\\-]+)+)?",
+    {1, 3, 9},
+    3};
+const Expression kInterfaceKeyListLevel = {
+    "([a-zA-Z0-9\\-]+)(=((([0-9a-z]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+))(,([a-zA-Z0-9\\-]+))?))?(\\/([a-zA-Z0-9\\-]+))?",
+    {1, 4, 8, 10},
+    4};
+// The key runs to the next "/" or "?"; one character is a key too (a ring or list number).
+const Expression kGenALevel = {"([a-zA-Z0-9\\-]+)?(=([^\\/\\?]+))?(\\/(.+))?", {1, 3, 5}, 3};
+
+uriParameters parseLevel(const std::string& text, const Expression& level) {
+    uriParameters p;
+    parse_url_groups(text, level.pattern, p, level.groups, level.count);
+    return p;
+}
+
+unsigned methodOf(const request_rec* r) {
+    if (r == nullptr || r->method == nullptr) return 0;
+    static const struct {
+        const char* name;
+        unsigned method;
+    } kMethods[] = {{"GET", kGet}, {"POST", kPost}, {"PATCH", kPatch}, {"DELETE", kDelete}};
+    for (const auto& m : kMethods)
+        if (std::strcmp(r->method, m.name) == 0) return m.method;
+    return 0;
+}
+
+bool isWrite(const request_rec* r) { return (methodOf(r) & (kPost | kPatch | kDelete)) != 0; }
+
+bool hasQuery(const request_rec* r) { return r != nullptr && r->args != nullptr; }
+
+bool isDebugVerb(const std::string& name) {
+    return name == "debugEnable" || name == "debugDisable" || name == "debugGet";
+}
+
+hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const char* function) {
+    bool old = debug.on.exchange(on);
+    hxSyslog(LOG_ERR, "%s:%d debug=from %d to %d\n", function, __LINE__, old ? 1 : 0, on ? 1 : 0);
+    hxResult_t r = hxResult(moduleName);
+    r.code = 10;
+    r.info = on ? "Debug enable" : "Debug disable";
+    return r;
+}
+
+hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, DebugSwitch& debug) {
+    if (verb == "debugEnable") return setDebug(moduleName, debug, true, __func__);
+    if (verb == "debugDisable") return setDebug(moduleName, debug, false, __func__);
+    hxResult_t r = hxResult(moduleName);
+    r.code = 10;
+    r.info = debug.on ? "Debug enabled" : "Debug disabled";
+    return r;
+}
+
+void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p) {
+    if (!debug.on) return;
+    hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s', elem4='%s' \n", function, line, p[0].c_str(),
+             p[1].c_str(), p[2].c_str(), p[3].c_str());
+}
+
+void traceFailure(const DebugSwitch& debug, const char* function, int line) {
+    if (debug.on) hxSyslog(LOG_ERR, "%s:%d \n", function, line);
+}
+
+bool decodeNameKey(std::string& key) {
+    bool ok = false;
+    std::string decoded = uri_unescape(key, &ok);
+    if (!ok) return false;
+    key = decoded;
+    return true;
+}
+
+bool decodeNumberKey(const std::string& key, unsigned& number) {
+    if (key.empty() || key.size() > 10) return false;
+    for (char c : key)
+        if (c < '0' || c > '9') return false;
+    unsigned long long v = std::strtoull(key.c_str(), nullptr, 10);
+    if (v > 0xFFFFFFFFull) return false;
+    number = static_cast<unsigned>(v);
+    return true;
+}
+
+bool keyTakenWhole(const std::string& levelText, const std::string& rawKey) {
+    size_t at = levelText.find("=" + rawKey);
+    if (at == std::string::npos) return false;
+    size_t after = at + 1 + rawKey.size();
+    return after == levelText.size() || levelText[after] == '/' || levelText[after] == '?';
+}
+
+void wrapValue(rapidjson::Value& value, const char* const* names, size_t count, Allocator& allocator) {
+    for (size_t i = count; i-- > 0;) {
+        rapidjson::Value outer(rapidjson::kObjectType);
+        outer.AddMember(rapidjson::StringRef(names[i]), value, allocator);
+        value = outer;
+    }
+}
+
+}  // namespace hxNode

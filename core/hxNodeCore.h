@@ -1,0 +1,91 @@
+// The fixed steps of every node class that do not depend on the class: URL level
+// expressions, method names, debug verbs, key decoding, body reading, JSON output. The class
+// template in hxNode.h puts them together.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include <rapidjson/document.h>
+
+#include "hxResult.h"
+#include "hxUri.h"
+
+struct request_rec;
+
+namespace hxNode {
+
+using Allocator = rapidjson::Document::AllocatorType;
+
+// One URL level: a POSIX extended expression and the groups that fill slots 0, 1, ...
+struct Expression {
+    const char* pattern;
+    unsigned groups[4];
+    unsigned count;
+};
+
+// Module entry or container with children: child name; rest.
+extern const Expression kContainerLevel;
+// Router whose child may follow "/" or "=": child name; rest.
+extern const Expression kRouterLevel;
+// Container with leaves only: leaf or child name; next name.
+extern const Expression kLeafLevel;
+// Lists: node name; key; leaf.
+extern const Expression kNameListLevel;
+extern const Expression kNumberListLevel;
+extern const Expression kInterfaceListLevel;
+// Interface and a second key: node name; interface; second key; leaf.
+extern const Expression kInterfaceKeyListLevel;
+// Gen A level with an optional key: node name; key; rest.
+extern const Expression kGenALevel;
+
+uriParameters parseLevel(const std::string& text, const Expression& level);
+
+enum Method : unsigned { kGet = 1, kPost = 2, kPatch = 4, kDelete = 8 };
+// The request's method among the four (exact, case-sensitive), 0 for any other.
+unsigned methodOf(const request_rec* r);
+bool isWrite(const request_rec* r);
+bool hasQuery(const request_rec* r);
+
+// A class's (or container's, or module's) debug switch: off at start, changed only by the
+// debug verbs, read by the traces.
+struct DebugSwitch {
+    std::atomic<bool> on{false};
+};
+
+bool isDebugVerb(const std::string& name);
+// "debugEnable"/"debugDisable" set the switch, "debugGet" reads it; all answer code 10.
+hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, DebugSwitch& debug);
+hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const char* function);
+
+// The slot trace of a level, logged while the class's switch is on.
+void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p);
+void traceFailure(const DebugSwitch& debug, const char* function, int line);
+
+// Key decoding. Texts: percent escapes decoded, a bad or NUL escape is 17. Numbers: decimal
+// digits that fit 32 bits, else 17.
+bool decodeNameKey(std::string& key);
+bool decodeNumberKey(const std::string& key, unsigned& number);
+// Whether the key after "<node>=" in the level's text runs up to the next "/", "?" or the end:
+// an expression that matched only the front of a key would act on a shorter key.
+bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
+
+// Reads and parses the body. A null request is 10, an unreadable body 11, invalid JSON 21.
+hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
+                    rapidjson::Value& body);
+
+// Serialises with PrettyWriter and writes the text (no terminating NUL).
+void writeDocument(request_rec* r, const rapidjson::Value& document);
+
+// {"a": {"b": {"c": value}}} for the names a, b, c: the output wrappers of a class, outermost
+// first, around the value.
+void wrapValue(rapidjson::Value& value, const char* const* names, size_t count, Allocator& allocator);
+
+// Texts copied into the allocator.
+inline rapidjson::Value jsonText(const std::string& text, Allocator& allocator) {
+    return rapidjson::Value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), allocator);
+}
+
+constexpr unsigned kMaxWalkSteps = 5000;
+
+}  // namespace hxNode

@@ -1,0 +1,47 @@
+// One daemon call, the way every class and wrapper makes it.
+//
+//     return hxRpcCall(result, INTERFACE_PROG, rpcInterfacesClient,
+//                      [&](CLIENT* c) { return rpc_interface_state_set_1(id, state, c); },
+//                      [](auto* reply) { return int(reply->code); }, 133,
+//                      [&](auto* reply) { ... copy what is needed ... });
+//
+// The program's lock is held from taking the handle until `copy` has run: the handle and the
+// stub's result are process-wide. No handle or no reply gives 30; a reply whose status is not
+// 0 gives failCode with the status as back-end code (failCode 0: the status is the caller's to
+// look at, and `copy` runs anyway).
+#pragma once
+
+#include <syslog.h>
+
+#include "client.h"
+#include "hxResult.h"
+
+constexpr int kRpcCallNotSuccessful = 30;
+
+template <class Stub, class Status, class Copy>
+hxResult_t hxRpcCall(hxResult_t result, unsigned long program, CLIENT* (*creator)(), Stub stub, Status status,
+                     int failCode, Copy copy) {
+    yrpc::ProgramLock lock(program);
+    CLIENT* client = creator();
+    if (client == nullptr) {
+        result.code = kRpcCallNotSuccessful;
+        return result;
+    }
+    auto* reply = stub(client);
+    if (reply == nullptr) {
+        result.code = kRpcCallNotSuccessful;
+        return result;
+    }
+    int s = status(reply);
+    if (s != 0 && failCode != 0) {
+        result.code = failCode;
+        result.backendCode = s;
+        return result;
+    }
+    copy(reply);
+    return result;
+}
+
+// For replies without a status member.
+constexpr auto hxNoStatus = [](const void*) { return 0; };
+constexpr auto hxNoCopy = [](const void*) {};

@@ -1,0 +1,51 @@
+// A test-only Apache module serving the example tree under /example/data/, beside yangsrv.
+// Requests are not authenticated: what is tested here is the class template.
+#include <cstring>
+#include <string>
+#include <syslog.h>
+
+#include <httpd.h>
+#include <http_config.h>
+#include <http_protocol.h>
+
+#include "example.h"
+
+namespace {
+
+int answer(request_rec* r, hxResult_t result) {
+    int status = convertErrorCodeToHttpCode(result);
+    if (result.code == 0) return OK;
+    hxSyslog_hxRes(LOG_ERR, result, status);
+    return hxApache_httpErrCodeJson(r, result, status);
+}
+
+int example_handler(request_rec* r) {
+    if (r->handler == nullptr || std::strcmp(r->handler, "example") != 0) return DECLINED;
+    ap_set_content_type(r, "text/html");
+    const char* data = std::strstr(r->unparsed_uri, "/example/data/");
+    uriParameters params;
+    const unsigned groups[] = {1, 3};
+    parse_url_groups(data ? data + std::strlen("/example/data/") : "", "([a-zA-Z0-9\\-]+)?(:(.+))?", params, groups,
+                     2);
+    hxResult_t result = hxResult("Example");
+    if (params[0] == "example")
+        result = example::example_(params, RESTCONF_DATA, r);
+    else if (params[0] == "example-a")
+        result = example_a::example_a_(params, RESTCONF_DATA, r);
+    else
+        result.code = 14;
+    return answer(r, result);
+}
+
+void register_hooks(apr_pool_t*) { ap_hook_handler(example_handler, nullptr, nullptr, APR_HOOK_MIDDLE); }
+
+}  // namespace
+
+extern "C" {
+module AP_MODULE_DECLARE_DATA example_module = {
+    STANDARD20_MODULE_STUFF, nullptr, nullptr, nullptr, nullptr, nullptr, register_hooks,
+#if defined(AP_MODULE_FLAG_NONE)
+    AP_MODULE_FLAG_NONE
+#endif
+};
+}
