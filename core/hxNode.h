@@ -104,6 +104,7 @@ public:
     static constexpr WriteForm kWriteForm = WriteForm::OneObject;
     static constexpr ArrayBody kArrayBody = ArrayBody::Refuse;
     static constexpr int kExistsCode = 0;        // POST of an existing entry; 0: not checked
+    static constexpr int kNotFoundCode = 40;     // _getData of a missing entry
     static constexpr int kMissingKeyCode = 41;
     static constexpr int kKeyMismatchCode = 43;
     static constexpr int kInvalidKeyCode = 17;
@@ -619,6 +620,15 @@ private:
         }
     }
 
+    // POST creates only what is not there; a read that failed is no answer to that.
+    static hxResult_t checkAbsent(const Key& key) {
+        typename C::st_BllData scratch{};
+        hxResult_t res = getData(key, scratch);
+        if (res.code == 0) return fail(C::kExistsCode, __LINE__, C::kKeyName);
+        if (res.code != C::kNotFoundCode) return res;
+        return result();
+    }
+
     static uint32_t keyBit() {
         const auto& leaves = C::leaves();
         for (size_t i = 0; i < leaves.size(); ++i)
@@ -657,8 +667,8 @@ private:
         res = reconcileKey(given, key, data);
         if (res.code != 0) return res;
         if (post && C::kExistsCode != 0) {
-            typename C::st_BllData scratch{};
-            if (getData(key, scratch).code == 0) return fail(C::kExistsCode, __LINE__, C::kKeyName);
+            res = checkAbsent(key);
+            if (res.code != 0) return res;
         }
         if (post) {
             res = C::_createNew(data);
@@ -698,8 +708,8 @@ private:
         bool given = false;
         hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
         if (res.code != 0) return res;
-        typename C::st_BllData scratch{};
-        if (getData(key, scratch).code == 0) return fail(C::kExistsCode, __LINE__, C::kKeyName);
+        res = checkAbsent(key);
+        if (res.code != 0) return res;
         if (given) {
             res = C::parseJson(data, body);
             if (res.code != 0) return res;

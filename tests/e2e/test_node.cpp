@@ -308,6 +308,12 @@ TEST_F(NodeTemplateTest, KeyReconciliation) {
               error(409, 43, 0, "Example auth list: Different profile name 'name'; "));
     EXPECT_EQ(request("POST", "example:auth-lists/auth-list=default", "{}"),
               error(409, 49, 0, "Example auth list: Profile already exists 'name'; "));
+    // A failed look-up is no "absent": nothing is created.
+    sim().onReply<rpcUaAplResult>(USERACCOUNTING_PROG, RPC_UA_GET_APL,
+                                  [](rpcUaAplResult& r) { r.code = RPC_UA_ERROR; });
+    EXPECT_EQ(request("POST", "example:auth-lists/auth-list=new", "{}"),
+              error(400, 47, RPC_UA_ERROR, "Example auth list: Error getting value; "));
+    sim().clearFaults();
     EXPECT_EQ(request("PATCH", "example:ports/port=ge0%2F1", R"({"name": "ge0/2", "enabled": false})"),
               error(409, 43, 0, "Example port: Different profile name 'name'; "));
     for (unsigned long p : calls(USERACCOUNTING_PROG)) EXPECT_NE(p, RPC_UA_CREATE_APL);

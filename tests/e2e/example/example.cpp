@@ -52,7 +52,7 @@ const std::vector<Leaf<auth_list::st_BllData>>& auth_list::leaves() {
 }
 
 hxResult_t auth_list::_getData(const std::string& name, st_BllData& data) {
-    return hxRpcCall(
+    hxResult_t res = hxRpcCall(
         result(), USERACCOUNTING_PROG, rpcUserAccountingClient,
         [&](CLIENT* c) { return rpc_ua_get_apl_1(const_cast<char*>(name.c_str()), c); }, uaCode, 40,
         [&](const rpcUaAplResult* reply) {
@@ -61,6 +61,8 @@ hxResult_t auth_list::_getData(const std::string& name, st_BllData& data) {
             data.method2 = reply->methods[1];
             data.method3 = reply->methods[2];
         });
+    if (res.code == 40 && res.backendCode != RPC_UA_NO_SUCH_LIST) res.code = 47;
+    return res;
 }
 
 hxResult_t auth_list::_getNext(const std::string& previous, std::string& next) {
