@@ -13,6 +13,7 @@
 
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "yrpc.h"
 
@@ -58,10 +59,15 @@ private:
 
 namespace yrpc {
 
-// Entries of a fixed vector that a reader may look at, whatever count the daemon sent.
-template <class T, size_t N>
-constexpr size_t entriesInVector(unsigned long count, const T (&)[N]) {
-    return count < N ? static_cast<size_t>(count) : N;
+// Entries of a fixed vector that a reader may look at, whatever count the daemon sent
+// (a negative count means none).
+template <class Count, class T, size_t N>
+constexpr size_t entriesInVector(Count count, const T (&)[N]) {
+    static_assert(std::is_integral<Count>::value, "a count is an integer");
+    if constexpr (std::is_signed<Count>::value) {
+        if (count < 0) return 0;
+    }
+    return static_cast<unsigned long long>(count) < N ? static_cast<size_t>(count) : N;
 }
 
 // A text in a fixed character field, up to its first NUL and never past the field.

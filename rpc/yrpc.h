@@ -18,6 +18,9 @@ extern "C" {
 
 /* A character as one 4-byte unit holding 0..255, whatever the signedness of char. */
 bool_t yrpc_xdr_char(XDR *xdrs, char *cp);
+/* long and unsigned long: 4 bytes on the wire; a value that does not fit does not encode. */
+bool_t yrpc_xdr_long(XDR *xdrs, long *lp);
+bool_t yrpc_xdr_u_long(XDR *xdrs, unsigned long *lp);
 
 /* Client side. */
 int yrpc_begin(CLIENT *clnt, xdrproc_t result_filter, char *result, size_t size);

@@ -3,7 +3,8 @@
 //   clnt      client stubs: release the previous result and zero it, return null for an
 //             empty handle, per-stub handle time-outs, and calls through yrpc_call (which
 //             refuses arguments that do not encode and notes transport failures).
-//   xdr       XDR filters: characters travel as 0..255 whatever the signedness of char.
+//   xdr       XDR filters: characters travel as 0..255 whatever the signedness of char, longs
+//             as signed 32-bit values (rpcgen's inline blocks are off: -i 0).
 //   svc       server dispatch: every call goes through yrpc_svc_invoke (call log, faults).
 //   defaults  weak server procedures answering a well-formed zero record, built from
 //             rpcgen's sample server; the stand-in daemons override what they implement.
@@ -48,9 +49,16 @@ std::string join(const std::vector<std::string>& ls) {
     return out;
 }
 
+// Filters whose libtirpc form is wrong for the wire rules: characters must travel as 0..255,
+// and a long as a signed 32-bit value (libtirpc zero-extends it on 64-bit hosts and cuts
+// values that do not fit without a word).
 std::string replaceCharFilter(const std::string& text) {
     static const std::regex charFilter(R"(\bxdr_char\b)");
-    return std::regex_replace(text, charFilter, "yrpc_xdr_char");
+    static const std::regex longFilter(R"(\bxdr_long\b)");
+    static const std::regex ulongFilter(R"(\bxdr_u_long\b)");
+    std::string out = std::regex_replace(text, charFilter, "yrpc_xdr_char");
+    out = std::regex_replace(out, longFilter, "yrpc_xdr_long");
+    return std::regex_replace(out, ulongFilter, "yrpc_xdr_u_long");
 }
 
 // Client stubs. Each stub reads:

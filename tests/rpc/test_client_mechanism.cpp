@@ -48,6 +48,40 @@ TEST(Wire, CharactersTakeFourBytesEachAndTravelUnsigned) {
     EXPECT_FALSE(decode((xdrproc_t)xdr_rpcInterfaceSlot, bad, back));
 }
 
+TEST(Wire, LongsTravelAsSigned32BitValues) {
+    long value = -1;
+    EXPECT_EQ(hex(encode((xdrproc_t)yrpc_xdr_long, value)), "FFFFFFFF");
+    long back = 0;
+    ASSERT_TRUE(decode((xdrproc_t)yrpc_xdr_long, words({0xFFFFFFFEu}), back));
+    EXPECT_EQ(back, -2);
+    // A value that does not fit is refused, never cut.
+    long tooBig = 0x100000000L;
+    EXPECT_EQ(encode((xdrproc_t)yrpc_xdr_long, tooBig), "<does not encode>");
+    unsigned long big = 0xFFFFFFFFul;
+    EXPECT_EQ(hex(encode((xdrproc_t)yrpc_xdr_u_long, big)), "FFFFFFFF");
+    unsigned long huge = 0x1FFFFFFFFul;
+    EXPECT_EQ(encode((xdrproc_t)yrpc_xdr_u_long, huge), "<does not encode>");
+    unsigned long ub = 0;
+    ASSERT_TRUE(decode((xdrproc_t)yrpc_xdr_u_long, words({0xFFFFFFFFu}), ub));
+    EXPECT_EQ(ub, 0xFFFFFFFFul);
+
+    // The last field of the interface parameters is an unsigned long, inside a record.
+    rpcIfcResultIntfParameters p{};
+    p.mtu = 0xFFFFFFFFul;
+    std::string wire = encode((xdrproc_t)xdr_rpcIfcResultIntfParameters, p);
+    EXPECT_EQ(hex(wire.substr(wire.size() - 4)), "FFFFFFFF");
+}
+
+TEST(Wire, VectorCountsAreBounded) {
+    rpcIfcLagMember members[36];
+    EXPECT_EQ(yrpc::entriesInVector(5u, members), 5u);
+    EXPECT_EQ(yrpc::entriesInVector(5000u, members), 36u);
+    EXPECT_EQ(yrpc::entriesInVector(-1, members), 0u);
+    EXPECT_EQ(yrpc::entriesInVector(0x7FFFFFFF, members), 36u);
+    char field[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(yrpc::textOfField(field), "abcd");
+}
+
 TEST(Wire, RecordSizes) {
     static rpcIfcResultIntfList list;
     static rpcIfcResultPack pack;
