@@ -246,6 +246,24 @@ int FtpRead2Buff(char* buffer, int size, netbuf* nData) {
     return total;
 }
 
+ControlWatchdog::ControlWatchdog(netbuf* control, std::chrono::milliseconds limit)
+    : fd_(control ? fcntl(record(control)->handle, F_DUPFD_CLOEXEC, 0) : -1) {
+    thread_ = std::thread([this, limit] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!done_.wait_for(lock, limit, [this] { return finished_; }) && fd_ >= 0) shutdown(fd_, SHUT_RDWR);
+    });
+}
+
+ControlWatchdog::~ControlWatchdog() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+    if (fd_ >= 0) close(fd_);
+}
+
 const char* FtpVersion() { return "ftplib Release 4.0 07-Jun-2013"; }
 
 }  // namespace hxFtp

@@ -6,7 +6,11 @@
 #include <ftplib.h>
 #include <sys/time.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace hxFtp {
 
@@ -35,6 +39,10 @@ struct NetBufRecord {
 
 constexpr int kBufferSize = 8192;         // the library's control buffer and read block
 constexpr int kConnectTimeoutSeconds = 6;
+// Longest wait for data on a data connection.
+constexpr int kIdleTimeoutSeconds = 60;
+// Longest whole operation (login, transfer, quit) on a control connection.
+constexpr int kOperationTimeoutSeconds = 300;
 constexpr int kDirectionControl = 0;
 constexpr int kDirectionRead = 1;
 
@@ -62,5 +70,24 @@ struct FtpQuitter {
     void operator()(netbuf* handle) const { ::FtpQuit(handle); }
 };
 using FtpConnection = std::unique_ptr<netbuf, FtpQuitter>;
+
+// The library waits for replies on its control connection without any limit, so a server that
+// goes quiet would hold the request for ever. Past the limit the watchdog shuts the connection
+// down, which ends the library's wait with a failure. It works on a duplicate of the socket,
+// so it never touches a descriptor that the connection's quit has closed and someone reused.
+class ControlWatchdog {
+public:
+    ControlWatchdog(netbuf* control, std::chrono::milliseconds limit);
+    ~ControlWatchdog();
+    ControlWatchdog(const ControlWatchdog&) = delete;
+    ControlWatchdog& operator=(const ControlWatchdog&) = delete;
+
+private:
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
 
 }  // namespace hxFtp

@@ -145,19 +145,34 @@ bool lastReplySucceeded(netbuf* control) {
     return reply != nullptr && reply[0] == '2';
 }
 
-// Connects and logs in for the library path; on failure sets the error and returns null.
-hxFtp::FtpConnection openFtp(const urlParams& p, std::string& error) {
+// A control connection with the watchdog that bounds everything done on it, its quit included
+// (the watchdog is declared first, so it outlives the connection).
+struct FtpSession {
+    std::unique_ptr<hxFtp::ControlWatchdog> watchdog;
+    hxFtp::FtpConnection connection;
+};
+
+// Connects and logs in for the library path; on failure sets the error and returns no connection.
+FtpSession openFtp(const urlParams& p, std::string& error) {
+    FtpSession session;
     netbuf* raw = nullptr;
     if (!hxFtp::FtpConnect(hostWithPort(p).c_str(), &raw)) {
         error = kConnectError;
-        return nullptr;
+        return session;
     }
-    hxFtp::FtpConnection connection(raw);
-    if (!FtpLogin(p.user, p.password, connection.get())) {
+    session.watchdog = std::make_unique<hxFtp::ControlWatchdog>(
+        raw, std::chrono::seconds(hxFtp::kOperationTimeoutSeconds));
+    session.connection.reset(raw);
+    // Data connections inherit this: a transfer idle for that long is given up.
+    FtpCallbackOptions idle{};
+    idle.cbFunc = [](netbuf*, fsz_t, void*) { return 0; };
+    idle.idleTime = hxFtp::kIdleTimeoutSeconds * 1000;
+    FtpSetCallback(&idle, session.connection.get());
+    if (!FtpLogin(p.user, p.password, session.connection.get())) {
         error = kLoginError;
-        return nullptr;
+        session.connection.reset();
     }
-    return connection;
+    return session;
 }
 
 }  // namespace
@@ -232,7 +247,8 @@ void downloadFtp(const std::string& directory, const std::string& fileName, cons
         return;
     }
 
-    hxFtp::FtpConnection connection = openFtp(p, error);
+    FtpSession session = openFtp(p, error);
+    hxFtp::FtpConnection& connection = session.connection;
     if (!connection) return;
     const std::string temporaryPath = directory + "/" + temporary;
     // The library counts a transfer as done when its data connection ends; only the
@@ -306,7 +322,8 @@ void uploadFtp(const std::string& directory, const std::string& fileName, const 
         return;
     }
 
-    hxFtp::FtpConnection connection = openFtp(p, error);
+    FtpSession session = openFtp(p, error);
+    hxFtp::FtpConnection& connection = session.connection;
     if (!connection) return;
     const std::string localPath = directory + "/" + fileName;
     const bool transferred = FtpPut(localPath.c_str(), p.path, FTPLIB_ASCII, connection.get()) == 1 &&

@@ -214,6 +214,32 @@ SilentListener::SilentListener() : fd_(socket(AF_INET, SOCK_STREAM, 0)), port_(0
 
 SilentListener::~SilentListener() { close(fd_); }
 
+MuteAfterGreeting::MuteAfterGreeting() {
+    acceptor_ = std::thread([this] {
+        for (;;) {
+            pollfd p{listener_.fd(), POLLIN, 0};
+            int ready = poll(&p, 1, 100);
+            std::lock_guard<std::mutex> g(mutex_);
+            if (stop_) return;
+            if (ready <= 0) continue;
+            int c = accept(listener_.fd(), nullptr, nullptr);
+            if (c < 0) continue;
+            const char greeting[] = "220 ready\r\n";
+            (void)!write(c, greeting, sizeof greeting - 1);
+            clients_.push_back(c);
+        }
+    });
+}
+
+MuteAfterGreeting::~MuteAfterGreeting() {
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        stop_ = true;
+    }
+    acceptor_.join();
+    for (int c : clients_) close(c);
+}
+
 std::string serversUnavailableReason() {
     if (geteuid() != 0) return "the FTP and TFTP servers need root to start";
     for (const char* program : {"/usr/sbin/vsftpd", "/usr/sbin/in.tftpd", "/usr/bin/ftp", "/usr/bin/tftp"})

@@ -4,6 +4,10 @@
 // goes; they also get SIGTERM should the test program die first.
 #pragma once
 
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include <string>
 #include <sys/types.h>
 
@@ -73,10 +77,28 @@ public:
     SilentListener& operator=(const SilentListener&) = delete;
     ~SilentListener();
     int port() const { return port_; }
+    int fd() const { return fd_; }
 
 private:
     int fd_;
     int port_;
+};
+
+// Accepts connections, greets like an FTP server, then never says another word.
+class MuteAfterGreeting {
+public:
+    MuteAfterGreeting();
+    MuteAfterGreeting(const MuteAfterGreeting&) = delete;
+    MuteAfterGreeting& operator=(const MuteAfterGreeting&) = delete;
+    ~MuteAfterGreeting();
+    int port() const { return listener_.port(); }
+
+private:
+    SilentListener listener_;
+    std::thread acceptor_;
+    std::vector<int> clients_;
+    std::mutex mutex_;
+    bool stop_ = false;
 };
 
 // Why the servers cannot run here (not root, a server program missing), or empty.

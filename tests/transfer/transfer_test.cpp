@@ -255,6 +255,24 @@ TEST_F(TransferTest, ConnectGivesUpOnASilentServerAfterSixSeconds) {
     }
 }
 
+TEST_F(TransferTest, ServerFallingSilentAfterGreetingIsGivenUp) {
+    MuteAfterGreeting mute;
+    netbuf* raw = nullptr;
+    ASSERT_EQ(hxFtp::FtpConnect(("127.0.0.1:" + std::to_string(mute.port())).c_str(), &raw), 1);
+    hxFtp::FtpConnection connection(raw);
+    hxFtp::ControlWatchdog watchdog(raw, std::chrono::milliseconds(1500));
+    const auto start = Clock::now();
+    // The library may take the stale greeting for the login's answer; the transfer after it
+    // fails all the same, and nothing waits past the watchdog.
+    const std::string target = local.path() + "/onu.cfg";
+    const bool fetched = FtpLogin("anonymous", "pw1", connection.get()) == 1 &&
+                         FtpGet(target.c_str(), "big.txt", FTPLIB_ASCII, connection.get()) == 1;
+    EXPECT_FALSE(fetched);
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, milliseconds(1400));
+    EXPECT_LT(took, milliseconds(5000));
+}
+
 TEST_F(TransferTest, ShellCharactersRunNothing) {
     const std::string marker = local / "marker";
     const std::string port = std::to_string(servers()->ftp->port());
