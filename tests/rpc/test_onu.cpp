@@ -10,6 +10,7 @@
 
 #include "client.h"
 #include "onu.h"
+#include "roundtrip.h"
 #include "rpc_fixture.h"
 #include "wire.h"
 
@@ -186,32 +187,6 @@ TEST(OnuWire, ArgumentsInOrder) {
               "018001A0" "00000340" "00000001" "0000000C");
 }
 
-char kEmpty[] = "";
-
-struct Call {
-    unsigned long procedure;
-    bool (*call)(CLIENT*);
-};
-
-// Every stub once with simple valid arguments: each gets a reply, and the daemon receives the
-// procedure number the stub stands for.
-void expectEveryStubAnswers(unsigned long program, const std::vector<Call>& calls, size_t procedures) {
-    std::set<unsigned long> distinct;
-    for (const auto& k : calls) distinct.insert(k.procedure);
-    ASSERT_EQ(distinct.size(), procedures);
-    ASSERT_EQ(calls.size(), procedures);
-    TestClient client(program);
-    ASSERT_NE(client.get(), nullptr);
-    simulator().clearCalls();
-    simulator().clearFaults();
-    std::vector<unsigned long> sent, received;
-    for (const auto& k : calls) {
-        EXPECT_TRUE(k.call(client.get())) << "procedure " << k.procedure;
-        sent.push_back(k.procedure);
-    }
-    for (const auto& r : simulator().calls(program)) received.push_back(r.procedure);
-    EXPECT_EQ(received, sent);
-}
 
 TEST(OnuStubs, EveryProcedureAnswers) {
     expectEveryStubAnswers(ONU_PROG, {
