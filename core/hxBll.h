@@ -1,12 +1,18 @@
 // Back-end wrappers shared by the node classes: one daemon call (or a few) each, the reply
-// copied into the caller's variables, a result naming the wrapper's group.
+// copied into the caller's variables, a result naming the wrapper's group. Each group has its
+// own client handle; the caller's variables are left as they were on failure.
 #pragma once
 
 #include <set>
 #include <string>
 
+#include "acs.h"
+#include "bridge.h"
 #include "hxResult.h"
 #include "interface.h"
+#include "network.h"
+#include "servprofile.h"
+#include "sfp.h"
 #include "useraccounting.h"
 
 namespace hxBll {
@@ -37,18 +43,90 @@ hxResult_t interface_stringToId(std::string name, unsigned& id);
 hxResult_t interface_idToSlotport(unsigned id, slot_port& position);
 }  // namespace interfaces
 
+namespace acl {
+extern const char* const sHxModuleName;  // "BLL ACL"
+CLIENT* rpcVxbridgeRoutine();
+hxResult_t get_IpAclType(std::string name, rpcAclType& type);
+std::string errorCodeToString(rpcAclResult code);
+// A refusal of the daemon is 193 with its status as back-end code.
+hxResult_t acl_getAclNameByAclNameRest(std::string restName, std::string& name);
+// The rules of one ACL as a copy of their own: the stub's result is shared by every thread
+// and replaced by its next call. Released with the object.
+struct AclRules {
+    rpcResultAclRulesList list{};
+    AclRules() = default;
+    ~AclRules();
+    AclRules(const AclRules&) = delete;
+    AclRules& operator=(const AclRules&) = delete;
+};
+hxResult_t acl_getAllRulesForAcl(std::string name, AclRules& rules);
+}  // namespace acl
+
+namespace network {
+extern const char* const sHxModuleName;  // "BLL Network"
+CLIENT* rpcNetworkRoutine();
+hxResult_t getNetwork(rpcNetworkInfo& info);
+hxResult_t getGetway(rpcNetworkIpResult& gateway);
+hxResult_t getDnsServers(rpcNetworkDnsInfo& dns);
+hxResult_t setDnsServers(rpcNetworkDnsInfo dns);
+hxResult_t setDnsIpAddresses(rpcNetworkDnsInfo dns);
+hxResult_t getDomainName(rpcStringResult& domain);
+hxResult_t setDomainName(rpcStringResult domain);
+hxResult_t sntp_getInfo(rpcSntpInfoWSHost& info);
+hxResult_t sntp_update(rpcSntpConfigHost config);
+hxResult_t sntp_get(rpcSntpConfigWSHost& config);
+hxResult_t snmp_getSnmptrap(rpcSnmpTrapConfig& traps);
+// "00:11:AB:CD:EF:01"
+void convert_mac_StructToString(const rpcMacAddress mac, std::string& text);
+}  // namespace network
+
+namespace acs {
+extern const char* const sHxModuleName;  // "BLL ACS"
+CLIENT* rpcAcsRoutine();
+hxResult_t getCurrentInfo(rpcAcsInfoWS& info);
+hxResult_t setAcsUrl(const char* url);
+hxResult_t setAcsClientStatus(rpcAcsInfoWS info);
+}  // namespace acs
+
 namespace userAccounting {
 extern const char* const sHxModuleName;  // "BLL User Accounting"
 CLIENT* rpcUARoutine();
-// The node's own management account, left out of the user listings. The name is a setting
-// of the node's software, not of this module: see hxBllUserAccounting.cpp.
+// The node's own management account, left out of the user listings (a build setting).
 extern const std::string internal_ZRT_user;
 hxResult_t getUserData(int index, rpcUaUserDataResult& data);
 }  // namespace userAccounting
 
 namespace onuEquipment {
 extern const char* const sHxModuleName;  // "BLL ONU Equipment"
+// "41424344" gives "ABCD"; a pair that is no hexadecimal number gives a zero character.
 hxResult_t convertVendorIdToChars(std::string vendorId, std::string& text);
 }  // namespace onuEquipment
 
+namespace servProfile {
+extern const char* const sHxModuleName;  // "BLL Service Profile"
+CLIENT* rpcServiceProfileRoutine();
+hxResult_t reconfigureUplinkPorts(std::string profile, unsigned number);
+}  // namespace servProfile
+
+namespace sfp {
+extern const char* const sHxModuleName;  // "SFP"
+CLIENT* rpcSfpRoutine();
+hxResult_t getSfpModuleInfo(unsigned ifIndex, rpcSfpModuleInfo& info);
+hxResult_t mappingFromIntfToSfpid(unsigned ifIndex, unsigned& sfpId);
+}  // namespace sfp
+
+namespace vxBridge {
+extern const char* const sHxModuleName;  // "BLL vxBridge"
+CLIENT* rpcVxBridgeRoutine();
+typedef unsigned macTableInfo_t[4];
+hxResult_t getMacTableInfo(macTableInfo_t& info);
+hxResult_t getDeviceMacAddress(unsigned char* mac);
+// Names of the interfaces of type 0, 6 and 7, added to the set.
+hxResult_t getBridgePorts(std::set<std::string>& names);
+}  // namespace vxBridge
+
 }  // namespace hxBll
+
+CLIENT* rpcPortsRoutine();
+// The ports daemon's board type; asked until it has answered once, 0 until then.
+unsigned getBoardType();

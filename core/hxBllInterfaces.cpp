@@ -92,7 +92,8 @@ hxResult_t interface_idToSlotport(unsigned id, slot_port& position) {
         fresh("Interface"), INTERFACE_PROG, rpcInterfacesClient,
         [&](CLIENT* c) { return rpc_interface_slot_port_intf_get_1(id, c); }, code, 131,
         [&](const rpcIfcResultSlotPortIntf* reply) {
-            position.slot = 0;
+            // The daemon's slot number: boards with two SFP cage slots number their cages by it.
+            position.slot = reply->position.slot.number;
             position.port = reply->position.port;
             position.subPort = reply->position.subPort;
             position.subSubPort = reply->position.subSubPort;

@@ -45,3 +45,8 @@ hxResult_t hxRpcCall(hxResult_t result, unsigned long program, CLIENT* (*creator
 // For replies without a status member.
 constexpr auto hxNoStatus = [](const void*) { return 0; };
 constexpr auto hxNoCopy = [](const void*) {};
+
+// A deep copy of a decoded record through its XDR filter, for results that hold arrays or
+// texts of their own: the stub's result is shared by every thread and replaced by its next
+// call. `to` must be zeroed; release it with xdr_free(filter, ...).
+bool hxXdrCopy(xdrproc_t filter, void* from, void* to);

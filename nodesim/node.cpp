@@ -1,5 +1,6 @@
 #include "node.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -74,6 +75,49 @@ bool flag(const std::string& path, const rapidjson::Value& obj, const char* name
     if (it == obj.MemberEnd()) return fallback;
     if (!it->value.IsBool()) fail(path, std::string("\"") + name + "\" is not true or false");
     return it->value.GetBool();
+}
+
+unsigned address(const std::string& path, const rapidjson::Value& obj, const char* name) {
+    std::string t = text(path, obj, name, "0.0.0.0");
+    unsigned a[4];
+    char extra;
+    if (std::sscanf(t.c_str(), "%u.%u.%u.%u%c", &a[0], &a[1], &a[2], &a[3], &extra) != 4 || a[0] > 255 ||
+        a[1] > 255 || a[2] > 255 || a[3] > 255)
+        fail(path, std::string("\"") + name + "\" is not an IPv4 address");
+    return a[0] << 24 | a[1] << 16 | a[2] << 8 | a[3];
+}
+
+void loadManagement(const std::string& path, const rapidjson::Value& doc, Node& node) {
+    if (doc.HasMember("network")) {
+        const auto& n = doc["network"];
+        Management& m = node.management;
+        m.ipAddress = address(path, n, "ipAddress");
+        m.netMask = address(path, n, "netMask");
+        m.gateway = address(path, n, "gateway");
+        m.dnsPrimary = address(path, n, "dnsPrimary");
+        m.dnsSecondary = address(path, n, "dnsSecondary");
+        m.domainName = text(path, n, "domainName", "");
+        std::string mac = text(path, n, "mac", "00:00:00:00:00:00");
+        unsigned b[6];
+        if (std::sscanf(mac.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
+            fail(path, "\"mac\" is not a MAC address");
+        for (int k = 0; k < 6; ++k) m.mac[k] = static_cast<unsigned char>(b[k]);
+        m.acsEnabled = flag(path, n, "acsEnabled", false);
+        m.acsUrl = text(path, n, "acsUrl", "");
+    }
+    if (doc.HasMember("sfps")) {
+        const auto& list = doc["sfps"];
+        if (!list.IsArray()) fail(path, "\"sfps\" is not a list");
+        for (const auto& e : list.GetArray()) {
+            SfpModule s;
+            s.number = number(path, e, "number", 0);
+            s.present = flag(path, e, "present", true);
+            s.vendor = text(path, e, "vendor", "");
+            s.serialNumber = text(path, e, "serialNumber", "");
+            s.wavelength = number(path, e, "wavelength", 0);
+            node.sfps.push_back(s);
+        }
+    }
 }
 
 }  // namespace
@@ -162,6 +206,7 @@ Node Node::load(const std::string& path) {
         }
     }
     node.enablePassword = text(path, doc, "enablePassword", "");
+    loadManagement(path, doc, node);
     return node;
 }
 

@@ -37,8 +37,35 @@ struct AuthList {
     int methods[3] = {0, 0, 0};
 };
 
+// The management network, its name services and the ACS client, as the network and ACS
+// daemons keep them; the bridge's MAC table counters; the SFP cages.
+struct Management {
+    unsigned ipAddress = 0;  // IPv4 addresses: most significant byte first
+    unsigned netMask = 0;
+    unsigned char mac[6] = {0, 0, 0, 0, 0, 0};
+    unsigned gateway = 0;
+    unsigned dnsPrimary = 0;
+    unsigned dnsSecondary = 0;
+    std::string domainName;
+    int sntpMode = 0;
+    std::string sntpServers[4];
+    bool acsEnabled = false;
+    std::string acsUrl;
+    unsigned macCounts[4] = {0, 0, 0, 0};  // in the reply's order
+};
+
+struct SfpModule {
+    unsigned number = 0;  // the SFP daemon's number of the cage
+    bool present = true;
+    std::string vendor;
+    std::string serialNumber;
+    unsigned wavelength = 0;
+};
+
 struct Node {
     int boardType = 0;
+    Management management;
+    std::vector<SfpModule> sfps;
     std::vector<Interface> interfaces;  // in the interface daemon's list order
     std::vector<User> users;
     std::vector<AuthList> authLists;
