@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "apache.h"
 #include "http.h"
 #include "interface.h"
@@ -51,6 +56,24 @@ std::string errorDoc(int status, int code, int backend, const std::string& messa
 
 Reply error(int status, int code, int backend, const std::string& message) {
     return Reply{status, "text/json", errorDoc(status, code, backend, message)};
+}
+
+// A request written by hand (for bodies curl would not send); the reply's whole text.
+std::string rawRequest(int port, const std::string& text) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        send(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return reply;
 }
 
 class NodeTemplateTest : public ::testing::Test {
@@ -352,6 +375,29 @@ TEST_F(NodeTemplateTest, BodiesOfTheWrongShapeOrType) {
     std::string deep = std::string(100000, '[') + std::string(100000, ']');
     EXPECT_EQ(request("PATCH", "example:auth-lists/auth-list=default", deep), parse);
     EXPECT_EQ(get("example:settings").status, 200);
+}
+
+TEST_F(NodeTemplateTest, BodiesAreReadWholeUpToTheirLimit) {
+    // Read in pieces, handed over whole.
+    const std::string text(20000, 'd');
+    EXPECT_EQ(request("PATCH", "example:ports/port=ge0%2F4", R"({"description": ")" + text + R"("})"),
+              (Reply{200, "text/html", ""}));
+    {
+        auto lock = sim().lock();
+        EXPECT_EQ(sim().node().interfaceByName("ge0/4")->description, text);
+    }
+    const Reply unreadable = error(500, 11, 0, "Example port: HTTP cannot read body; ");
+    const std::string big = R"({"description": ")" + std::string((1 << 20) + 1, 'b') + R"("})";
+    EXPECT_EQ(request("PATCH", "example:ports/port=ge0%2F4", big), unreadable);
+
+    const std::string chunked = rawRequest(stack->apache.port(),
+                                           "PATCH /example/data/example:ports/port=ge0%2F4 HTTP/1.1\r\n"
+                                           "Host: localhost\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                           "5\r\n{\"a\":\r\n2\r\n1}\r\n0\r\n\r\n");
+    EXPECT_EQ(chunked.substr(0, chunked.find("\r\n")), "HTTP/1.1 500 Internal Server Error");
+    EXPECT_NE(chunked.find("Example port: HTTP cannot read body; "), std::string::npos) << chunked;
+    auto lock = sim().lock();
+    EXPECT_EQ(sim().node().interfaceByName("ge0/4")->description, text);
 }
 
 TEST_F(NodeTemplateTest, ArrayBodyWritesElementByElementUntilTheFirstFailure) {
