@@ -1,5 +1,6 @@
 #include "hxRangeNumber.h"
 
+#include "hxBoard.h"
 #include "hxPortMask.h"
 #include "hxVxUtil.h"
 
@@ -23,6 +24,24 @@ bool toNumber(const std::string& word, unsigned int& value) {
 
 bool CRangeNumber::getSlot(std::string text, unsigned int& slot) {
     return CVxUtil::getSlot(text, slot);
+}
+
+bool CRangeNumber::getPort(std::string text, unsigned int& port) {
+    const std::string prefix = text.substr(0, text.find('/'));
+    unsigned int offset = 0;
+    if (isActive(15)) {
+        if (prefix == "xgs")
+            offset = 16;
+        else if (prefix != "gp")
+            return false;
+    } else if (prefix != "0") {
+        return false;
+    }
+    unsigned int value;
+    if (!CVxUtil::getPort(text, value))
+        return false;
+    port = value + offset;
+    return true;
 }
 
 bool CRangeNumber::getInterface(std::string text, unsigned int& interface) {
@@ -74,6 +93,70 @@ bool CRangeIntegerNumber::parseRange(std::string text) {
             numbers.push_back(static_cast<unsigned int>(n));
             // Numbers past the mask stay in the list only; the mask refuses them untouched.
             CPortMaskUtil::bitwiseBitSet(mask, static_cast<unsigned int>(n + 1), true);
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// First and last ONU number of one interface word; false for a word of no form.
+bool interfaceBounds(CRangeInterfaceNumber& range, const std::string& word, unsigned long long& first,
+                     unsigned long long& last) {
+    const int slashes = CVxUtil::slashCount(word);
+    if (slashes == 0) {
+        unsigned int n;
+        if (!toNumber(word, n) || !range.isValidNumber(n))
+            return false;
+        first = last = n;
+        return true;
+    }
+    unsigned int port;
+    if (!CRangeNumber::getPort(word, port) || port == 0)
+        return false;
+    const unsigned long long base = (port - 1ull) * range.onusPerPort;
+    if (slashes == 1) {
+        first = base + 1;
+        last = base + range.onusPerPort;
+        return true;
+    }
+    unsigned int onu;
+    if (slashes != 2 || !CRangeNumber::getInterface(word, onu))
+        return false;
+    first = last = base + onu;
+    return first <= UINT_MAX && range.isValidNumber(static_cast<unsigned int>(first), port);
+}
+
+}  // namespace
+
+bool CRangeInterfaceNumber::parseRange(std::string text) {
+    numbers.clear();
+    mask = CPortMaskUtil::createEmptyMaskIfNo(static_cast<unsigned int>(std::max(0LL, upperBound + 1LL)));
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const std::size_t dash = word.find('-');
+        if (dash != word.rfind('-'))
+            return false;
+        unsigned long long first, last, ignored;
+        if (!interfaceBounds(*this, word.substr(0, dash), first, dash == std::string::npos ? last : ignored))
+            return false;
+        if (dash != std::string::npos) {
+            const std::string upper = word.substr(dash + 1);
+            if (upper.empty())
+                return true;
+            unsigned long long upperFirst;
+            if (!interfaceBounds(*this, upper, upperFirst, last))
+                return false;
+            if (last < first)
+                return true;
+        }
+        if (last > UINT_MAX)
+            return false;
+        for (unsigned long long n = first; n <= last; ++n) {
+            numbers.push_back(static_cast<unsigned int>(n));
+            CPortMaskUtil::bitwiseBitSet(mask, static_cast<unsigned int>(n), true);
         }
     }
     return true;

@@ -14,6 +14,9 @@ public:
     virtual bool isValidNumber(unsigned int number) = 0;
 
     static bool getSlot(std::string text, unsigned int& slot);
+    // The port of "<prefix>/<port>[/<onu>]": the prefix is "0", or on boards with the cPON
+    // feature "gp" (ports as they are) or "xgs" (ports after the first 16).
+    static bool getPort(std::string text, unsigned int& port);
     static bool getInterface(std::string text, unsigned int& interface);
     // Ports 1 to 16 carry ONUs 1 to 128, ports 17 to 32 ONUs 1 to 256.
     static bool isValidInterface(unsigned int port, unsigned int onu);
@@ -37,6 +40,10 @@ public:
 
 class CRangeInterfaceNumber : public CRangeNumber {
 public:
+    // Words (commas count as blanks): "<prefix>/<port>/<onu>" (ONU number (port - 1) *
+    // onusPerPort + onu), "<prefix>/<port>" (all of the port's ONUs), a plain number, or two of
+    // these joined by "-"; number n sets mask bit n. Ends as CRangeIntegerNumber::parseRange.
+    bool parseRange(std::string text) override;
     bool isValidNumber(unsigned int number) override;
     // With bound checking, the number must be one of the port's ONUs:
     // (port - 1) * onusPerPort + 1 to port * onusPerPort.

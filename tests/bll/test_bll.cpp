@@ -15,6 +15,7 @@
 #include "hxBll.h"
 #include "client.h"
 #include "hxBoard.h"
+#include "hxRangeNumber.h"
 #include "ports.h"
 #include "sim.h"
 
@@ -362,3 +363,27 @@ TEST(BllServices, UserDataVendorIdAndServiceProfile) {
 }
 
 }  // namespace
+
+// Interface ranges read ports through the board features: board 12 (set by the board tests
+// above) has no cPON feature, so the prefix is "0".
+TEST(RangeInterfaceNumber, OnuNumbersOfPortsAndRanges) {
+    ASSERT_FALSE(isActive(15));
+    CRangeInterfaceNumber range;
+    range.onusPerPort = 4;
+    range.upperBound = 64;
+    EXPECT_TRUE(range.parseRange("0/1/3, 0/2-0/3/1 9"));
+    EXPECT_EQ(range.numbers, (std::vector<unsigned>{3, 5, 6, 7, 8, 9, 9}));
+    EXPECT_EQ(range.mask.substr(0, 2), std::string("\x2f\x80", 2));  // bits 3, 5 to 8, and 9
+
+    unsigned port = 0;
+    EXPECT_TRUE(CRangeNumber::getPort("0/7/2", port));
+    EXPECT_EQ(port, 7u);
+    EXPECT_FALSE(CRangeNumber::getPort("gp/7/2", port));
+    EXPECT_FALSE(range.parseRange("xgs/1/1"));
+    EXPECT_FALSE(range.parseRange("0/1/1-0/2-0/3"));
+
+    range.checkBounds = true;
+    EXPECT_FALSE(range.parseRange("0/2/5")) << "ONU 5 is beyond a port of 4";
+    EXPECT_TRUE(range.parseRange("0/3-0/2"));  // an upper end below the lower ends the reading
+    EXPECT_TRUE(range.numbers.empty());
+}
