@@ -315,10 +315,13 @@ TEST_F(NodeTemplateTest, PatchKeepsOmittedMembersAndPostStartsFromDefaults) {
               (Reply{200, "text/html", ""}));
     EXPECT_EQ(request("POST", "example:auth-lists", R"({"name": "fresh", "method2": "reject"})"),
               (Reply{200, "text/html", ""}));
+    // The entry named by the body alone: its values stay as well.
+    EXPECT_EQ(request("PATCH", "example:auth-lists", R"({"name": "radiusFirst", "method3": "tacacs"})"),
+              (Reply{200, "text/html", ""}));
     auto lock = sim().lock();
     const auto& lists = sim().node().authLists;
     ASSERT_EQ(lists.size(), 3u);
-    EXPECT_EQ((std::vector<int>(lists[1].methods, lists[1].methods + 3)), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ((std::vector<int>(lists[1].methods, lists[1].methods + 3)), (std::vector<int>{2, 3, 3}));
     EXPECT_EQ(lists[2].name, "fresh");
     EXPECT_EQ((std::vector<int>(lists[2].methods, lists[2].methods + 3)), (std::vector<int>{1, 4, 0}));
 }

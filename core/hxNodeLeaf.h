@@ -1,0 +1,133 @@
+// The leaf table of a node class: one row per YANG leaf, in the leaf order that fixes the
+// JSON output, the body reading, the mask bits and the setter order.
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "hxJson.h"
+#include "hxNodeCore.h"
+
+namespace hxNode {
+
+struct EnumText {
+    int value;
+    const char* text;
+};
+
+template <class R>
+using Member = std::variant<std::string R::*, int R::*, long R::*, unsigned char R::*, unsigned short R::*,
+                            unsigned R::*, bool R::*>;
+
+template <class R>
+struct Leaf {
+    const char* name;                          // YANG name: JSON member and "fields" token
+    Member<R> member;
+    bool writable = false;                     // read from bodies
+    const char* display = "";                  // setter's detail
+    hxResult_t (*setter)(const R&) = nullptr;  // called when the body gave the leaf
+    const EnumText* texts = nullptr;           // an int member shown as these texts
+    size_t textCount = 0;
+    int invalidCode = 28;                      // a text that is none of them
+    void (*render)(const R&, rapidjson::Value&, Allocator&) = nullptr;  // computed output
+};
+
+template <class R, class T>
+Leaf<R> readOnly(const char* name, T R::*member) {
+    return Leaf<R>{name, member};
+}
+template <class R, class T>
+Leaf<R> writable(const char* name, T R::*member, const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
+    return Leaf<R>{name, member, true, display, setter};
+}
+template <class R, size_t N>
+Leaf<R> enumeration(const char* name, int R::*member, const EnumText (&texts)[N], int invalidCode,
+                    const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
+    return Leaf<R>{name, member, display[0] != '\0' || setter != nullptr, display, setter, texts, N, invalidCode};
+}
+template <class R>
+Leaf<R> computed(const char* name, void (*render)(const R&, rapidjson::Value&, Allocator&)) {
+    Leaf<R> l{name, static_cast<bool R::*>(nullptr)};
+    l.render = render;
+    return l;
+}
+
+// One leaf of a record as a JSON member (texts copied into the allocator); an enumeration
+// value without a text is left out.
+template <class L, class R>
+void renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) {
+    rapidjson::Value v;
+    if (l.render != nullptr) {
+        l.render(data, v, a);
+        if (v.IsNull()) return;
+    } else {
+        bool known = true;
+        std::visit(
+            [&](auto member) {
+                const auto& x = data.*member;
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    v = jsonText(x, a);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    v.SetBool(x);
+                } else if constexpr (std::is_same_v<T, int>) {
+                    if (l.texts == nullptr) {
+                        v.SetInt(x);
+                        return;
+                    }
+                    known = false;
+                    for (size_t i = 0; i < l.textCount; ++i)
+                        if (l.texts[i].value == x) {
+                            v.SetString(rapidjson::StringRef(l.texts[i].text));
+                            known = true;
+                        }
+                } else if constexpr (std::is_same_v<T, long>) {
+                    v.SetInt64(x);
+                } else {
+                    v.SetUint(x);
+                }
+            },
+            l.member);
+        if (!known) return;
+    }
+    out.AddMember(rapidjson::StringRef(l.name), v, a);
+}
+
+// One leaf from a body with the reader of its member's type: 0 read, 1 unusable (the code is
+// set), 2 absent. An enumeration takes only its texts (else the leaf's invalid code).
+template <class L, class R>
+int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
+    int answer = 2;
+    std::visit(
+        [&](auto member) {
+            auto& x = data.*member;
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                answer = hxJson::checkRead_String(l.name, body, x, res, "");
+            } else if constexpr (std::is_same_v<T, bool>) {
+                answer = hxJson::checkRead_Bool(l.name, body, x, res, "");
+            } else if constexpr (std::is_same_v<T, int>) {
+                if (l.texts == nullptr) {
+                    answer = hxJson::checkRead_Number(l.name, body, x, res, "");
+                    return;
+                }
+                std::string text;
+                answer = hxJson::checkRead_String(l.name, body, text, res, "");
+                if (answer != 0) return;
+                for (size_t i = 0; i < l.textCount; ++i)
+                    if (text == l.texts[i].text) {
+                        x = l.texts[i].value;
+                        return;
+                    }
+                res.code = l.invalidCode;
+                answer = 1;
+            } else {
+                answer = hxJson::checkRead_Number(l.name, body, x, res, "");
+            }
+        },
+        l.member);
+    return answer;
+}
+
+}  // namespace hxNode
