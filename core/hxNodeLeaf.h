@@ -31,6 +31,7 @@ struct Leaf {
     size_t textCount = 0;
     int invalidCode = 28;                      // a text that is none of them
     void (*render)(const R&, rapidjson::Value&, Allocator&) = nullptr;  // computed output
+    bool secret = false;                       // taken from bodies, never shown (passwords)
 };
 
 template <class R, class T>
@@ -40,6 +41,14 @@ Leaf<R> readOnly(const char* name, T R::*member) {
 template <class R, class T>
 Leaf<R> writable(const char* name, T R::*member, const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
     return Leaf<R>{name, member, true, display, setter};
+}
+// A password: set from bodies, never answered by a GET.
+template <class R>
+Leaf<R> secret(const char* name, std::string R::*member, const char* display = "",
+                hxResult_t (*setter)(const R&) = nullptr) {
+    Leaf<R> l{name, member, true, display, setter};
+    l.secret = true;
+    return l;
 }
 template <class R, size_t N>
 Leaf<R> enumeration(const char* name, int R::*member, const EnumText (&texts)[N], int invalidCode,
@@ -57,6 +66,7 @@ Leaf<R> computed(const char* name, void (*render)(const R&, rapidjson::Value&, A
 // value without a text is left out.
 template <class L, class R>
 void renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) {
+    if (l.secret) return;
     rapidjson::Value v;
     if (l.render != nullptr) {
         l.render(data, v, a);
