@@ -84,9 +84,13 @@ public:
         traceSlots(C::debug(), __func__, __LINE__, p);
         if (isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
         if (!p[0].empty() && p[0] != C::kEntryName) return fail(14, __LINE__);
+        // "<entry>=" with nothing the expression takes as a key names no entry: never the list.
+        if (p[1].empty() && text.compare(0, p[0].size() + 1, p[0] + "=") == 0) return fail(17, __LINE__);
         p[0] = C::kEntryName;
         if (!p[1].empty()) {
-            if (isWrite(r) && !keyTakenWhole(text, p[1])) return fail(17, __LINE__);
+            // A key taken only in part would name a shorter key: refused for writes, and for
+            // numbers always, as "12x" is no number.
+            if ((isWrite(r) || C::kKey == KeyKind::Number) && !keyTakenWhole(text, p[1])) return fail(17, __LINE__);
             if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface) {
                 if (!decodeNameKey(p[1])) return fail(17, __LINE__);
             } else if constexpr (C::kKey == KeyKind::Number) {

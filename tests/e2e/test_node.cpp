@@ -351,6 +351,9 @@ TEST_F(NodeTemplateTest, KeysThatDoNotDecodeAreRefused) {
     const Reply bad = error(500, 17, 0, "Example auth list: Invalid HTTP URL parameter; ");
     EXPECT_EQ(request("PATCH", "example:auth-lists/auth-list=default$x", R"({"method1": "reject"})"), bad);
     EXPECT_EQ(request("DELETE", "example:auth-lists/auth-list=default!"), bad);
+    // Keys that the expression does not take at all name no entry, never the whole list.
+    EXPECT_EQ(get("example:auth-lists/auth-list=$x"), bad);
+    EXPECT_EQ(get("example:ports/port=ge0/1"), error(500, 17, 0, "Example port: Invalid HTTP URL parameter; "));
     // A numeric key that does not fit its field.
     EXPECT_EQ(get("example-a:lists/list=4294967296"), error(500, 17, 0, "Example A list: Invalid HTTP URL parameter; "));
     EXPECT_EQ(listNames(), (std::vector<std::string>{"default", "radiusFirst"}));
