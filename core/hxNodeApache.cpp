@@ -31,6 +31,18 @@ hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapid
     return res;
 }
 
+hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,
+                             const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& level) {
+    rapidjson::Document doc;
+    rapidjson::Value value(rapidjson::kObjectType);
+    hxResult_t res = level(value, doc.GetAllocator());
+    if (res.code != 0 || methodOf(r) != kGet) return res;
+    const char* const names[] = {moduleMember, node};
+    wrapValue(value, names, 2, doc.GetAllocator());
+    writeDocument(r, value);
+    return res;
+}
+
 void writeDocument(request_rec* r, const rapidjson::Value& document) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -73,6 +74,11 @@ bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
 // Reads and parses the body. A null request is 10, an unreadable body 11, invalid JSON 21.
 hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
                     rapidjson::Value& body);
+
+// A Gen A module entry's document: `level` fills the value of the top node; after a GET
+// without error {"<moduleMember>": {"<node>": value}} is written. Writes answer nothing.
+hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,
+                             const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& level);
 
 // Serialises with PrettyWriter and writes the text (no terminating NUL).
 void writeDocument(request_rec* r, const rapidjson::Value& document);

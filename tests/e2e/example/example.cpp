@@ -168,6 +168,8 @@ namespace {
 hxNode::DebugSwitch moduleDebug;
 }
 
+hxResult_t lists_(uriParameters params, request_rec* r, rapidjson::Value& value, hxNode::Allocator& a);
+
 // The module entry owns the document and writes it once the whole walk succeeded.
 hxResult_t example_a_(uriParameters params, restconfChildResource, request_rec* r) {
     hxResult_t res = hxResult("Example A");
@@ -181,20 +183,22 @@ hxResult_t example_a_(uriParameters params, restconfChildResource, request_rec* 
         res.code = 14;
         return res;
     }
-    uriParameters p = hxNode::parseLevel(top[1], hxNode::kGenALevel);
-    if (!p[0].empty() && p[0] != "list") {
+    return hxNode::writeGenADocument(r, "example-a:", "lists", [&](rapidjson::Value& lists, hxNode::Allocator& a) {
+        return lists_(top, r, lists, a);
+    });
+}
+
+// The container level: its one child is the list, whose array goes under the list's name.
+hxResult_t lists_(uriParameters params, request_rec* r, rapidjson::Value& value, hxNode::Allocator& a) {
+    uriParameters p = hxNode::parseLevel(params[1], hxNode::kGenALevel);
+    hxResult_t res = hxResult("Example A");
+    if (!p[0].empty() && p[0] != list::kEntryName) {
         res.code = 14;
         return res;
     }
-    rapidjson::Document doc;
-    rapidjson::Value lists(rapidjson::kObjectType);
     rapidjson::Value entries(rapidjson::kArrayType);
-    res = list::http_methods(p, r, entries, doc.GetAllocator());
-    if (res.code != 0 || hxNode::methodOf(r) != hxNode::kGet) return res;
-    lists.AddMember("list", entries, doc.GetAllocator());
-    const char* const wrappers[] = {"example-a:", "lists"};
-    hxNode::wrapValue(lists, wrappers, 2, doc.GetAllocator());
-    hxNode::writeDocument(r, lists);
+    res = list::http_methods(p, r, entries, a);
+    if (res.code == 0 && hxNode::methodOf(r) == hxNode::kGet) value.AddMember("list", entries, a);
     return res;
 }
 
