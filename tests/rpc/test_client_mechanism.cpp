@@ -179,6 +179,22 @@ TEST_F(Stubs, RefusalInjectedIntoReply) {
     EXPECT_EQ(r->code, RPC_IFC_ERROR);
 }
 
+// A call that times out leaves its connection out of step: the handle is made again.
+TEST_F(Stubs, ProcedureThatNeverAnswersTimesOutAndTheHandleIsMadeAgain) {
+    yrpc::Handle handle(INTERFACE_PROG, yrpc::Handle::Options{"tcp", 1});
+    simulator().noReply(INTERFACE_PROG, RPC_INTERFACE_TYPE_GET);
+    {
+        yrpc::ProgramLock lock(INTERFACE_PROG);
+        EXPECT_EQ(rpc_interface_type_get_1(1, handle.get()), nullptr);
+        EXPECT_EQ(yrpc_last_status(), RPC_TIMEDOUT);
+    }
+    EXPECT_EQ(simulator().calls(INTERFACE_PROG).size(), 1u);  // received, never answered
+    yrpc::ProgramLock lock(INTERFACE_PROG);
+    rpcIfcResultState* r = rpc_interface_state_get_1(1, handle.get());
+    ASSERT_NE(r, nullptr) << clnt_sperrno(yrpc_last_status());
+    EXPECT_EQ(r->adminMode, INTF_ADMIN_UP);
+}
+
 TEST_F(Stubs, AuthenticateSetsItsOwnTimeOutOnTheHandle) {
     TestClient ua(USERACCOUNTING_PROG);
     char user[] = "admin";
