@@ -80,6 +80,15 @@ void traceFailure(const DebugSwitch& debug, const char* function, int line) {
     if (debug.on) hxSyslog(LOG_ERR, "%s:%d \n", function, line);
 }
 
+hxResult_t checkFixedKey(const char* moduleName, const std::string& key, const char* value, const char* node) {
+    hxResult_t r = hxResult(moduleName);
+    if (!key.empty() && key != value) {
+        r.code = 17;
+        r.detail = node;
+    }
+    return r;
+}
+
 bool decodeNameKey(std::string& key) {
     bool ok = false;
     std::string decoded = uri_unescape(key, &ok);

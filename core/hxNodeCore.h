@@ -71,6 +71,10 @@ bool decodeNumberKey(const std::string& key, unsigned& number);
 // an expression that matched only the front of a key would act on a shorter key.
 bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
 
+// Gen A levels whose key has one fixed value (the single bridge, the single component): a
+// key that is neither empty nor that value is 17 with the node's name as detail.
+hxResult_t checkFixedKey(const char* moduleName, const std::string& key, const char* value, const char* node);
+
 // Reads and parses the body. A null request is 10, an unreadable body 11, invalid JSON 21.
 hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
                     rapidjson::Value& body);

@@ -69,6 +69,14 @@ TEST(NodeKeys, KeyTakenOnlyInPartIsNoticed) {
     }
 }
 
+TEST(NodeKeys, FixedKeysOfGenALevels) {
+    EXPECT_EQ(hxNode::checkFixedKey("B", "", "br0", "bridge").code, 0);
+    EXPECT_EQ(hxNode::checkFixedKey("B", "br0", "br0", "bridge").code, 0);
+    hxResult_t r = hxNode::checkFixedKey("B", "br1", "br0", "bridge");
+    EXPECT_EQ(r.code, 17);
+    EXPECT_EQ(r.detail, "bridge");
+}
+
 TEST(NodeDebug, VerbsSetAndReadTheSwitch) {
     hxNode::DebugSwitch flag;
     hxResult_t r = hxNode::answerDebugVerb("X", "debugGet", flag);
