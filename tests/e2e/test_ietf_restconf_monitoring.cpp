@@ -1,0 +1,146 @@
+// ietf-restconf-monitoring end to end: the event streams with their locations on the
+// management address of the network daemon.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "apache.h"
+#include "http.h"
+#include "network.h"
+#include "sim.h"
+#include "syslog_sink.h"
+
+namespace {
+
+struct Stack {
+    nodesim::Simulator sim;
+    SyslogSink syslog;
+    ApacheServer apache{&syslog};
+    Stack() {
+        sim.start();
+        apache.start();
+    }
+};
+
+const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
+
+std::string pretty(const std::string& compact) {
+    rapidjson::Document doc;
+    doc.Parse(compact.c_str());
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+Reply ok(const std::string& compact) { return Reply{200, "text/html", pretty(compact)}; }
+
+Reply error(int status, int code, int backend, const std::string& message) {
+    const std::string tag = std::to_string(status) + "," + std::to_string(code) + "," + std::to_string(backend);
+    return Reply{status, "text/json",
+                 pretty(R"({"ietf-restconf:errors":{"error":[{"error-type":"","error-tag":")" + tag +
+                        R"(","error-path":"","error-message":")" + message + R"("}]}})")};
+}
+
+class MonitoringTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { stack = new Stack; }
+    static void TearDownTestSuite() {
+        delete stack;
+        stack = nullptr;
+    }
+    void SetUp() override {
+        {
+            auto lock = sim().lock();
+            sim().node().management.ipAddress = 0x0A000001;  // 10.0.0.1
+        }
+        sim().clearFaults();
+    }
+
+    static nodesim::Simulator& sim() { return stack->sim; }
+    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
+        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
+    }
+    static Reply get(const std::string& path) { return request("GET", path); }
+
+    static Stack* stack;
+};
+Stack* MonitoringTest::stack = nullptr;
+
+const char* const kNetconf =
+    R"({"name":"NETCONF","description":"default NETCONF event stream - all supported notifications.",)"
+    R"("replay-support":false,"access":{"encoding":"json","location":"https://10.0.0.1:8080/sse-event?subscribe=events-kpi"}})";
+const char* const kEvents =
+    R"({"name":"events","description":"System events","replay-support":false,)"
+    R"("access":{"encoding":"json","location":"https://10.0.0.1:8080/sse-event?subscribe=events"}})";
+const char* const kKpi =
+    R"({"name":"kpi","description":"Key performance indications","replay-support":false,)"
+    R"("access":{"encoding":"json","location":"https://10.0.0.1:8080/sse-event?subscribe=kpi"}})";
+
+std::string streams(const std::string& entries) {
+    return R"({"ietf-restconf-monitoring:":{"restconf-state":{"streams":{"stream":[)" + entries + "]}}}}";
+}
+
+TEST_F(MonitoringTest, StreamsWithTheirLocations) {
+    const std::string all = streams(std::string(kNetconf) + "," + kEvents + "," + kKpi);
+    const struct {
+        const char* path;
+        std::string body;
+    } cases[] = {
+        {"ietf-restconf-monitoring:restconf-state/streams", all},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream", all},
+        // The key is the topic, not the name.
+        {"ietf-restconf-monitoring:restconf-state/streams/stream=kpi", streams(kKpi)},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream=events-kpi", streams(kNetconf)},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream=NETCONF", streams("")},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream=events/access",
+         streams(R"({"access":{"encoding":"json","location":"https://10.0.0.1:8080/sse-event?subscribe=events"}})")},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream=events/location", streams("{}")},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream?fields=name", streams(R"({"name":"NETCONF"},{"name":"events"},{"name":"kpi"})")},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream=kpi?fields=replay-support;name",
+         streams(R"({"replay-support":false,"name":"kpi"})")},
+        {"ietf-restconf-monitoring:restconf-state/streams/stream=NETCONF?name", streams("")},
+        {"ietf-restconf-monitoring:", R"({"ietf-restconf-monitoring:":{}})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), ok(c.body)) << c.path;
+    EXPECT_EQ(request("DELETE", "ietf-restconf-monitoring:"), ok(R"({"ietf-restconf-monitoring:":{}})"));
+    EXPECT_EQ(httpRequest(stack->apache.url("/restconf/operations/ietf-restconf-monitoring:restconf-state/streams/stream=kpi"),
+                          "GET", kAdmin).reply,
+              ok(streams(kKpi)));
+
+    // The address is the daemon's of the moment.
+    {
+        auto lock = sim().lock();
+        sim().node().management.ipAddress = 0xC0A80A14;
+    }
+    EXPECT_EQ(get("ietf-restconf-monitoring:restconf-state/streams/stream=kpi/access"),
+              ok(streams(R"({"access":{"encoding":"json","location":"https://192.168.10.20:8080/sse-event?subscribe=kpi"}})")));
+}
+
+TEST_F(MonitoringTest, RefusalsAndMethods) {
+    EXPECT_EQ(get("ietf-restconf-monitoring:restconf-state/streams/stream?name"),
+              error(500, 13, 0, "stream: Invalid HTTP URL query filter; "));
+    EXPECT_EQ(get("ietf-restconf-monitoring:restconf-state/capabilities"),
+              error(400, 14, 0, "restconf_state: URL has invalid file path; "));
+    EXPECT_EQ(get("ietf-restconf-monitoring:restconf-state/streams/events"),
+              error(400, 14, 0, "streams: URL has invalid file path; "));
+    EXPECT_EQ(get("ietf-restconf-monitoring:streams"), error(400, 14, 0, "restconf-state: URL has invalid file path; "));
+    for (const char* method : {"POST", "PATCH", "DELETE"}) {
+        EXPECT_EQ(request(method, "ietf-restconf-monitoring:restconf-state/streams/stream", "{}"),
+                  error(501, 12, 0, "stream: HTTP method not supported; "))
+            << method;
+        EXPECT_EQ(request(method, "ietf-restconf-monitoring:restconf-state", "{}"), (Reply{200, "text/html", ""}))
+            << method;
+    }
+    EXPECT_EQ(get("ietf-restconf-monitoring:restconf-state"), (Reply{200, "text/html", ""}));
+
+    sim().stopProgram(NETWORK_PROG);
+    Reply down = get("ietf-restconf-monitoring:restconf-state/streams");
+    sim().startProgram(NETWORK_PROG);
+    EXPECT_EQ(down, error(500, 30, 0, "BLL Network: RPC call not successful 'Network'; "));
+}
+
+}  // namespace
