@@ -34,6 +34,7 @@ const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 std::string pretty(const std::string& compact) {
     rapidjson::Document doc;
     doc.Parse(compact.c_str());
+    EXPECT_FALSE(doc.HasParseError()) << "expected text is no JSON: " << compact;
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);
