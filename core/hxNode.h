@@ -206,11 +206,15 @@ public:
     static hxResult_t http_PATCH(uriParameters p, request_rec* r) { return C::http_POST_PATCH(false, p, r); }
 
     static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
-        if constexpr (C::kWriteForm == WriteForm::SingleMultiple) return writeSingleMultiple(post, p, r);
-        if constexpr (C::kForm == Form::GenA) {
-            if (post) return createGenA(p, r);
+        // Only the form the class uses is compiled: the other may need members it lacks.
+        if constexpr (C::kWriteForm == WriteForm::SingleMultiple) {
+            return writeSingleMultiple(post, p, r);
+        } else {
+            if constexpr (C::kForm == Form::GenA) {
+                if (post) return createGenA(p, r);
+            }
+            return writeOneObject(post, p, r);
         }
-        return writeOneObject(post, p, r);
     }
 
     static hxResult_t http_POST_PATCH_single(bool post, uriParameters p, bool given, rapidjson::Value& body) {
