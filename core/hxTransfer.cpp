@@ -175,6 +175,20 @@ FtpSession openFtp(const urlParams& p, std::string& error) {
     return session;
 }
 
+// A transfer's URL must match its grammar whole, and its local name must stay in the
+// directory; the error text says which was wrong.
+bool acceptUrl(ftpType type, const std::string& url, urlParams& p, std::string& error) {
+    if (parseUrl(type, url.c_str(), &p) == 0) return true;
+    error = wrongUrl(url);
+    return false;
+}
+
+bool acceptLocalName(const std::string& name, std::string& error) {
+    if (isPlainFileName(name)) return true;
+    error = kSubdirectoryError;
+    return false;
+}
+
 }  // namespace
 
 int parseUrl(ftpType type, const char* url, urlParams* params) {
@@ -226,15 +240,9 @@ std::string hideUrlPassword(const std::string& url) {
 void downloadFtp(const std::string& directory, const std::string& fileName, const std::string& url,
                  std::string& error) {
     urlParams p;
-    if (parseUrl(ftpType_ftp, url.c_str(), &p) != 0) {
-        error = wrongUrl(url);
-        return;
-    }
+    if (!acceptUrl(ftpType_ftp, url, p, error)) return;
     const std::string localName = fileName.empty() ? std::string(p.path) : fileName;
-    if (!isPlainFileName(localName)) {
-        error = kSubdirectoryError;
-        return;
-    }
+    if (!acceptLocalName(localName, error)) return;
     const std::string temporary = temporaryName(localName);
 
     // A host with a colon (an IPv6 literal, a name with its port) is left to the FTP client.
@@ -274,14 +282,7 @@ void downloadFtp(const std::string& directory, const std::string& fileName, cons
 void downloadTftp(const std::string& directory, const std::string& fileName, const std::string& url,
                   std::string& error) {
     urlParams p;
-    if (parseUrl(ftpType_tftp, url.c_str(), &p) != 0) {
-        error = wrongUrl(url);
-        return;
-    }
-    if (!isPlainFileName(fileName)) {
-        error = kSubdirectoryError;
-        return;
-    }
+    if (!acceptUrl(ftpType_tftp, url, p, error) || !acceptLocalName(fileName, error)) return;
     const std::string temporary = temporaryName(fileName);
     std::vector<std::string> argv{kTftpClient};
     if (fileContains(kTftpClient, "BusyBox")) {
@@ -302,14 +303,7 @@ void downloadTftp(const std::string& directory, const std::string& fileName, con
 void uploadFtp(const std::string& directory, const std::string& fileName, const std::string& url,
                std::string& error) {
     urlParams p;
-    if (parseUrl(ftpType_ftp, url.c_str(), &p) != 0) {
-        error = wrongUrl(url);
-        return;
-    }
-    if (!isPlainFileName(fileName)) {
-        error = kSubdirectoryError;
-        return;
-    }
+    if (!acceptUrl(ftpType_ftp, url, p, error) || !acceptLocalName(fileName, error)) return;
 
     if (std::strchr(p.host, ':') != nullptr) {
         // "./" keeps the client from reading a name as a command ("|...") or as standard
@@ -335,14 +329,7 @@ void uploadFtp(const std::string& directory, const std::string& fileName, const 
 void uploadTftp(const std::string& directory, const std::string& fileName, const std::string& url,
                 std::string& error) {
     urlParams p;
-    if (parseUrl(ftpType_tftp, url.c_str(), &p) != 0) {
-        error = wrongUrl(url);
-        return;
-    }
-    if (!isPlainFileName(fileName)) {
-        error = kSubdirectoryError;
-        return;
-    }
+    if (!acceptUrl(ftpType_tftp, url, p, error) || !acceptLocalName(fileName, error)) return;
     if (!std::ifstream(directory + "/" + fileName)) {
         error = kNoLocalFile;
         return;
