@@ -277,12 +277,10 @@ hxResult_t interfaces_state::interface::readDescription(unsigned id, st_BllData&
 }
 
 hxResult_t interfaces_state::interface::readStatistics(unsigned id, st_BllData& data) {
-    hxResult_t res = hxRpcCall(
+    return hxRpcCall(
         fresh(), BRIDGE_PROG, rpcVxBridgeClient, [&](CLIENT* c) { return rpc_get_port_stat_1(id, c); },
         [](const rpcResultPortStatistics* reply) { return static_cast<int>(reply->result); }, kPortStatistics,
         [&](const rpcResultPortStatistics* reply) { data.statistics = reply->stats; });
-    if (res.code == kPortStatistics) res.backendCode = 0;
-    return res;
 }
 
 hxResult_t interfaces_state::interface::readOne(const std::string& name, bool statistics, st_BllData& data) {

@@ -208,12 +208,10 @@ namespace {
 
 hxResult_t changeSnmpSystem(const char* detail, const char (&field)[32], rpcSnmpSystemSelector selector) {
     std::string text = yrpc::textOfField(field);
-    hxResult_t res = hxRpcCall(
+    return hxRpcCall(
         system::result(detail), NETWORK_PROG, system::rpcNetworkRoutine,
         [&](CLIENT* c) { return rpc_network_snmpsystem_change_1(const_cast<char*>(text.c_str()), selector, c); },
         [](const rpcNetworkResult* reply) { return static_cast<int>(*reply); }, 161, hxNoCopy);
-    res.backendCode = 0;
-    return res;
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(InterfacesTest, RefusalInTheMiddleOfTheWalkAnswersNoList) {
     onNthReply<rpcResultPortStatistics>(BRIDGE_PROG, RPC_GET_PORT_STAT, 3,
                                         [](rpcResultPortStatistics& r) { r.result = BRIDGE_ERROR; });
     EXPECT_EQ(get("ietf-interfaces:interfaces-state"),
-              error(400, 440, 0, "interface-state - interface: Error: Port statistics.; "));
+              error(400, 440, BRIDGE_ERROR, "interface-state - interface: Error: Port statistics.; "));
 
     // A daemon that is down is no empty list.
     sim().clearFaults();

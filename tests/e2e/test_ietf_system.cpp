@@ -198,7 +198,7 @@ TEST_F(SystemTest, RefusedLocationKeepsTheContactWrittenBeforeIt) {
         if (++calls == 2) r = NETWORK_ERROR;
     });
     EXPECT_EQ(request("PATCH", "ietf-system:system", R"({"contact":"c2","location":"l2","hostname":"h2"})"),
-              error(400, 161, 0, "System_: Error: Setting value. 'Location'; "));
+              error(400, 161, NETWORK_ERROR, "System_: Error: Setting value. 'Location'; "));
     EXPECT_EQ(changes(), (std::vector<std::pair<int, std::string>>{{NETWORK_SNMP_SYSTEM_CONTACT, "c2"},
                                                                    {NETWORK_SNMP_SYSTEM_LOCATION, "l2"}}));
     EXPECT_EQ(identity().contact, "c2");

@@ -1,0 +1,338 @@
+// Load driver for GET /restconf/data/ietf-interfaces:interfaces-state against the default node:
+// the stand-in daemons in this process, Apache with the built module on a free loopback port.
+//
+// It measures, one request at a time over one kept-alive connection:
+//   module  the request through Apache and the module;
+//   floor   the same daemon calls made here directly through the client stubs, plus Apache
+//           serving a static file holding the module's reply bytes;
+// and the resident size of Apache's worker process after the first checkpoint and at the end.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <sched.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <curl/curl.h>
+
+#include "bridge.h"
+#include "interface.h"
+#include "sim.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPath = "/restconf/data/ietf-interfaces:interfaces-state";
+constexpr const char* kCookie = "session=protection-user=admin&protection-pw=Gp0n-admin!";
+
+// The stand-in keeps a log of every call; it is emptied between rounds, outside the timing,
+// so that a long run does not measure (or exhaust) the log's memory.
+nodesim::Simulator* logOwner = nullptr;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+int freeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+        throw std::runtime_error("no free loopback port");
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+bool accepts(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+
+// Apache as the README runs it (no clock shims), from the project's configuration.
+class Apache {
+public:
+    Apache() {
+        char tmpl[] = "/tmp/yangsrv-bench-XXXXXX";
+        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+        dir_ = tmpl;
+        chmod(dir_.c_str(), 0755);
+        mkdir((dir_ + "/htdocs").c_str(), 0755);
+        port_ = freeLoopbackPort();
+        std::string conf = readFile(YANGSRV_CONF_TEMPLATE);
+        replaceAll(conf, "@RUN_DIR@", dir_);
+        replaceAll(conf, "@PORT@", std::to_string(port_));
+        replaceAll(conf, "@MODULE@", YANGSRV_MODULE_PATH);
+        replaceAll(conf, "@APACHE_MODULES@", "/usr/lib/apache2/modules");
+        std::ofstream(dir_ + "/httpd.conf") << conf;
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            execl("/usr/sbin/apache2", "apache2", "-d", dir_.c_str(), "-f", (dir_ + "/httpd.conf").c_str(),
+                  "-DFOREGROUND", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 300 && !accepts(port_); ++i) {
+            int status;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                throw std::runtime_error("apache exited at start: " + readFile(dir_ + "/error.log"));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!accepts(port_)) throw std::runtime_error("apache did not start");
+    }
+    ~Apache() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status;
+            waitpid(pid_, &status, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    Apache(const Apache&) = delete;
+    Apache& operator=(const Apache&) = delete;
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    const std::string& dir() const { return dir_; }
+
+    // Resident size in KiB of the worker process (the child of the parent Apache).
+    long workerRssKiB() const {
+        long rss = -1;
+        DIR* proc = opendir("/proc");
+        while (dirent* e = readdir(proc)) {
+            const std::string status = readFile(std::string("/proc/") + e->d_name + "/status");
+            size_t ppid = status.find("\nPPid:\t");
+            if (ppid == std::string::npos || std::atol(status.c_str() + ppid + 7) != pid_) continue;
+            size_t vm = status.find("\nVmRSS:");
+            if (vm != std::string::npos) rss = std::atol(status.c_str() + vm + 7);
+        }
+        closedir(proc);
+        return rss;
+    }
+
+private:
+    std::string dir_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// One kept-alive connection.
+class Client {
+public:
+    Client() : curl_(curl_easy_init()) {
+        curl_easy_setopt(curl_, CURLOPT_COOKIE, kCookie);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
+        curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
+    }
+    ~Client() { curl_easy_cleanup(curl_); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    const std::string& get(const std::string& url) {
+        body_.clear();
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        CURLcode rc = curl_easy_perform(curl_);
+        long status = 0;
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+        if (rc != CURLE_OK || status != 200)
+            throw std::runtime_error("GET " + url + " answered " + std::to_string(status) + ": " + body_);
+        return body_;
+    }
+
+private:
+    CURL* curl_;
+    std::string body_;
+};
+
+// The daemon calls of one module request, made here through the stubs: the walk of the
+// interface list and, per shown interface, its parameters, counters and description.
+void daemonCalls(CLIENT* interfaces, CLIENT* bridge) {
+    for (u_int position = 0;; ++position) {
+        rpcIfcResultInterface* next = rpc_interface_list_iterate_1(position, interfaces);
+        if (next == nullptr) throw std::runtime_error("interface daemon does not answer");
+        if (next->code != RPC_IFC_OK) return;
+        if (next->intf.type == RPC_IFC_TYPE_ETHERNET_OTHER) continue;
+        const u_int id = next->intf.id;
+        if (rpc_interface_parameters_get_1(id, interfaces) == nullptr || rpc_get_port_stat_1(id, bridge) == nullptr ||
+            rpc_interface_description_get_1(id, interfaces) == nullptr)
+            throw std::runtime_error("daemon does not answer");
+    }
+}
+
+template <class F>
+double meanMicroseconds(long count, F f);
+
+// The stub calls run in a process of their own, as Apache's are: a client thread beside the
+// daemons' service thread in one process answers several times slower than either alone.
+double stubsMeanMicroseconds(long count) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork");
+    if (child == 0) {
+        logOwner = nullptr;  // the daemons' threads are not in this process
+        close(fds[0]);
+        double mean = -1;
+        CLIENT* interfaces = clnt_create("localhost", INTERFACE_PROG, INTERFACE_VERS, "tcp");
+        CLIENT* bridge = clnt_create("localhost", BRIDGE_PROG, BRIDGE_VERS, "tcp");
+        try {
+            if (interfaces != nullptr && bridge != nullptr) {
+                for (int i = 0; i < 200; ++i) daemonCalls(interfaces, bridge);
+                mean = meanMicroseconds(count, [&] { daemonCalls(interfaces, bridge); });
+            }
+        } catch (const std::exception&) {
+            mean = -1;
+        }
+        if (write(fds[1], &mean, sizeof mean) != sizeof mean) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    double mean = -1;
+    ssize_t n = read(fds[0], &mean, sizeof mean);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (n != sizeof mean || mean < 0) throw std::runtime_error("the daemon calls of the floor failed");
+    return mean;
+}
+
+template <class F>
+double meanMicroseconds(long count, F f) {
+    double total = 0;
+    for (long done = 0; done < count;) {
+        const long round = std::min(1000L, count - done);
+        const auto start = Clock::now();
+        for (long i = 0; i < round; ++i) f();
+        total += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        done += round;
+        if (logOwner != nullptr) logOwner->clearCalls();
+    }
+    return total / static_cast<double>(count);
+}
+
+// Everything (this process, the daemons' thread, Apache and the floor's process) on one CPU:
+// on a virtual machine a wake-up across CPUs costs tens of microseconds, several times one
+// daemon call, and would measure the scheduler instead of the module.
+void pinToOneCpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &set)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        return;
+    }
+}
+
+long argument(int argc, char** argv, const char* name, long fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::atol(argv[i + 1]);
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long checkpoint = argument(argc, argv, "--checkpoint", 10000);
+    const long total = argument(argc, argv, "--requests", 100000);
+    const long floorCount = argument(argc, argv, "--floor-requests", 10000);
+    if (checkpoint <= 0 || total < checkpoint || floorCount <= 0) {
+        std::fprintf(stderr, "usage: %s [--checkpoint N] [--requests M >= N] [--floor-requests K]\n", argv[0]);
+        return 2;
+    }
+    pinToOneCpu();
+    try {
+        nodesim::Simulator sim;
+        sim.start();
+        logOwner = &sim;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        Apache apache;
+        Client client;
+        const std::string url = apache.url(kPath);
+
+        // The static twin of the reply: the same bytes, served from the document root.
+        const std::string reply = client.get(url);
+        std::ofstream(apache.dir() + "/htdocs/interfaces-state.json", std::ios::binary) << reply;
+        const std::string staticUrl = apache.url("/interfaces-state.json");
+        if (client.get(staticUrl) != reply) throw std::runtime_error("static file differs from the reply");
+
+        // Module requests are counted from the first; the first 200 warm up (handles made,
+        // pools grown) and are not timed.
+        const long warmUp = std::min(200L, checkpoint / 2);
+        for (long i = 1; i < warmUp; ++i) client.get(url);
+        const double moduleUs = meanMicroseconds(checkpoint - warmUp, [&] { client.get(url); });
+        const long rssCheckpoint = apache.workerRssKiB();
+
+        const double stubsUs = stubsMeanMicroseconds(floorCount);
+        for (int i = 0; i < 200; ++i) client.get(staticUrl);
+        const double staticUs = meanMicroseconds(floorCount, [&] { client.get(staticUrl); });
+
+        meanMicroseconds(total - checkpoint, [&] { client.get(url); });
+        const long rssEnd = apache.workerRssKiB();
+
+        const double floorUs = stubsUs + staticUs;
+        const double ownUs = moduleUs - floorUs;
+        std::printf("GET %s, default node, %zu reply bytes, one request at a time\n\n", kPath, reply.size());
+        std::printf("%-34s %12s %14s\n", "", "requests/s", "mean latency");
+        std::printf("%-34s %12.0f %11.1f us\n", "module through Apache", 1e6 / moduleUs, moduleUs);
+        std::printf("%-34s %12.0f %11.1f us\n", "floor: daemon calls by the stubs", 1e6 / stubsUs, stubsUs);
+        std::printf("%-34s %12.0f %11.1f us\n", "floor: static file through Apache", 1e6 / staticUs, staticUs);
+        std::printf("%-34s %12.0f %11.1f us\n", "floor: both", 1e6 / floorUs, floorUs);
+        std::printf("\nratio module / floor: %.2f\n", moduleUs / floorUs);
+        std::printf("module's own cost: %.1f us per request, %.0f%% of the floor (target at most 50%%): %s\n", ownUs,
+                    100.0 * ownUs / floorUs, ownUs <= floorUs / 2 ? "met" : "missed");
+        std::printf("Apache worker resident size: %ld KiB after %ld requests, %ld KiB after %ld requests\n",
+                    rssCheckpoint, checkpoint, rssEnd, total);
+        std::printf("growth: %ld KiB (target at most 2048 KiB): %s\n", rssEnd - rssCheckpoint,
+                    rssEnd - rssCheckpoint <= 2048 ? "met" : "missed");
+        logOwner = nullptr;
+        curl_global_cleanup();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
