@@ -1,5 +1,7 @@
 // ietf-interfaces end to end: the configuration list and the state list with counters, Apache
 // with the module in front of the interface and bridge daemons.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,10 +26,12 @@ struct Stack {
     SyslogSink syslog;
     ApacheServer apache{&syslog};
     nodesim::Node seed;
-    Stack() {
+    // boardType: the node's board type as the ports daemon tells it, 0 for the node file's.
+    explicit Stack(int boardType = 0) {
         sim.start();
         {
             auto lock = sim.lock();
+            if (boardType != 0) sim.node().boardType = boardType;
             seed = sim.node();
         }
         apache.start();
@@ -372,6 +376,76 @@ TEST_F(InterfacesStateTest, SpeedCodes) {
                   ok(stateList({std::string(R"({"speed":)") + c.speed + "}"})))
             << c.code;
     }
+}
+
+// ---- board features -------------------------------------------------------------------
+
+// A board of type 12 with the OpenOLT agent installed: "COMBO" and "CORD2" are on. The board
+// type is fixed for the life of Apache's process, so the suite has a server of its own; the
+// node's fixed paths are moved aside and restored.
+class BoardFeaturesTest : public ::testing::Test {
+protected:
+    static constexpr const char* kBoardIdFile = "/tmp/get_board_id";
+    static constexpr const char* kAgent = "/opt/qn4751/neroot/active/openolt_agent/bin/openolt";
+
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        boardFileMoved = fs::exists(kBoardIdFile) && (fs::rename(kBoardIdFile, std::string(kBoardIdFile) + ".h-test", ec), !ec);
+        agentCreated = !fs::exists(kAgent);
+        if (agentCreated) {
+            // The outermost folder made here goes again with the agent.
+            for (fs::path p = kAgent; !p.empty() && p != p.root_path() && !fs::exists(p); p = p.parent_path())
+                createdRoot = p;
+            fs::create_directories(fs::path(kAgent).parent_path(), ec);
+            std::ofstream(kAgent) << "";
+        }
+        stack = new Stack(12);
+    }
+    static void TearDownTestSuite() {
+        delete stack;
+        stack = nullptr;
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (agentCreated) fs::remove_all(createdRoot, ec);
+        if (boardFileMoved) fs::rename(std::string(kBoardIdFile) + ".h-test", kBoardIdFile, ec);
+    }
+    void SetUp() override {
+        auto lock = stack->sim.lock();
+        auto& list = stack->sim.node().interfaces;
+        std::vector<nodesim::Interface> keep;
+        for (const auto& i : list)
+            if (i.name() == "ge0/1" || i.name() == "gpon0/1" || i.name() == "eth0/1" || i.name() == "lag0/1")
+                keep.push_back(i);
+        list = keep;
+        list[0].type = 1;  // a combo port
+    }
+    static Reply get(const std::string& path) {
+        return httpRequest(stack->apache.url("/restconf/data/" + path), "GET", kAdmin).reply;
+    }
+
+    static Stack* stack;
+    static bool boardFileMoved;
+    static bool agentCreated;
+    static std::filesystem::path createdRoot;
+};
+Stack* BoardFeaturesTest::stack = nullptr;
+bool BoardFeaturesTest::boardFileMoved = false;
+bool BoardFeaturesTest::agentCreated = false;
+std::filesystem::path BoardFeaturesTest::createdRoot;
+
+TEST_F(BoardFeaturesTest, ComboPortsAndTheCord2Walk) {
+    ASSERT_TRUE(std::filesystem::exists(kAgent));
+    // The configuration list passes over type 6 only; a combo port is Ethernet here.
+    EXPECT_EQ(get("ietf-interfaces:interfaces/interface?fields=name;type"),
+              ok(interfaceList({R"({"name":"ge0/1","type":"ethernetCsmacd"})", R"({"name":"gpon0/1","type":"gpon"})",
+                                R"({"name":"lag0/1","type":"ieee8023adLag"})"})));
+    // The state list shows Ethernet ports of the first kind and groups only.
+    EXPECT_EQ(get("ietf-interfaces:interfaces-state/interface?fields=name"),
+              ok(stateList({R"({"name":"lag0/1"})"})));
+    EXPECT_EQ(get("ietf-interfaces:interfaces-state/interface=gpon0%2F1"),
+              error(400, 131, 0, "interface-state - interface: Interface: Invalid interface 'type'; "));
+    EXPECT_EQ(get("ietf-interfaces:interfaces-state/interface=lag0%2F1/if-index"), ok(stateList({R"({"if-index":16})"})));
 }
 
 }  // namespace
