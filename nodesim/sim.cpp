@@ -364,6 +364,9 @@ char* Simulator::invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, 
         if (!xargs(&xdrs, argument)) rec.args.clear();
         xdr_destroy(&xdrs);
     }
+    // A long-running stand-in keeps the recent calls only.
+    constexpr size_t kMaxLog = 100000;
+    if (impl_->log.size() >= kMaxLog) impl_->log.erase(impl_->log.begin(), impl_->log.begin() + kMaxLog / 2);
     impl_->log.push_back(std::move(rec));
 
     std::pair<unsigned long, unsigned long> key{rqstp->rq_prog, rqstp->rq_proc};
