@@ -12,6 +12,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "apache.h"
+#include "e2e.h"
 #include "bridge.h"
 #include "http.h"
 #include "interface.h"
@@ -21,44 +22,22 @@
 
 namespace {
 
-struct Stack {
-    nodesim::Simulator sim;
-    SyslogSink syslog;
-    ApacheServer apache{&syslog};
+using e2e::pretty;
+using e2e::ok;
+using e2e::error;
+
+struct Stack : e2e::Stack {
     nodesim::Node seed;
     // boardType: the node's board type as the ports daemon tells it, 0 for the node file's.
+    // Seeded before the first request: the module asks once per process.
     explicit Stack(int boardType = 0) {
-        sim.start();
-        {
-            auto lock = sim.lock();
-            if (boardType != 0) sim.node().boardType = boardType;
-            seed = sim.node();
-        }
-        apache.start();
+        auto lock = sim.lock();
+        if (boardType != 0) sim.node().boardType = boardType;
+        seed = sim.node();
     }
 };
 
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-
-// The module's pretty-printed form of a compact JSON text (member order kept).
-std::string pretty(const std::string& compact) {
-    rapidjson::Document doc;
-    doc.Parse(compact.c_str());
-    EXPECT_FALSE(doc.HasParseError()) << "expected text is no JSON: " << compact;
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
-
-Reply ok(const std::string& compact) { return Reply{200, "text/html", pretty(compact)}; }
-
-Reply error(int status, int code, int backend, const std::string& message) {
-    const std::string tag = std::to_string(status) + "," + std::to_string(code) + "," + std::to_string(backend);
-    return Reply{status, "text/json",
-                 pretty(R"({"ietf-restconf:errors":{"error":[{"error-type":"","error-tag":")" + tag +
-                        R"(","error-path":"","error-message":")" + message + R"("}]}})")};
-}
 
 class InterfacesTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "apache.h"
+#include "e2e.h"
 #include "http.h"
 #include "interface.h"
 #include "sim.h"
@@ -19,44 +20,17 @@
 
 namespace {
 
-struct Stack {
-    nodesim::Simulator sim;
-    SyslogSink syslog;
-    ApacheServer apache{&syslog};
+struct Stack : e2e::Stack {
     nodesim::Node seed;
-    Stack() {
-        sim.start();
-        {
-            auto lock = sim.lock();
-            seed = sim.node();
-        }
-        apache.addConfig(std::string("LoadModule example_module ") + EXAMPLE_MODULE_PATH);
-        apache.addConfig("<Location /example>\n    SetHandler example\n    Require all granted\n</Location>");
-        apache.start();
+    Stack()
+        : e2e::Stack({std::string("LoadModule example_module ") + EXAMPLE_MODULE_PATH,
+                      "<Location /example>\n    SetHandler example\n    Require all granted\n</Location>"}) {
+        auto lock = sim.lock();
+        seed = sim.node();
     }
 };
 
-// The RESTCONF error document of one error.
-std::string errorDoc(int status, int code, int backend, const std::string& message) {
-    return R"({
-    "ietf-restconf:errors": {
-        "error": [
-            {
-                "error-type": "",
-                "error-tag": ")" +
-           std::to_string(status) + "," + std::to_string(code) + "," + std::to_string(backend) + R"(",
-                "error-path": "",
-                "error-message": ")" +
-           message + R"("
-            }
-        ]
-    }
-})";
-}
-
-Reply error(int status, int code, int backend, const std::string& message) {
-    return Reply{status, "text/json", errorDoc(status, code, backend, message)};
-}
+using e2e::error;
 
 // A request written by hand (for bodies curl would not send); the reply's whole text.
 std::string rawRequest(int port, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
+#include "e2e.h"
 #include "http.h"
 #include "progs/ptp_state.h"
 #include "ptp.h"
@@ -15,33 +16,13 @@ namespace {
 
 namespace ptpd = nodesim::ptp;
 
-struct Stack {
-    nodesim::Simulator sim;
-    SyslogSink syslog;
-    ApacheServer apache{&syslog};
-    Stack() {
-        sim.start();
-        apache.start();
-    }
-};
+using Stack = e2e::Stack;
 
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
 // The error document of a result: its message, then the daemon's text.
 Reply error(int status, int code, int backend, const std::string& message, const std::string& info = "") {
-    return Reply{status, "text/json", R"({
-    "ietf-restconf:errors": {
-        "error": [
-            {
-                "error-type": "",
-                "error-tag": ")" + std::to_string(status) + "," + std::to_string(code) + "," +
-                                          std::to_string(backend) + R"(",
-                "error-path": "",
-                "error-message": ")" + message + "; " + info + R"("
-            }
-        ]
-    }
-})"};
+    return e2e::error(status, code, backend, message + "; " + info);
 }
 
 const Reply kOk{200, "text/html", ""};

@@ -10,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "apache.h"
+#include "e2e.h"
 #include "diagnostics.h"
 #include "http.h"
 #include "progs/node_status.h"
@@ -18,36 +19,13 @@
 
 namespace {
 
-struct Stack {
-    nodesim::Simulator sim;
-    SyslogSink syslog;
-    ApacheServer apache{&syslog};
-    Stack() {
-        sim.start();
-        apache.start();
-    }
-};
+using e2e::pretty;
+using e2e::ok;
+using e2e::error;
+
+using Stack = e2e::Stack;
 
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-
-std::string pretty(const std::string& compact) {
-    rapidjson::Document doc;
-    doc.Parse(compact.c_str());
-    EXPECT_FALSE(doc.HasParseError()) << "expected text is no JSON: " << compact;
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
-
-Reply ok(const std::string& compact) { return Reply{200, "text/html", pretty(compact)}; }
-
-Reply error(int status, int code, int backend, const std::string& message) {
-    const std::string tag = std::to_string(status) + "," + std::to_string(code) + "," + std::to_string(backend);
-    return Reply{status, "text/json",
-                 pretty(R"({"ietf-restconf:errors":{"error":[{"error-type":"","error-tag":")" + tag +
-                        R"(","error-path":"","error-message":")" + message + R"("}]}})")};
-}
 
 nodesim::status::Alarm alarm(uint32_t problem, const char* entity, const char* description, const char* severity) {
     nodesim::status::Alarm a;

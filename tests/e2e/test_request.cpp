@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
+#include "e2e.h"
 #include "http.h"
 #include "sim.h"
 #include "syslog_sink.h"
@@ -18,15 +19,7 @@ const char* const kSecurityHeaders[][2] = {
 
 // Daemons, syslog and Apache for one test suite: each suite gets a fresh process (and so a
 // fresh login cache).
-struct Stack {
-    nodesim::Simulator sim;
-    SyslogSink syslog;
-    ApacheServer apache{&syslog};
-    Stack() {
-        sim.start();
-        apache.start();
-    }
-};
+using Stack = e2e::Stack;
 
 class RequestTest : public ::testing::Test {
 protected:

@@ -1,0 +1,19 @@
+// The replies end-to-end tests expect, written as the module writes them.
+#pragma once
+
+#include <string>
+
+#include "http.h"
+
+namespace e2e {
+
+// Compact JSON re-indented as the module writes its replies (four blanks, members in order).
+std::string pretty(const std::string& compact);
+
+// A success reply with the given document.
+Reply ok(const std::string& compact);
+
+// The RESTCONF error document of one error; `message` is the whole "error-message" text.
+Reply error(int status, int code, int backend, const std::string& message);
+
+}  // namespace e2e
