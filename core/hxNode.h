@@ -191,6 +191,34 @@ public:
         return read(nullptr, s, value, a);
     }
 
+    // The list's walk, one _getNext after another and at most kMaxWalkSteps steps: the end
+    // code ends it with success, 137 passes an entry over, any other failure ends it with that
+    // result. `visit` sees each entry's key in order and may end the walk with a failure.
+    template <class Visit>
+    static hxResult_t walkKeys(Visit&& visit) {
+        std::string previous;
+        unsigned found = 0;
+        for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
+            Key key;
+            hxResult_t res;
+            if constexpr (C::kKey == KeyKind::Name) {
+                res = C::_getNext(previous, key.text);
+                previous = key.text;
+            } else if constexpr (C::kKey == KeyKind::Number) {
+                res = C::_getNext(found, key.number, key.text);
+            } else {
+                res = C::_getNext(step, key.number, key.text);
+            }
+            if (res.code == C::kEndCode) break;
+            if (res.code == 137) continue;
+            if (res.code != 0) return res;
+            ++found;
+            res = visit(static_cast<const Key&>(key));
+            if (res.code != 0) return res;
+        }
+        return result();
+    }
+
     template <class D = C>
     static hxResult_t createJson(std::string leaf, typename D::st_BllData data, bool all, Allocator& a,
                                  rapidjson::Value& out) {
@@ -411,7 +439,10 @@ private:
     // One entry, answered inside an array of one.
     static hxResult_t readOne(const Key& key, const Selection& s, rapidjson::Value& value, Allocator& a) {
         typename C::st_BllData data{};
-        if constexpr (C::kKey != KeyKind::None) C::_setDefault(data);
+        if constexpr (C::kKey != KeyKind::None) {
+            C::_setDefault(data);
+            setKey(key, data);
+        }
         hxResult_t res = getData(key, data);
         if (res.code != 0) return res;
         rapidjson::Value entry(rapidjson::kObjectType);
@@ -452,36 +483,19 @@ private:
             return readOne(Key{}, s, value, a);
         } else {
             rapidjson::Value array(rapidjson::kArrayType);
-            hxResult_t res = result();
-            std::string name;
-            unsigned found = 0;
-            for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
-                Key key;
-                if constexpr (C::kKey == KeyKind::Name) {
-                    res = C::_getNext(name, key.text);
-                    name = key.text;
-                } else if constexpr (C::kKey == KeyKind::Number) {
-                    res = C::_getNext(found, key.number, key.text);
-                } else {
-                    res = C::_getNext(step, key.number, key.text);
-                }
-                if (res.code == C::kEndCode) {
-                    res = result();
-                    break;
-                }
-                if (res.code == 137) continue;
-                if (res.code != 0) return res;
-                ++found;
-                if (filter != nullptr && key.text != filter->text) continue;
+            hxResult_t res = walkKeys([&](const Key& key) {
+                if (filter != nullptr && key.text != filter->text) return result();
                 typename C::st_BllData data{};
                 C::_setDefault(data);
-                res = getData(key, data);
-                if (res.code != 0) return res;
+                setKey(key, data);
+                hxResult_t step = getData(key, data);
+                if (step.code != 0) return step;
                 rapidjson::Value entry(rapidjson::kObjectType);
-                res = render(data, s, entry, a);
-                if (res.code != 0) return res;
-                array.PushBack(entry, a);
-            }
+                step = render(data, s, entry, a);
+                if (step.code == 0) array.PushBack(entry, a);
+                return step;
+            });
+            if (res.code != 0) return res;
             place(array, value, a);
             return res;
         }

@@ -163,18 +163,19 @@ hxResult_t interfaces::interface::http_GET_uriParameters(uriParameters p, bool a
         createJson(leaf, data, all, a, entry);
         array.PushBack(entry, a);
     } else {
-        for (unsigned position = 0; position < hxNode::kMaxWalkSteps; ++position) {
+        hxResult_t res = walkKeys([&](const hxNode::Key& key) {
             st_BllData data;
             _setDefault(data);
-            hxResult_t res = _getNext(position, data.id, data.name);
-            if (res.code == 135) break;
-            if (res.code == 137) continue;
-            if (res.code == 0) res = _getData(data.id, data);
-            if (res.code != 0) return res;
+            data.id = key.number;
+            data.name = key.text;
+            hxResult_t step = _getData(data.id, data);
+            if (step.code != 0) return step;
             rapidjson::Value entry(rapidjson::kObjectType);
             createJson(leaf, data, all, a, entry);
             array.PushBack(entry, a);
-        }
+            return step;
+        });
+        if (res.code != 0) return res;
     }
     value.AddMember("interface", array, a);
     return result();
@@ -187,22 +188,22 @@ hxResult_t interfaces::interface::http_GET_uriQuery(uriParameters p, bool all, r
     std::vector<std::string> tokens;
     check_url_query_args(r, tokens, all);
     rapidjson::Value array(rapidjson::kArrayType);
-    for (unsigned position = 0; position < hxNode::kMaxWalkSteps; ++position) {
+    hxResult_t res = walkKeys([&](const hxNode::Key& key) {
+        if (!p[1].empty() && key.text != p[1]) return result();
+        if (!tokens.empty() && tokens[0] != "fields") return fail(13, __LINE__);
         st_BllData data;
         _setDefault(data);
-        hxResult_t res = _getNext(position, data.id, data.name);
-        if (res.code == 135) break;
-        if (res.code == 137) continue;
-        if (res.code != 0) return res;
-        if (!p[1].empty() && data.name != p[1]) continue;
-        if (!tokens.empty() && tokens[0] != "fields") return fail(13, __LINE__);
-        res = _getData(data.id, data);
-        if (res.code != 0) return res;
+        data.id = key.number;
+        data.name = key.text;
+        hxResult_t step = _getData(data.id, data);
+        if (step.code != 0) return step;
         rapidjson::Value entry(rapidjson::kObjectType);
         if (tokens.empty()) createJson("", data, all, a, entry);
         for (const std::string& token : tokens) createJson(token, data, all, a, entry);
         array.PushBack(entry, a);
-    }
+        return step;
+    });
+    if (res.code != 0) return res;
     value.AddMember("interface", array, a);
     return result();
 }
