@@ -13,14 +13,19 @@
 
 #include <syslog.h>
 
+#include <string>
+#include <utility>
+
 #include "client.h"
 #include "hxResult.h"
 
 constexpr int kRpcCallNotSuccessful = 30;
 
-template <class Stub, class Status, class Copy>
-hxResult_t hxRpcCall(hxResult_t result, unsigned long program, CLIENT* (*creator)(), Stub stub, Status status,
-                     int failCode, Copy copy) {
+// The same, for replies whose refusal carries the daemon's text: it goes into the result's
+// info, which the error message shows behind "; ".
+template <class Stub, class Status, class Text, class Copy>
+hxResult_t hxRpcCallWithText(hxResult_t result, unsigned long program, CLIENT* (*creator)(), Stub stub,
+                             Status status, Text text, int failCode, Copy copy) {
     yrpc::ProgramLock lock(program);
     CLIENT* client = creator();
     if (client == nullptr) {
@@ -36,10 +41,19 @@ hxResult_t hxRpcCall(hxResult_t result, unsigned long program, CLIENT* (*creator
     if (s != 0 && failCode != 0) {
         result.code = failCode;
         result.backendCode = s;
+        result.info = text(reply);
         return result;
     }
     copy(reply);
     return result;
+}
+
+template <class Stub, class Status, class Copy>
+hxResult_t hxRpcCall(hxResult_t result, unsigned long program, CLIENT* (*creator)(), Stub stub, Status status,
+                     int failCode, Copy copy) {
+    return hxRpcCallWithText(
+        std::move(result), program, creator, stub, status, [](const void*) { return std::string(); }, failCode,
+        copy);
 }
 
 // For replies without a status member.

@@ -70,12 +70,14 @@ constexpr size_t entriesInVector(Count count, const T (&)[N]) {
     return static_cast<unsigned long long>(count) < N ? static_cast<size_t>(count) : N;
 }
 
-// A text in a fixed character field, up to its first NUL and never past the field.
-template <size_t N>
-std::string textOfField(const char (&field)[N]) {
+// A text in a fixed character field (char or unsigned char), up to its first NUL and never
+// past the field.
+template <class Ch, size_t N>
+std::string textOfField(const Ch (&field)[N]) {
+    static_assert(sizeof(Ch) == 1, "a text field holds bytes");
     size_t n = 0;
-    while (n < N && field[n] != '\0') ++n;
-    return std::string(field, n);
+    while (n < N && field[n] != 0) ++n;
+    return std::string(reinterpret_cast<const char*>(field), n);
 }
 
 }  // namespace yrpc

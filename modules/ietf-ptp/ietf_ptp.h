@@ -19,13 +19,6 @@ namespace ptp {
 hxResult_t ptp(uriParameters p, request_rec* r);
 
 // The daemon's message of a reply, up to its first NUL and never past its field.
-template <size_t N>
-std::string ptpText(const RpcPtpUint8T (&field)[N]) {
-    size_t n = 0;
-    while (n < N && field[n] != 0) ++n;
-    return std::string(reinterpret_cast<const char*>(field), n);
-}
-
 inline const RpcPtpResultS& ptpResultOf(const RpcPtpResultS* reply) { return *reply; }
 template <class R>
 const RpcPtpResultS& ptpResultOf(const R* reply) {
@@ -37,21 +30,9 @@ const RpcPtpResultS& ptpResultOf(const R* reply) {
 // the stub's result is still ours.
 template <class Stub, class Copy>
 hxResult_t ptpCall(hxResult_t res, CLIENT* (*creator)(), int failCode, Stub stub, Copy copy) {
-    int status = 0;
-    std::string text;
-    res = hxRpcCall(
-        res, PTP_PROG, creator, stub, hxNoStatus, 0, [&](const auto* reply) {
-            const RpcPtpResultS& r = ptpResultOf(reply);
-            status = r.code;
-            if (status != 0) text = ptpText(r.text);
-            else copy(reply);
-        });
-    if (res.code == 0 && status != 0) {
-        res.code = failCode;
-        res.backendCode = status;
-        res.info = text;
-    }
-    return res;
+    return hxRpcCallWithText(
+        std::move(res), PTP_PROG, creator, stub, [](const auto* reply) { return int(ptpResultOf(reply).code); },
+        [](const auto* reply) { return yrpc::textOfField(ptpResultOf(reply).text); }, failCode, copy);
 }
 
 // The switch of the PTP application: read from the clock statistics, set by start and stop.

@@ -429,11 +429,11 @@ hxResult_t instance_list::_getData(unsigned instance, st_BllData& data) {
         if (port.inUse == PTP_FALSE) continue;
         st_PortData& record = data.ports[p];
         record.portNumber = static_cast<uint16_t>(p + 1);
-        record.underlyingInterface = ptpText(port.intfNameAddr.interface.name);
+        record.underlyingInterface = yrpc::textOfField(port.intfNameAddr.interface.name);
         data.instanceMask |= kInstanceGiven | kPortsRead;
         for (const RpcPtpPortStreamS& stream : port.streams) {
             if (stream.inUse == PTP_FALSE) continue;
-            record.clockAddress = ptpText(stream.address);
+            record.clockAddress = yrpc::textOfField(stream.address);
             record.transportLayer = stream.transport;
             record.transferType = stream.unicast;
             record.unicastNegotiation = stream.negotiation;
