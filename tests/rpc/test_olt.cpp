@@ -17,19 +17,6 @@
 
 namespace {
 
-template <class T>
-unsigned wireSize(xdrproc_t filter) {
-    auto value = std::make_unique<T>();
-    return xdr_sizeof(filter, value.get());
-}
-
-struct Size {
-    const char* record;
-    unsigned (*size)();
-    unsigned bytes;
-};
-#define SIZE_OF(T, n) Size{#T, [] { return wireSize<T>((xdrproc_t)xdr_##T); }, n}
-
 TEST(OltWire, RecordSizes) {
     const Size sizes[] = {
         SIZE_OF(rpcGponResult, 1204),          SIZE_OF(rpcGponProtoProfile, 220),

@@ -15,19 +15,6 @@
 
 namespace {
 
-template <class T>
-unsigned wireSize(xdrproc_t filter) {
-    auto value = std::make_unique<T>();
-    return xdr_sizeof(filter, value.get());
-}
-
-struct Size {
-    const char* record;
-    unsigned (*size)();
-    unsigned bytes;
-};
-#define SIZE_OF(T, n) Size{#T, [] { return wireSize<T>((xdrproc_t)xdr_##T); }, n}
-
 TEST(OnuMcastProfileWire, RecordSizes) {
     const Size sizes[] = {
         SIZE_OF(rpcOnuMcastProfileResult, 412),                 SIZE_OF(rpcOnuMcastProfileAllNamesResult, 416),

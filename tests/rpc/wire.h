@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include <rpc/rpc.h>
@@ -51,3 +52,18 @@ inline std::string words(std::initializer_list<uint32_t> values) {
     }
     return out;
 }
+
+// Bytes a record takes on the wire, from a zeroed record (texts and arrays empty).
+template <class T>
+unsigned wireSize(xdrproc_t filter) {
+    auto value = std::make_unique<T>();
+    return xdr_sizeof(filter, value.get());
+}
+
+// A row of a record-size table: SIZE_OF(rpcSomeRecord, 408).
+struct Size {
+    const char* record;
+    unsigned (*size)();
+    unsigned bytes;
+};
+#define SIZE_OF(T, n) Size{#T, [] { return wireSize<T>((xdrproc_t)xdr_##T); }, n}
