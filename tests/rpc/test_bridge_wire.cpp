@@ -253,34 +253,19 @@ TEST(BridgeWire, ArgumentOrderAndOutcomePosition) {
 }
 
 TEST(BridgeWire, RecordSizes) {
-    static rpcMacTable mac;
-    static rpcVlanInfo vlan;
-    static rpcVlanPortInfo vlanPort;
-    static rpcResultPortStatistics stats;
-    static rpcResultBridgeQueueStatistics queues;
-    static rpcAclIpv6 ipv6;
-    static rpcDebugSettingsReturn debug;
-    static rpcAclInfo acl;
-    static rpcResultAclNameType nameType;
-    static rpcRMirroringSessionData session;
-    struct Case {
-        const char* record;
-        xdrproc_t filter;
-        void* value;
-        unsigned expected;
-    } cases[] = {
-        {"rpcMacTable", (xdrproc_t)xdr_rpcMacTable, &mac, 100},
-        {"rpcVlanInfo", (xdrproc_t)xdr_rpcVlanInfo, &vlan, 140},
-        {"rpcVlanPortInfo", (xdrproc_t)xdr_rpcVlanPortInfo, &vlanPort, 24},
-        {"rpcResultPortStatistics", (xdrproc_t)xdr_rpcResultPortStatistics, &stats, 296},
-        {"rpcResultBridgeQueueStatistics", (xdrproc_t)xdr_rpcResultBridgeQueueStatistics, &queues, 76},
-        {"rpcAclIpv6", (xdrproc_t)xdr_rpcAclIpv6, &ipv6, 128},
-        {"rpcDebugSettingsReturn", (xdrproc_t)xdr_rpcDebugSettingsReturn, &debug, 3704},
-        {"rpcAclInfo", (xdrproc_t)xdr_rpcAclInfo, &acl, 340},
-        {"rpcResultAclNameType", (xdrproc_t)xdr_rpcResultAclNameType, &nameType, 72},
-        {"rpcRMirroringSessionData", (xdrproc_t)xdr_rpcRMirroringSessionData, &session, 256},
+    const Size sizes[] = {
+        SIZE_OF(rpcMacTable, 100),
+        SIZE_OF(rpcVlanInfo, 140),
+        SIZE_OF(rpcVlanPortInfo, 24),
+        SIZE_OF(rpcResultPortStatistics, 296),
+        SIZE_OF(rpcResultBridgeQueueStatistics, 76),
+        SIZE_OF(rpcAclIpv6, 128),
+        SIZE_OF(rpcDebugSettingsReturn, 3704),
+        SIZE_OF(rpcAclInfo, 340),
+        SIZE_OF(rpcResultAclNameType, 72),
+        SIZE_OF(rpcRMirroringSessionData, 256),
     };
-    for (const auto& c : cases) EXPECT_EQ(xdr_sizeof(c.filter, c.value), c.expected) << c.record;
+    for (const auto& s : sizes) EXPECT_EQ(s.size(), s.bytes) << s.record;
 }
 
 class BridgeStubs : public ::testing::Test {

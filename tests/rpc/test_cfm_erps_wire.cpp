@@ -132,46 +132,25 @@ TEST(CfmWire, ArgumentRecords) {
 }
 
 TEST(CfmErpsWire, RecordSizes) {
-    static rpcMdConfigurationS md;
-    static rpcMegConfigurationS meg;
-    static rpcCfmStatisticsS cfmStats;
-    static MepConfigurationS mep;
-    static CfmFaultAlarmS fault;
-    static PortIdS portId;
-    static ErpTimerValS timer;
-    static PortRoleS role;
-    static ErpsRingInstanceS instance;
-    static PortStateS portState;
-    static InstanceStateS instanceState;
-    static rpcErpsStateS state;
-    static ErpsRingStatisticsS ringStats;
-    static rpcErpsRingStatisticsS erpsStats;
-    static rpcErpsRingIndexS index;
-    static rpcErpsStrS str;
-    struct Case {
-        const char* record;
-        xdrproc_t filter;
-        void* value;
-        unsigned expected;
-    } cases[] = {
-        {"rpcMdConfigurationS", (xdrproc_t)xdr_rpcMdConfigurationS, &md, 192},
-        {"rpcMegConfigurationS", (xdrproc_t)xdr_rpcMegConfigurationS, &meg, 808},
-        {"rpcCfmStatisticsS", (xdrproc_t)xdr_rpcCfmStatisticsS, &cfmStats, 1288},
-        {"MepConfigurationS", (xdrproc_t)xdr_MepConfigurationS, &mep, 304},
-        {"CfmFaultAlarmS", (xdrproc_t)xdr_CfmFaultAlarmS, &fault, 16},
-        {"PortIdS", (xdrproc_t)xdr_PortIdS, &portId, 8},
-        {"ErpTimerValS", (xdrproc_t)xdr_ErpTimerValS, &timer, 8},
-        {"PortRoleS", (xdrproc_t)xdr_PortRoleS, &role, 16},
-        {"ErpsRingInstanceS", (xdrproc_t)xdr_ErpsRingInstanceS, &instance, 1376},
-        {"PortStateS", (xdrproc_t)xdr_PortStateS, &portState, 36},
-        {"InstanceStateS", (xdrproc_t)xdr_InstanceStateS, &instanceState, 92},
-        {"rpcErpsStateS", (xdrproc_t)xdr_rpcErpsStateS, &state, 388},
-        {"ErpsRingStatisticsS", (xdrproc_t)xdr_ErpsRingStatisticsS, &ringStats, 48},
-        {"rpcErpsRingStatisticsS", (xdrproc_t)xdr_rpcErpsRingStatisticsS, &erpsStats, 200},
-        {"rpcErpsRingIndexS", (xdrproc_t)xdr_rpcErpsRingIndexS, &index, 24},
-        {"rpcErpsStrS", (xdrproc_t)xdr_rpcErpsStrS, &str, 4100},
+    const Size sizes[] = {
+        SIZE_OF(rpcMdConfigurationS, 192),
+        SIZE_OF(rpcMegConfigurationS, 808),
+        SIZE_OF(rpcCfmStatisticsS, 1288),
+        SIZE_OF(MepConfigurationS, 304),
+        SIZE_OF(CfmFaultAlarmS, 16),
+        SIZE_OF(PortIdS, 8),
+        SIZE_OF(ErpTimerValS, 8),
+        SIZE_OF(PortRoleS, 16),
+        SIZE_OF(ErpsRingInstanceS, 1376),
+        SIZE_OF(PortStateS, 36),
+        SIZE_OF(InstanceStateS, 92),
+        SIZE_OF(rpcErpsStateS, 388),
+        SIZE_OF(ErpsRingStatisticsS, 48),
+        SIZE_OF(rpcErpsRingStatisticsS, 200),
+        SIZE_OF(rpcErpsRingIndexS, 24),
+        SIZE_OF(rpcErpsStrS, 4100),
     };
-    for (const auto& c : cases) EXPECT_EQ(xdr_sizeof(c.filter, c.value), c.expected) << c.record;
+    for (const auto& s : sizes) EXPECT_EQ(s.size(), s.bytes) << s.record;
 }
 
 }  // namespace

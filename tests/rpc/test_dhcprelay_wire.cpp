@@ -74,32 +74,18 @@ TEST(DhcpRelayWire, FormatTextsFillTheirFields) {
 }
 
 TEST(DhcpRelayWire, RecordSizes) {
-    static rpcDraSetInterface setIntf;
-    static rpcDraVlanEntry vlan;
-    static rpcDra6VlanEntry vlan6;
-    static rpcDra6IntfVlan intfVlan6;
-    static rpcDraSubOptionResult subOption;
-    static rpcDraInterfaceSubOptionResult intfSubOption;
-    static rpcDra6CountersResult counters6;
-    static rpcDraCountersInOutResult inOut;
-    static rpcDraMacAddr mac;
-    struct Case {
-        const char* record;
-        xdrproc_t filter;
-        void* value;
-        unsigned expected;
-    } cases[] = {
-        {"rpcDraSetInterface", (xdrproc_t)xdr_rpcDraSetInterface, &setIntf, 744},
-        {"rpcDraVlanEntry", (xdrproc_t)xdr_rpcDraVlanEntry, &vlan, 28},
-        {"rpcDra6VlanEntry", (xdrproc_t)xdr_rpcDra6VlanEntry, &vlan6, 16},
-        {"rpcDra6IntfVlan", (xdrproc_t)xdr_rpcDra6IntfVlan, &intfVlan6, 1044},
-        {"rpcDraSubOptionResult", (xdrproc_t)xdr_rpcDraSubOptionResult, &subOption, 2052},
-        {"rpcDraInterfaceSubOptionResult", (xdrproc_t)xdr_rpcDraInterfaceSubOptionResult, &intfSubOption, 2052},
-        {"rpcDra6CountersResult", (xdrproc_t)xdr_rpcDra6CountersResult, &counters6, 72},
-        {"rpcDraCountersInOutResult", (xdrproc_t)xdr_rpcDraCountersInOutResult, &inOut, 156},
-        {"rpcDraMacAddr", (xdrproc_t)xdr_rpcDraMacAddr, &mac, 24},
+    const Size sizes[] = {
+        SIZE_OF(rpcDraSetInterface, 744),
+        SIZE_OF(rpcDraVlanEntry, 28),
+        SIZE_OF(rpcDra6VlanEntry, 16),
+        SIZE_OF(rpcDra6IntfVlan, 1044),
+        SIZE_OF(rpcDraSubOptionResult, 2052),
+        SIZE_OF(rpcDraInterfaceSubOptionResult, 2052),
+        SIZE_OF(rpcDra6CountersResult, 72),
+        SIZE_OF(rpcDraCountersInOutResult, 156),
+        SIZE_OF(rpcDraMacAddr, 24),
     };
-    for (const auto& c : cases) EXPECT_EQ(xdr_sizeof(c.filter, c.value), c.expected) << c.record;
+    for (const auto& s : sizes) EXPECT_EQ(s.size(), s.bytes) << s.record;
 }
 
 class DhcpRelayStubs : public ::testing::Test {

@@ -88,28 +88,16 @@ TEST(IgmpWire, ArgumentRecordsAndCodes) {
 }
 
 TEST(IgmpWire, RecordSizes) {
-    static rpcIgmpResultEnabledVlansBitmask bitmask;
-    static rpcIgmpProxyCfg proxy;
-    static rpcIgmpSnoopingResultStats stats;
-    static rpcIgmpSnoopingResultPortStats portStats;
-    static rpcIgmpResultMvrPortMap portMap;
-    static rpcIgmpResultStandAloneQuerier querier;
-    static rpcIgmpStaticMCastGrp staticGroup;
-    struct Case {
-        const char* record;
-        xdrproc_t filter;
-        void* value;
-        unsigned expected;
-    } cases[] = {
-        {"rpcIgmpResultEnabledVlansBitmask", (xdrproc_t)xdr_rpcIgmpResultEnabledVlansBitmask, &bitmask, 2056},
-        {"rpcIgmpProxyCfg", (xdrproc_t)xdr_rpcIgmpProxyCfg, &proxy, 28},
-        {"rpcIgmpSnoopingResultStats", (xdrproc_t)xdr_rpcIgmpSnoopingResultStats, &stats, 76},
-        {"rpcIgmpSnoopingResultPortStats", (xdrproc_t)xdr_rpcIgmpSnoopingResultPortStats, &portStats, 76},
-        {"rpcIgmpResultMvrPortMap", (xdrproc_t)xdr_rpcIgmpResultMvrPortMap, &portMap, 16},
-        {"rpcIgmpResultStandAloneQuerier", (xdrproc_t)xdr_rpcIgmpResultStandAloneQuerier, &querier, 16},
-        {"rpcIgmpStaticMCastGrp", (xdrproc_t)xdr_rpcIgmpStaticMCastGrp, &staticGroup, 12},
+    const Size sizes[] = {
+        SIZE_OF(rpcIgmpResultEnabledVlansBitmask, 2056),
+        SIZE_OF(rpcIgmpProxyCfg, 28),
+        SIZE_OF(rpcIgmpSnoopingResultStats, 76),
+        SIZE_OF(rpcIgmpSnoopingResultPortStats, 76),
+        SIZE_OF(rpcIgmpResultMvrPortMap, 16),
+        SIZE_OF(rpcIgmpResultStandAloneQuerier, 16),
+        SIZE_OF(rpcIgmpStaticMCastGrp, 12),
     };
-    for (const auto& c : cases) EXPECT_EQ(xdr_sizeof(c.filter, c.value), c.expected) << c.record;
+    for (const auto& s : sizes) EXPECT_EQ(s.size(), s.bytes) << s.record;
 }
 
 }  // namespace
