@@ -30,6 +30,7 @@
 
 #include <curl/curl.h>
 
+#include "apache.h"
 #include "bridge.h"
 #include "interface.h"
 #include "sim.h"
@@ -52,103 +53,20 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-        throw std::runtime_error("no free loopback port");
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool accepts(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
-
-// Apache as the README runs it (no clock shims), from the project's configuration.
-class Apache {
-public:
-    Apache() {
-        char tmpl[] = "/tmp/yangsrv-bench-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        dir_ = tmpl;
-        chmod(dir_.c_str(), 0755);
-        mkdir((dir_ + "/htdocs").c_str(), 0755);
-        port_ = freeLoopbackPort();
-        std::string conf = readFile(YANGSRV_CONF_TEMPLATE);
-        replaceAll(conf, "@RUN_DIR@", dir_);
-        replaceAll(conf, "@PORT@", std::to_string(port_));
-        replaceAll(conf, "@MODULE@", YANGSRV_MODULE_PATH);
-        replaceAll(conf, "@APACHE_MODULES@", "/usr/lib/apache2/modules");
-        std::ofstream(dir_ + "/httpd.conf") << conf;
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork");
-        if (pid_ == 0) {
-            execl("/usr/sbin/apache2", "apache2", "-d", dir_.c_str(), "-f", (dir_ + "/httpd.conf").c_str(),
-                  "-DFOREGROUND", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 300 && !accepts(port_); ++i) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                throw std::runtime_error("apache exited at start: " + readFile(dir_ + "/error.log"));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!accepts(port_)) throw std::runtime_error("apache did not start");
+// Resident size in KiB of Apache's worker process (the child of the parent Apache).
+long workerRssKiB(pid_t parent) {
+    long rss = -1;
+    DIR* proc = opendir("/proc");
+    while (dirent* e = readdir(proc)) {
+        const std::string status = readFile(std::string("/proc/") + e->d_name + "/status");
+        size_t ppid = status.find("\nPPid:\t");
+        if (ppid == std::string::npos || std::atol(status.c_str() + ppid + 7) != parent) continue;
+        size_t vm = status.find("\nVmRSS:");
+        if (vm != std::string::npos) rss = std::atol(status.c_str() + vm + 7);
     }
-    ~Apache() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status;
-            waitpid(pid_, &status, 0);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    Apache(const Apache&) = delete;
-    Apache& operator=(const Apache&) = delete;
-
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    const std::string& dir() const { return dir_; }
-
-    // Resident size in KiB of the worker process (the child of the parent Apache).
-    long workerRssKiB() const {
-        long rss = -1;
-        DIR* proc = opendir("/proc");
-        while (dirent* e = readdir(proc)) {
-            const std::string status = readFile(std::string("/proc/") + e->d_name + "/status");
-            size_t ppid = status.find("\nPPid:\t");
-            if (ppid == std::string::npos || std::atol(status.c_str() + ppid + 7) != pid_) continue;
-            size_t vm = status.find("\nVmRSS:");
-            if (vm != std::string::npos) rss = std::atol(status.c_str() + vm + 7);
-        }
-        closedir(proc);
-        return rss;
-    }
-
-private:
-    std::string dir_;
-    int port_ = 0;
-    pid_t pid_ = -1;
-};
+    closedir(proc);
+    return rss;
+}
 
 size_t collect(char* data, size_t size, size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
@@ -289,13 +207,15 @@ int main(int argc, char** argv) {
         sim.start();
         logOwner = &sim;
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        Apache apache;
+        // As the README runs it: no clock shim.
+        ApacheServer apache(nullptr, false);
+        apache.start();
         Client client;
         const std::string url = apache.url(kPath);
 
         // The static twin of the reply: the same bytes, served from the document root.
         const std::string reply = client.get(url);
-        std::ofstream(apache.dir() + "/htdocs/interfaces-state.json", std::ios::binary) << reply;
+        std::ofstream(apache.runDir() + "/htdocs/interfaces-state.json", std::ios::binary) << reply;
         const std::string staticUrl = apache.url("/interfaces-state.json");
         if (client.get(staticUrl) != reply) throw std::runtime_error("static file differs from the reply");
 
@@ -304,14 +224,14 @@ int main(int argc, char** argv) {
         const long warmUp = std::min(200L, checkpoint / 2);
         for (long i = 1; i < warmUp; ++i) client.get(url);
         const double moduleUs = meanMicroseconds(checkpoint - warmUp, [&] { client.get(url); });
-        const long rssCheckpoint = apache.workerRssKiB();
+        const long rssCheckpoint = workerRssKiB(apache.pid());
 
         const double stubsUs = stubsMeanMicroseconds(floorCount);
         for (int i = 0; i < 200; ++i) client.get(staticUrl);
         const double staticUs = meanMicroseconds(floorCount, [&] { client.get(staticUrl); });
 
         meanMicroseconds(total - checkpoint, [&] { client.get(url); });
-        const long rssEnd = apache.workerRssKiB();
+        const long rssEnd = workerRssKiB(apache.pid());
 
         const double floorUs = stubsUs + staticUs;
         const double ownUs = moduleUs - floorUs;

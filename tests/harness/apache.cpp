@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -60,9 +61,15 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-ApacheServer::ApacheServer(const SyslogSink* syslog) : syslog_(syslog) {}
+ApacheServer::ApacheServer(const SyslogSink* syslog, bool clockShim) : syslog_(syslog), clockShim_(clockShim) {}
 
-ApacheServer::~ApacheServer() { stop(); }
+ApacheServer::~ApacheServer() {
+    stop();
+    if (!runDir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runDir_, ignored);
+    }
+}
 
 std::string ApacheServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -105,10 +112,12 @@ void ApacheServer::start() {
                 _exit(127);
             }
         }
-        setenv("LD_PRELOAD", FAKETIME_LIB, 1);
-        setenv("FAKETIME_TIMESTAMP_FILE", faketimeFile.c_str(), 1);
-        setenv("FAKETIME_NO_CACHE", "1", 1);
-        setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
+        if (clockShim_) {
+            setenv("LD_PRELOAD", FAKETIME_LIB, 1);
+            setenv("FAKETIME_TIMESTAMP_FILE", faketimeFile.c_str(), 1);
+            setenv("FAKETIME_NO_CACHE", "1", 1);
+            setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
+        }
         std::string conf = runDir_ + "/httpd.conf";
         execl("/usr/sbin/apache2", "apache2", "-d", runDir_.c_str(), "-f", conf.c_str(), "-DFOREGROUND",
               static_cast<char*>(nullptr));

@@ -11,7 +11,9 @@ class SyslogSink;
 class ApacheServer {
 public:
     // `syslog`: where the module's syslog lines go (may be null: the machine's /dev/log).
-    explicit ApacheServer(const SyslogSink* syslog = nullptr);
+    // `clockShim`: Apache's clock can be moved (setClockOffset); off, it runs as the README
+    // runs it.
+    explicit ApacheServer(const SyslogSink* syslog = nullptr, bool clockShim = true);
     ~ApacheServer();
     ApacheServer(const ApacheServer&) = delete;
     ApacheServer& operator=(const ApacheServer&) = delete;
@@ -23,6 +25,7 @@ public:
     void stop();
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     std::string url(const std::string& path) const;
     const std::string& runDir() const { return runDir_; }
     std::string errorLog() const;
@@ -32,6 +35,7 @@ public:
 
 private:
     const SyslogSink* syslog_;
+    bool clockShim_;
     std::string extraConfig_;
     std::string runDir_;
     int port_ = 0;
