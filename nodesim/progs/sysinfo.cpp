@@ -11,7 +11,7 @@ rpcSysInfoSystemInfoResult* rpc_sys_info_get_system_info_1_svc(struct svc_req*) 
     nodesim::freshReply(r, (xdrproc_t)xdr_rpcSysInfoSystemInfoResult);
     const std::time_t boot = nodesim::status::bootTime();
     r.code = SYSINFO_OK;
-    r.bootTime = static_cast<rpcSysInfoLong>(boot);
-    r.upTime = static_cast<rpcSysInfoLong>(std::time(nullptr) - boot);
+    r.bootTime = static_cast<long>(boot);
+    r.upTime = static_cast<long>(std::time(nullptr) - boot);
     return &r;
 }
