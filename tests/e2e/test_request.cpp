@@ -8,6 +8,7 @@
 #include "http.h"
 #include "sim.h"
 #include "syslog_sink.h"
+#include "network.h"
 #include "useraccounting.h"
 
 namespace {
@@ -275,6 +276,19 @@ TEST_F(RequestTest, UserAccountingDaemonDownAndBackUp) {
     EXPECT_EQ(request("GET", "/restconf/data/storm-control:storm-config", carol).reply.status, 503);
     sim().startProgram(USERACCOUNTING_PROG);
     EXPECT_EQ(request("GET", "/restconf/data/storm-control:storm-config", carol).reply.status, 400);
+}
+
+// A daemon that restarts (its connections gone, new ports) is found again without restarting
+// Apache: the failed call answers 30, the next request makes a new handle.
+TEST_F(RequestTest, DaemonRestartedWhileApacheRunsIsFoundAgain) {
+    const std::string url = "/restconf/data/ietf-system:system";
+    EXPECT_EQ(request("GET", url, kAdmin).reply.status, 200);
+    sim().stopProgram(NETWORK_PROG);
+    FullReply down = request("GET", url, kAdmin);
+    EXPECT_EQ(down.reply.status, 500);
+    EXPECT_NE(down.reply.body.find("RPC call not successful"), std::string::npos) << down.reply.body;
+    sim().startProgram(NETWORK_PROG);
+    EXPECT_EQ(request("GET", url, kAdmin).reply.status, 200);
 }
 
 // A full cache: new users are accepted on every request, and every request asks the daemon.
