@@ -39,13 +39,8 @@ struct Stack : e2e::Stack {
 
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
-class InterfacesTest : public ::testing::Test {
+class InterfacesTest : public e2e::Suite<Stack> {
 protected:
-    static void SetUpTestSuite() { stack = new Stack; }
-    static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
-    }
     // Five interfaces: two Ethernet ports (one disabled), an ONU, the out-of-band port (type 6)
     // and the link aggregation group.
     void SetUp() override {
@@ -63,7 +58,6 @@ protected:
         sim().clearFaults();
     }
 
-    static nodesim::Simulator& sim() { return stack->sim; }
     static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
         return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
     }
@@ -82,9 +76,7 @@ protected:
         });
     }
 
-    static Stack* stack;
 };
-Stack* InterfacesTest::stack = nullptr;
 
 const char* const kGe01 = R"({"name":"ge0/1","description":"subscriber aggregation 1","enabled":true,"type":"ethernetCsmacd"})";
 const char* const kGe03 = R"({"name":"ge0/3","description":"","enabled":false,"type":"ethernetCsmacd"})";

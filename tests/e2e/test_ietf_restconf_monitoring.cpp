@@ -24,13 +24,8 @@ using Stack = e2e::Stack;
 
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
-class MonitoringTest : public ::testing::Test {
+class MonitoringTest : public e2e::Suite<Stack> {
 protected:
-    static void SetUpTestSuite() { stack = new Stack; }
-    static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
-    }
     void SetUp() override {
         {
             auto lock = sim().lock();
@@ -39,15 +34,12 @@ protected:
         sim().clearFaults();
     }
 
-    static nodesim::Simulator& sim() { return stack->sim; }
     static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
         return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
     }
     static Reply get(const std::string& path) { return request("GET", path); }
 
-    static Stack* stack;
 };
-Stack* MonitoringTest::stack = nullptr;
 
 const char* const kNetconf =
     R"({"name":"NETCONF","description":"default NETCONF event stream - all supported notifications.",)"

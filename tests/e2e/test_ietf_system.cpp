@@ -39,13 +39,8 @@ std::string utc(std::time_t t) {
 // 2024-03-01T12:30:05Z
 constexpr std::time_t kBoot = 1709296205;
 
-class SystemTest : public ::testing::Test {
+class SystemTest : public e2e::Suite<Stack> {
 protected:
-    static void SetUpTestSuite() { stack = new Stack; }
-    static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
-    }
     void SetUp() override {
         {
             auto lock = sim().lock();
@@ -56,7 +51,6 @@ protected:
         sim().clearFaults();
     }
 
-    static nodesim::Simulator& sim() { return stack->sim; }
     static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
         return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
     }
@@ -87,9 +81,7 @@ protected:
         ADD_FAILURE() << path << ": " << r;
     }
 
-    static Stack* stack;
 };
-Stack* SystemTest::stack = nullptr;
 
 const char* const kSystem =
     R"({"contact":"noc@access.example.net","hostname":"gpon-olt-01","location":"Central office 3, rack B2"})";

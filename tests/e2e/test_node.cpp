@@ -50,13 +50,8 @@ std::string rawRequest(int port, const std::string& text) {
     return reply;
 }
 
-class NodeTemplateTest : public ::testing::Test {
+class NodeTemplateTest : public e2e::Suite<Stack> {
 protected:
-    static void SetUpTestSuite() { stack = new Stack; }
-    static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
-    }
     void SetUp() override {
         {
             auto lock = sim().lock();
@@ -67,7 +62,6 @@ protected:
         stack->syslog.clear();
     }
 
-    static nodesim::Simulator& sim() { return stack->sim; }
     static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
         return httpRequest(stack->apache.url("/example/data/" + path), method, "", body).reply;
     }
@@ -93,9 +87,7 @@ protected:
         return names;
     }
 
-    static Stack* stack;
 };
-Stack* NodeTemplateTest::stack = nullptr;
 
 const char* const kAuthLists = R"({
     "example:": {

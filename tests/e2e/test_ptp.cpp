@@ -122,13 +122,8 @@ const std::string kEntry4 = R"(                {
                     }
                 })";
 
-class PtpTest : public ::testing::Test {
+class PtpTest : public e2e::Suite<Stack> {
 protected:
-    static void SetUpTestSuite() { stack = new Stack; }
-    static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
-    }
     void SetUp() override {
         {
             auto lock = sim().lock();
@@ -138,7 +133,6 @@ protected:
         sim().clearFaults();
     }
 
-    static nodesim::Simulator& sim() { return stack->sim; }
     static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
                          const std::string& tree = "data") {
         return httpRequest(stack->apache.url("/restconf/" + tree + "/" + path), method, kAdmin, body).reply;
@@ -229,9 +223,7 @@ protected:
         return ptpd::state().running;
     }
 
-    static Stack* stack;
 };
-Stack* PtpTest::stack = nullptr;
 
 using Calls = std::vector<std::string>;
 

@@ -36,13 +36,8 @@ nodesim::status::Alarm alarm(uint32_t problem, const char* entity, const char* d
     return a;
 }
 
-class AlarmTableTest : public ::testing::Test {
+class AlarmTableTest : public e2e::Suite<Stack> {
 protected:
-    static void SetUpTestSuite() { stack = new Stack; }
-    static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
-    }
     // Three alarms, the middle one a record the table passes over.
     void SetUp() override {
         setAlarms({alarm(4101, "gpon0/4", "Loss of signal on OLT port", "major"),
@@ -60,16 +55,13 @@ protected:
         sim().clearFaults();
     }
 
-    static nodesim::Simulator& sim() { return stack->sim; }
     static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
         return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
     }
     static Reply get(const std::string& path) { return request("GET", path); }
     static size_t alarmCalls() { return sim().calls(DIAGNOSTICS_PROG).size(); }
 
-    static Stack* stack;
 };
-Stack* AlarmTableTest::stack = nullptr;
 
 const char* const kTable = "QN4751-NGN-PROXY-MIB:QN4751-NGN-PROXY-MIB/alarmTable";
 

@@ -22,13 +22,8 @@ const char* const kSecurityHeaders[][2] = {
 // fresh login cache).
 using Stack = e2e::Stack;
 
-class RequestTest : public ::testing::Test {
+class RequestTest : public e2e::Suite<Stack> {
 protected:
-    static void SetUpTestSuite() { stack = new Stack; }
-    static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
-    }
     void SetUp() override {
         sim().clearCalls();
         sim().clearFaults();
@@ -39,7 +34,6 @@ protected:
         stack->syslog.clear();
     }
 
-    static nodesim::Simulator& sim() { return stack->sim; }
     static FullReply request(const std::string& method, const std::string& path, const std::string& cookie = "",
                              const std::string& body = "") {
         return httpRequest(stack->apache.url(path), method, cookie, body);
@@ -60,9 +54,7 @@ protected:
         sim().node().users.push_back(u);
     }
 
-    static Stack* stack;
 };
-Stack* RequestTest::stack = nullptr;
 
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");

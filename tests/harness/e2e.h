@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "apache.h"
 #include "expect.h"
 #include "http.h"
@@ -24,6 +26,21 @@ struct Stack {
         for (const auto& line : extraConfig) apache.addConfig(line);
         apache.start();
     }
+};
+
+// A test suite with a stack of its own, stood up before its first test and stopped after its
+// last (so each suite starts with a fresh Apache process and login cache).
+template <class S>
+class Suite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { stack = new S; }
+    static void TearDownTestSuite() {
+        delete stack;
+        stack = nullptr;
+    }
+    static nodesim::Simulator& sim() { return stack->sim; }
+
+    static inline S* stack = nullptr;
 };
 
 }  // namespace e2e
