@@ -66,17 +66,11 @@ CLIENT* rpcServiceProfileRoutine() {
 }
 
 hxResult_t reconfigureUplinkPorts(std::string profile, unsigned number) {
-    std::string message;
-    hxResult_t r = hxRpcCall(
+    return hxRpcCallWithText(
         hxResult(sHxModuleName), SERVPROFILE_PROG, rpcServiceProfileRoutine,
         [&](CLIENT* c) { return rpc_profile_utility_function_1(const_cast<char*>(profile.c_str()), number, 1, c); },
-        [&](const rpcServProfileResult* reply) {
-            message = yrpc::textOfField(reply->message);
-            return static_cast<int>(reply->code);
-        },
-        161, hxNoCopy);
-    if (r.code == 161) r.info = message;
-    return r;
+        [](const rpcServProfileResult* reply) { return static_cast<int>(reply->code); },
+        [](const rpcServProfileResult* reply) { return yrpc::textOfField(reply->message); }, 161, hxNoCopy);
 }
 
 }  // namespace servProfile
