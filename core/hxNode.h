@@ -438,15 +438,8 @@ private:
 
     // One entry, answered inside an array of one.
     static hxResult_t readOne(const Key& key, const Selection& s, rapidjson::Value& value, Allocator& a) {
-        typename C::st_BllData data{};
-        if constexpr (C::kKey != KeyKind::None) {
-            C::_setDefault(data);
-            setKey(key, data);
-        }
-        hxResult_t res = getData(key, data);
-        if (res.code != 0) return res;
         rapidjson::Value entry(rapidjson::kObjectType);
-        res = render(data, s, entry, a);
+        hxResult_t res = readEntry(key, s, entry, a);
         if (res.code != 0) return res;
         if constexpr (C::kKey == KeyKind::None) {
             value = entry;
@@ -456,6 +449,18 @@ private:
         array.PushBack(entry, a);
         place(array, value, a);
         return res;
+    }
+
+    // One entry read from the daemons and rendered: defaults, its key, _getData, the leaves.
+    static hxResult_t readEntry(const Key& key, const Selection& s, rapidjson::Value& entry, Allocator& a) {
+        typename C::st_BllData data{};
+        if constexpr (C::kKey != KeyKind::None) {
+            C::_setDefault(data);
+            setKey(key, data);
+        }
+        hxResult_t res = getData(key, data);
+        if (res.code != 0) return res;
+        return render(data, s, entry, a);
     }
 
     template <class R>
@@ -485,13 +490,8 @@ private:
             rapidjson::Value array(rapidjson::kArrayType);
             hxResult_t res = walkKeys([&](const Key& key) {
                 if (filter != nullptr && key.text != filter->text) return result();
-                typename C::st_BllData data{};
-                C::_setDefault(data);
-                setKey(key, data);
-                hxResult_t step = getData(key, data);
-                if (step.code != 0) return step;
                 rapidjson::Value entry(rapidjson::kObjectType);
-                step = render(data, s, entry, a);
+                hxResult_t step = readEntry(key, s, entry, a);
                 if (step.code == 0) array.PushBack(entry, a);
                 return step;
             });
