@@ -15,10 +15,14 @@
 //              _delete(unsigned)
 //   Interface: _getData(unsigned index, st_BllData&), _getNext(unsigned position, unsigned& index, std::string& name),
 //              _delete(unsigned index)
+//   Composite: _getData(const Key&, st_BllData&), _getNext(const Key& previous, Key& next), _delete(const Key&),
+//              and keyParts(): the parts in URL order (hxNodeKey.h)
 //   any:       _setDefault(st_BllData&), _createNew(st_BllData&) (POST, before the setters), _checkWrite
 // The record st_BllData has a `uint32_t mask`; leaf i of the table owns bit 1 << i.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,24 +30,19 @@
 #include "hxBll.h"
 #include "hxJson.h"
 #include "hxNodeCore.h"
+#include "hxNodeKey.h"
 #include "hxNodeLeaf.h"
 
 namespace hxNode {
 
-enum class KeyKind { None, Number, Name, Interface };
 enum class WriteForm { OneObject, SingleMultiple };
 // What a single/multiple class does with an array body.
 enum class ArrayBody { Ignore, Multiple, Refuse };
 enum class Form { GenA, GenB };
+// What a "fields" query without any token answers for each entry.
+enum class QueryNoTokens { AllLeaves, EmptyEntry };
 
-// The URL key of one request, decoded.
-struct Key {
-    std::string text;
-    unsigned number = 0;  // the number, or an interface's index
-    bool present() const { return !text.empty(); }
-};
-
-// One-token filter of a walk, or the "fields" tokens of a query.
+// One-leaf selection of a GET, or the tokens of a query (tokens set: the request has one).
 struct Selection {
     std::string leaf;
     bool all = false;
@@ -66,6 +65,20 @@ public:
     static constexpr int kKeyMismatchCode = 43;
     static constexpr int kInvalidKeyCode = 17;
     static constexpr int kParamMissingCode = 16;  // single form without a body
+    static constexpr int kMethodNotServedCode = 12;
+    // PATCH reads the current entry and sends it with the body's members over it; false for
+    // daemons that apply only the members given (the setters still run only for those).
+    static constexpr bool kPatchReadsCurrent = true;
+    // "<entry>=" followed by nothing the expression takes: 17, or (true) no key at all, so
+    // that a GET lists the table and a write answers kMissingKeyCode.
+    static constexpr bool kUntakenKeyIsNoKey = false;
+    // Composite keys: a GET with every part reads that entry; true walks the table filtered by
+    // the parts instead. A GET with some parts always walks filtered by them.
+    static constexpr bool kFullKeyWalks = false;
+    static constexpr QueryNoTokens kQueryNoTokens = QueryNoTokens::AllLeaves;
+    // Setter order by leaf name where it differs from the leaf (output) order; leaves not
+    // named follow in leaf order.
+    static constexpr std::array<const char*, 0> kSetterOrder{};
     static constexpr const char* kEntryName = "";  // list entry node name
     static constexpr const char* kKeyName = "";    // leaf holding the key (bodies, DELETE)
 
@@ -84,8 +97,12 @@ public:
         traceSlots(C::debug(), __func__, __LINE__, p);
         if (isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
         if (!p[0].empty() && p[0] != C::kEntryName) return fail(14, __LINE__);
-        // "<entry>=" with nothing the expression takes as a key names no entry: never the list.
-        if (p[1].empty() && text.compare(0, p[0].size() + 1, p[0] + "=") == 0) return fail(17, __LINE__);
+        // "<entry>=" with nothing the expression takes as a key names no entry: never the
+        // list, unless the class reads it as no key at all (then a write has no key).
+        if (p[1].empty() && text.compare(0, p[0].size() + 1, p[0] + "=") == 0) {
+            if constexpr (!C::kUntakenKeyIsNoKey) return fail(17, __LINE__);
+            if (isWrite(r)) return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
+        }
         p[0] = C::kEntryName;
         if (!p[1].empty()) {
             // A key taken only in part would name a shorter key: refused for writes, and for
@@ -96,6 +113,10 @@ public:
             } else if constexpr (C::kKey == KeyKind::Number) {
                 unsigned n = 0;
                 if (!decodeNumberKey(p[1], n)) return fail(17, __LINE__);
+            } else if constexpr (C::kKey == KeyKind::Composite) {
+                // Slot 1 keeps the raw key: a decoded part may hold a comma.
+                Key key;
+                if (!splitKey(p[1], key)) return fail(17, __LINE__);
             }
         }
         return C::http_methods(p, r);
@@ -160,12 +181,13 @@ public:
         Selection s;
         s.leaf = C::kKey == KeyKind::None ? p[1] : p[2];
         s.all = all || s.leaf.empty();
-        Key key;
         if constexpr (C::kKey != KeyKind::None) {
             if (!p[1].empty()) {
+                Key key;
                 hxResult_t res = toKey(p[1], key);
                 if (res.code != 0) return res;
-                return readOne(key, s, value, a);
+                if (keyComplete(key) && !C::kFullKeyWalks) return readOne(key, s, value, a);
+                if (key.present()) return read(&key, s, value, a);
             }
         }
         return read(nullptr, s, value, a);
@@ -175,17 +197,16 @@ public:
                                         request_rec* r) {
         std::vector<std::string> tokens;
         check_url_query_args(r, tokens, all);
-        if (!tokens.empty() && tokens[0] != "fields") return fail(13, __LINE__);
         Selection s;
         s.all = all;
         s.tokens = &tokens;
-        Key key;
         if constexpr (C::kKey != KeyKind::None) {
             if (!p[1].empty()) {
+                Key key;
                 hxResult_t res = toKey(p[1], key);
                 if (res.code != 0) return res;
                 if constexpr (C::kForm == Form::GenA) return readOne(key, s, value, a);
-                return read(&key, s, value, a);
+                if (key.present()) return read(&key, s, value, a);
             }
         }
         return read(nullptr, s, value, a);
@@ -197,6 +218,7 @@ public:
     template <class Visit>
     static hxResult_t walkKeys(Visit&& visit) {
         std::string previous;
+        Key previousKey;
         unsigned found = 0;
         for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
             Key key;
@@ -204,6 +226,9 @@ public:
             if constexpr (C::kKey == KeyKind::Name) {
                 res = C::_getNext(previous, key.text);
                 previous = key.text;
+            } else if constexpr (C::kKey == KeyKind::Composite) {
+                res = C::_getNext(static_cast<const Key&>(previousKey), key);
+                previousKey = key;
             } else if constexpr (C::kKey == KeyKind::Number) {
                 res = C::_getNext(found, key.number, key.text);
             } else {
@@ -259,18 +284,11 @@ public:
         res = reconcileKey(true, key, data);
         if (res.code != 0) return res;
         if (!post) {
-            // The body's members over the current values: nothing the body omits is sent
-            // uninitialised, and the mask holds exactly what the body gave.
-            res = getData(key, data);
+            res = overCurrent(key, data, body);
             if (res.code != 0) return res;
-            res = C::parseJson(data, body);
-            if (res.code != 0) return res;
-            setKey(key, data);
             return C::_setValues(data);
         }
-        res = C::_createNew(data);
-        if (res.code != 0) return res;
-        return C::_setValues(data);
+        return createAndSet(data);
     }
 
     static hxResult_t http_POST_PATCH_multiple(bool post, uriParameters p, rapidjson::Value& array) {
@@ -320,7 +338,7 @@ public:
     template <class D = C>
     static hxResult_t _setValues(typename D::st_BllData& data) {
         const auto& leaves = C::leaves();
-        for (size_t i = 0; i < leaves.size(); ++i) {
+        for (size_t i : setterOrder()) {
             if (leaves[i].setter == nullptr || (data.mask & (1u << i)) == 0) continue;
             hxResult_t res = leaves[i].setter(data);
             if (res.code != 0) {
@@ -344,6 +362,8 @@ public:
             } else {
                 hxResult_t res = toKey(p[1], key);
                 if (res.code != 0) return res;
+                res = checkComplete(key);
+                if (res.code != 0) return res;
             }
             return deleteKey(key);
         }
@@ -355,20 +375,20 @@ public:
         if (!given) return fail(16, __LINE__);
         if (body.IsArray()) {
             for (auto& element : body.GetArray()) {
-                std::string name;
-                int answer = hxJson::checkRead_String(C::kKeyName, element, name, res, "");
+                Key key;
+                int answer = keyFromBody(element, key, res);
                 if (answer == 2) continue;  // an element without the key is passed over
                 if (answer == 1) return res;
-                res = deleteText(name);
+                res = deleteKey(key);
                 if (res.code != 0) return res;
             }
             return res;
         }
-        std::string name;
-        int answer = body.IsObject() ? hxJson::checkRead_String(C::kKeyName, body, name, res, "") : 2;
+        Key key;
+        int answer = body.IsObject() ? keyFromBody(body, key, res) : 2;
         if (answer == 1) return res;
         if (answer == 2) return fail(20, __LINE__);
-        return deleteText(name);
+        return deleteKey(key);
     }
 
 protected:
@@ -392,13 +412,36 @@ private:
         if constexpr ((C::kMethods & kDelete) != 0) {
             if (m == kDelete) return C::http_DELETE(p, r);
         }
-        return fail(12, __LINE__);
+        return fail(C::kMethodNotServedCode, __LINE__);
     }
 
     static bool hasLeaf(const std::string& name) {
         for (const auto& l : C::leaves())
             if (name == l.name) return true;
         return false;
+    }
+
+    // The setters' order: the class's kSetterOrder names first, then the other leaves.
+    static const std::vector<size_t>& setterOrder() {
+        static const std::vector<size_t> order = [] {
+            const auto& leaves = C::leaves();
+            std::vector<size_t> o;
+            for (const char* name : C::kSetterOrder)
+                for (size_t i = 0; i < leaves.size(); ++i)
+                    if (std::string(leaves[i].name) == name) o.push_back(i);
+            for (size_t i = 0; i < leaves.size(); ++i)
+                if (std::find(o.begin(), o.end(), i) == o.end()) o.push_back(i);
+            return o;
+        }();
+        return order;
+    }
+
+    static bool splitKey(const std::string& raw, Key& key) {
+        const auto& parts = C::keyParts();
+        PartKind kinds[kMaxKeyParts] = {};
+        const size_t n = std::min(parts.size(), kMaxKeyParts);
+        for (size_t i = 0; i < n; ++i) kinds[i] = parts[i].kind;
+        return splitCompositeKey(raw, kinds, n, key);
     }
 
     // The URL key decoded by the level; an interface becomes its index.
@@ -408,13 +451,57 @@ private:
         if constexpr (C::kKey == KeyKind::Number) {
             if (!decodeNumberKey(text, key.number)) return fail(17, __LINE__);
         }
+        if constexpr (C::kKey == KeyKind::Composite) {
+            if (!splitKey(text, key)) return fail(17, __LINE__);
+            return interfaceIndexes(key);
+        }
         return result();
+    }
+
+    // Composite keys: interface parts given as text get their index.
+    static hxResult_t interfaceIndexes(Key& key) {
+        const auto& parts = C::keyParts();
+        for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+            if (parts[i].kind != PartKind::Interface || !key.has(i)) continue;
+            hxResult_t res = hxBll::interfaces::interface_stringToId(key.parts[i], key.numbers[i]);
+            if (res.code != 0) return res;
+        }
+        return result();
+    }
+
+    static bool keyComplete(const Key& key) {
+        if constexpr (C::kKey == KeyKind::Composite) return key.given == (1u << C::keyParts().size()) - 1;
+        else return key.present();
+    }
+
+    // A composite key that names one entry has every part; the first missing one is named.
+    static hxResult_t checkComplete(const Key& key) {
+        if constexpr (C::kKey == KeyKind::Composite) {
+            const auto& parts = C::keyParts();
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (!key.has(i)) return fail(parts[i].missingCode, __LINE__, parts[i].name);
+        }
+        (void)key;
+        return result();
+    }
+
+    static bool matches(const Key& key, const Key& filter) {
+        if constexpr (C::kKey == KeyKind::Composite) {
+            const auto& parts = C::keyParts();
+            PartKind kinds[kMaxKeyParts] = {};
+            const size_t n = std::min(parts.size(), kMaxKeyParts);
+            for (size_t i = 0; i < n; ++i) kinds[i] = parts[i].kind;
+            return keyMatches(key, filter, kinds, n);
+        } else {
+            return key.text == filter.text;
+        }
     }
 
     template <class R>
     static hxResult_t getData(const Key& key, R& data) {
         if constexpr (C::kKey == KeyKind::None) return C::_getData(data);
         else if constexpr (C::kKey == KeyKind::Name) return C::_getData(key.text, data);
+        else if constexpr (C::kKey == KeyKind::Composite) return C::_getData(key, data);
         else return C::_getData(key.number, data);
     }
 
@@ -422,18 +509,43 @@ private:
     static void setKey(const Key& key, R& data) {
         if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface) data.*C::kKeyField = key.text;
         if constexpr (C::kKey == KeyKind::Number || C::kKey == KeyKind::Interface) data.*C::kIndexField = key.number;
+        if constexpr (C::kKey == KeyKind::Composite) {
+            const auto& parts = C::keyParts();
+            for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+                if (!key.has(i)) continue;
+                if (parts[i].text != nullptr) data.*(parts[i].text) = key.parts[i];
+                if (parts[i].number != nullptr) data.*(parts[i].number) = key.numbers[i];
+            }
+        }
     }
 
     static hxResult_t deleteKey(const Key& key) {
         if constexpr (C::kKey == KeyKind::Name) return C::_delete(key.text);
+        else if constexpr (C::kKey == KeyKind::Composite) return C::_delete(key);
         else return C::_delete(key.number);
     }
 
-    static hxResult_t deleteText(const std::string& text) {
-        Key key;
-        hxResult_t res = toKey(text, key);
-        if (res.code != 0) return res;
-        return deleteKey(key);
+    // The key of a DELETE body object: 0 read, 1 unusable (res set), 2 a key member absent.
+    static int keyFromBody(rapidjson::Value& object, Key& key, hxResult_t& res) {
+        if constexpr (C::kKey == KeyKind::Composite) {
+            const auto& parts = C::keyParts();
+            for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+                std::string text;
+                unsigned number = 0;
+                int answer = parts[i].kind == PartKind::Number
+                                 ? hxJson::checkRead_Number(parts[i].name, object, number, res, "")
+                                 : hxJson::checkRead_String(parts[i].name, object, text, res, "");
+                if (answer != 0) return answer;
+                key.set(i, parts[i].kind == PartKind::Number ? std::to_string(number) : text, number);
+            }
+            res = interfaceIndexes(key);
+        } else {
+            std::string name;
+            int answer = hxJson::checkRead_String(C::kKeyName, object, name, res, "");
+            if (answer != 0) return answer;
+            res = toKey(name, key);
+        }
+        return res.code == 0 ? 0 : 1;
     }
 
     // One entry, answered inside an array of one.
@@ -463,9 +575,16 @@ private:
         return render(data, s, entry, a);
     }
 
+    // The leaves of one entry: the URL's leaf or all; with a query, its tokens, checked for
+    // each entry so that a query over an empty list answers the empty list.
     template <class R>
     static hxResult_t render(const R& data, const Selection& s, rapidjson::Value& entry, Allocator& a) {
-        if (s.tokens == nullptr || s.tokens->empty()) return C::createJson(s.leaf, data, s.all, a, entry);
+        if (s.tokens == nullptr) return C::createJson(s.leaf, data, s.all, a, entry);
+        if (s.tokens->empty()) {
+            if (C::kQueryNoTokens == QueryNoTokens::EmptyEntry) return result();
+            return C::createJson("", data, true, a, entry);
+        }
+        if ((*s.tokens)[0] != "fields") return fail(13, __LINE__);
         for (const std::string& token : *s.tokens) {
             hxResult_t res = C::createJson(token, data, s.all, a, entry);
             if (res.code != 0) return res;
@@ -485,11 +604,12 @@ private:
     // A container's data, or the walk of a list (keyed queries keep only the URL's entry).
     static hxResult_t read(const Key* filter, const Selection& s, rapidjson::Value& value, Allocator& a) {
         if constexpr (C::kKey == KeyKind::None) {
-            return readOne(Key{}, s, value, a);
+            const Key none;
+            return readOne(none, s, value, a);
         } else {
             rapidjson::Value array(rapidjson::kArrayType);
             hxResult_t res = walkKeys([&](const Key& key) {
-                if (filter != nullptr && key.text != filter->text) return result();
+                if (filter != nullptr && !matches(key, *filter)) return result();
                 rapidjson::Value entry(rapidjson::kObjectType);
                 hxResult_t step = readEntry(key, s, entry, a);
                 if (step.code == 0) array.PushBack(entry, a);
@@ -507,6 +627,26 @@ private:
     static hxResult_t reconcileKey(bool bodyGiven, Key& key, R& data) {
         if constexpr (C::kKey == KeyKind::None) {
             return result();
+        } else if constexpr (C::kKey == KeyKind::Composite) {
+            // Each part from the URL, or from the body where the URL lacks it; a part both give
+            // must agree.
+            const auto& parts = C::keyParts();
+            for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+                const auto& part = parts[i];
+                const bool inBody = bodyGiven && (data.mask & leafBit(part.name)) != 0;
+                const bool number = part.kind == PartKind::Number;
+                if (key.has(i)) {
+                    const bool differs = number ? data.*part.number != key.numbers[i] : data.*part.text != key.parts[i];
+                    if (inBody && differs) return fail(C::kKeyMismatchCode, __LINE__, part.name);
+                    continue;
+                }
+                if (!inBody) return fail(part.missingCode, __LINE__, part.name);
+                if (number) key.set(i, std::to_string(data.*part.number), data.*part.number);
+                else key.set(i, data.*part.text);
+            }
+            hxResult_t res = interfaceIndexes(key);
+            if (res.code == 0) setKey(key, data);
+            return res;
         } else {
             const bool interface = C::kKey == KeyKind::Interface;
             const int missing = interface ? 136 : C::kMissingKeyCode;
@@ -535,11 +675,34 @@ private:
         return result();
     }
 
-    static uint32_t keyBit() {
+    static uint32_t keyBit() { return leafBit(C::kKeyName); }
+    static uint32_t leafBit(const char* name) {
         const auto& leaves = C::leaves();
         for (size_t i = 0; i < leaves.size(); ++i)
-            if (std::string(leaves[i].name) == C::kKeyName) return 1u << i;
+            if (std::string(leaves[i].name) == name) return 1u << i;
         return 0;
+    }
+
+    // PATCH: the body's members over the entry's current values (where the class reads them
+    // first), so nothing the body omits is sent uninitialised; the mask holds what the body gave.
+    template <class R>
+    static hxResult_t overCurrent(const Key& key, R& data, rapidjson::Value& body) {
+        if constexpr (C::kPatchReadsCurrent) {
+            hxResult_t res = getData(key, data);
+            if (res.code != 0) return res;
+            res = C::parseJson(data, body);
+            if (res.code != 0) return res;
+        }
+        (void)body;
+        setKey(key, data);
+        return result();
+    }
+
+    template <class R>
+    static hxResult_t createAndSet(R& data) {
+        hxResult_t res = C::_createNew(data);
+        if (res.code != 0) return res;
+        return C::_setValues(data);
     }
 
     // One-object form: defaults (POST) or the current entry (PATCH) under the body's members.
@@ -553,7 +716,7 @@ private:
         } else if (C::kKey == KeyKind::Interface) {
             return fail(136, __LINE__);
         }
-        if (!post && (key.present() || C::kKey == KeyKind::None)) {
+        if (!post && C::kPatchReadsCurrent && (keyComplete(key) || C::kKey == KeyKind::None)) {
             hxResult_t res = getData(key, data);
             if (res.code != 0) return res;
         }
@@ -570,26 +733,20 @@ private:
         } else {
             data.mask = 0;
         }
-        const bool keyFromBody = !key.present();
+        const bool keyFromBody = !keyComplete(key);
         res = reconcileKey(given, key, data);
         if (res.code != 0) return res;
         if (!post && keyFromBody && C::kKey != KeyKind::None) {
             // The entry named by the body: its current values under the body's members.
-            res = getData(key, data);
+            res = overCurrent(key, data, body);
             if (res.code != 0) return res;
-            res = C::parseJson(data, body);
-            if (res.code != 0) return res;
-            setKey(key, data);
         }
-        if (post && C::kExistsCode != 0) {
+        if (!post) return C::_setValues(data);
+        if (C::kExistsCode != 0) {
             res = checkAbsent(key);
             if (res.code != 0) return res;
         }
-        if (post) {
-            res = C::_createNew(data);
-            if (res.code != 0) return res;
-        }
-        return C::_setValues(data);
+        return createAndSet(data);
     }
 
     static hxResult_t writeSingleMultiple(bool post, uriParameters p, request_rec* r) {
@@ -631,9 +788,7 @@ private:
         }
         res = reconcileKey(given, key, data);
         if (res.code != 0) return res;
-        res = C::_createNew(data);
-        if (res.code != 0) return res;
-        return C::_setValues(data);
+        return createAndSet(data);
     }
 };
 

@@ -1,5 +1,6 @@
 // Class-independent steps of the node classes (no Apache calls: hxNodeApache.cpp has those).
 #include "hxNodeCore.h"
+#include "hxNodeContainer.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,6 +25,8 @@ const Expression kInterfaceKeyListLevel = {
     "([a-zA-Z0-9\\-]+)(=((([0-9a-z]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+))(,([a-zA-Z0-9\\-]+))?))?(\\/([a-zA-Z0-9\\-]+))?",
     {1, 4, 8, 10},
     4};
+// The whole key up to the next "/" or "?", split into its parts at the commas by the template.
+const Expression kCompositeListLevel = {"([a-zA-Z0-9\\-]+)(=([^\\/\\?]*))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
 // The key runs to the next "/" or "?"; one character is a key too (a ring or list number).
 const Expression kGenALevel = {"([a-zA-Z0-9\\-]+)?(=([^\\/\\?]+))?(\\/(.+))?", {1, 3, 5}, 3};
 
@@ -112,6 +115,19 @@ bool keyTakenWhole(const std::string& levelText, const std::string& rawKey) {
     if (at == std::string::npos) return false;
     size_t after = at + 1 + rawKey.size();
     return after == levelText.size() || levelText[after] == '/' || levelText[after] == '?';
+}
+
+hxResult_t readChildren(const char* moduleName, const Child* children, size_t count, rapidjson::Value& value,
+                        Allocator& a, request_rec* r) {
+    if (!value.IsObject()) value.SetObject();
+    for (size_t i = 0; i < count; ++i) {
+        if (children[i].read == nullptr) continue;
+        rapidjson::Value child(rapidjson::kObjectType);
+        hxResult_t res = children[i].read(uriParameters{}, child, a, r);
+        if (res.code != 0) return res;
+        value.AddMember(rapidjson::StringRef(children[i].name), child, a);
+    }
+    return hxResult(moduleName);
 }
 
 void wrapValue(rapidjson::Value& value, const char* const* names, size_t count, Allocator& allocator) {

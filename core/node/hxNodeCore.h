@@ -35,6 +35,8 @@ extern const Expression kLeafLevel;
 extern const Expression kNameListLevel;
 extern const Expression kNumberListLevel;
 extern const Expression kInterfaceListLevel;
+// Lists with a composite key ("a,b,c"): node name; the whole key; leaf.
+extern const Expression kCompositeListLevel;
 // Interface and a second key: node name; interface; second key; leaf.
 extern const Expression kInterfaceKeyListLevel;
 // Gen A level with an optional key: node name; key; rest.

@@ -2,6 +2,7 @@
 // JSON output, the body reading, the mask bits and the setter order.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -16,9 +17,17 @@ struct EnumText {
     const char* text;
 };
 
+// A fixed character field of a daemon record (char[N] or unsigned char[N]), reached through an
+// accessor so that one leaf type serves every size.
+template <class R>
+struct FixedText {
+    char* (*field)(R&);
+    size_t size;
+};
+
 template <class R>
 using Member = std::variant<std::string R::*, int R::*, long R::*, unsigned char R::*, unsigned short R::*,
-                            unsigned R::*, bool R::*>;
+                            unsigned R::*, bool R::*, FixedText<R>>;
 
 template <class R>
 struct Leaf {
@@ -32,6 +41,19 @@ struct Leaf {
     int invalidCode = 28;                      // a text that is none of them
     void (*render)(const R&, rapidjson::Value&, Allocator&) = nullptr;  // computed output
     bool secret = false;                       // taken from bodies, never shown (passwords)
+    const char* label = "";                    // names the member in read errors (else its name)
+    int tooLongCode = 27;                      // a text longer than its fixed field
+
+    Leaf labelled(const char* text) const {
+        Leaf l = *this;
+        l.label = text;
+        return l;
+    }
+    Leaf tooLong(int code) const {
+        Leaf l = *this;
+        l.tooLongCode = code;
+        return l;
+    }
 };
 
 template <class R, class T>
@@ -55,6 +77,33 @@ Leaf<R> enumeration(const char* name, int R::*member, const EnumText (&texts)[N]
                     const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
     return Leaf<R>{name, member, display[0] != '\0' || setter != nullptr, display, setter, texts, N, invalidCode};
 }
+namespace detail {
+template <class T>
+struct ArrayMember;
+template <class R, class Ch, size_t N>
+struct ArrayMember<Ch (R::*)[N]> {
+    static_assert(sizeof(Ch) == 1, "a text field holds bytes");
+    using Record = R;
+    static constexpr size_t size = N;
+};
+template <auto M>
+char* fieldOf(typename ArrayMember<decltype(M)>::Record& r) {
+    return reinterpret_cast<char*>(r.*M);
+}
+}  // namespace detail
+
+// A text leaf bound to a fixed field of a daemon record: read up to the field's end, and a
+// body text that does not fit (the field keeps a NUL) refused with `tooLongCode`, never cut.
+template <auto M, class R = typename detail::ArrayMember<decltype(M)>::Record>
+Leaf<R> fixedText(const char* name, const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
+    return Leaf<R>{name, FixedText<R>{&detail::fieldOf<M>, detail::ArrayMember<decltype(M)>::size}, true, display,
+                   setter};
+}
+template <auto M, class R = typename detail::ArrayMember<decltype(M)>::Record>
+Leaf<R> fixedTextReadOnly(const char* name) {
+    return Leaf<R>{name, FixedText<R>{&detail::fieldOf<M>, detail::ArrayMember<decltype(M)>::size}};
+}
+
 template <class R>
 Leaf<R> computed(const char* name, void (*render)(const R&, rapidjson::Value&, Allocator&)) {
     Leaf<R> l{name, static_cast<bool R::*>(nullptr)};
@@ -75,6 +124,13 @@ void renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) 
         bool known = true;
         std::visit(
             [&](auto member) {
+                if constexpr (std::is_same_v<decltype(member), FixedText<R>>) {
+                    const char* field = member.field(const_cast<R&>(data));
+                    size_t n = 0;
+                    while (n < member.size && field[n] != 0) ++n;
+                    v.SetString(field, static_cast<rapidjson::SizeType>(n), a);
+                    return;
+                } else {
                 const auto& x = data.*member;
                 using T = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<T, std::string>) {
@@ -97,6 +153,7 @@ void renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) 
                 } else {
                     v.SetUint(x);
                 }
+                }
             },
             l.member);
         if (!known) return;
@@ -111,19 +168,33 @@ int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
     int answer = 2;
     std::visit(
         [&](auto member) {
+            if constexpr (std::is_same_v<decltype(member), FixedText<R>>) {
+                std::string text;
+                answer = hxJson::checkRead_String(l.name, body, text, res, l.label);
+                if (answer != 0) return;
+                if (text.size() >= member.size) {
+                    res.code = l.tooLongCode;
+                    answer = 1;
+                    return;
+                }
+                char* field = member.field(data);
+                std::fill(field, field + member.size, '\0');
+                std::copy(text.begin(), text.end(), field);
+                return;
+            } else {
             auto& x = data.*member;
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                answer = hxJson::checkRead_String(l.name, body, x, res, "");
+                answer = hxJson::checkRead_String(l.name, body, x, res, l.label);
             } else if constexpr (std::is_same_v<T, bool>) {
-                answer = hxJson::checkRead_Bool(l.name, body, x, res, "");
+                answer = hxJson::checkRead_Bool(l.name, body, x, res, l.label);
             } else if constexpr (std::is_same_v<T, int>) {
                 if (l.texts == nullptr) {
-                    answer = hxJson::checkRead_Number(l.name, body, x, res, "");
+                    answer = hxJson::checkRead_Number(l.name, body, x, res, l.label);
                     return;
                 }
                 std::string text;
-                answer = hxJson::checkRead_String(l.name, body, text, res, "");
+                answer = hxJson::checkRead_String(l.name, body, text, res, l.label);
                 if (answer != 0) return;
                 for (size_t i = 0; i < l.textCount; ++i)
                     if (text == l.texts[i].text) {
@@ -133,7 +204,8 @@ int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
                 res.code = l.invalidCode;
                 answer = 1;
             } else {
-                answer = hxJson::checkRead_Number(l.name, body, x, res, "");
+                answer = hxJson::checkRead_Number(l.name, body, x, res, l.label);
+            }
             }
         },
         l.member);

@@ -20,19 +20,7 @@ auto uaStatus = [](const rpcUaResult* reply) { return static_cast<int>(*reply); 
 
 }  // namespace
 
-hxResult_t example_(uriParameters params, restconfChildResource, request_rec* r) {
-    hxResult_t res = hxResult("Example");
-    if (r == nullptr) {
-        res.code = 10;
-        return res;
-    }
-    uriParameters p = hxNode::parseLevel(params[1], hxNode::kContainerLevel);
-    if (p[0] == "auth-lists") return auth_list::auth_lists_(p, r);
-    if (p[0] == "ports") return port::ports_(p, r);
-    if (p[0] == "settings") return settings::settings_(p, r);
-    res.code = 14;
-    return res;
-}
+hxResult_t example_(uriParameters params, restconfChildResource, request_rec* r) { return root::level(params, r); }
 
 // ---- auth-list ------------------------------------------------------------------------
 

@@ -6,12 +6,16 @@
 //   example:ports/port=<interface>        interface-keyed list, single and multiple writes,
 //                                         position walk with a skipped type, one setter a leaf
 //   example:settings                      container, leaf selection by URL, debug per container
+//   example:ptp-ports/ptp-port=<i>,<p>    composite key (clock instance, port), a leaf bound to a
+//                                         fixed character field, PATCH without reading first
+//   example:                              container of the classes above, read in their order
 //   example-a:lists/list=<n>              Gen A: numbered list filling its parent's value
 #pragma once
 
 #include <string>
 
 #include "hxNode.h"
+#include "hxNodeContainer.h"
 
 namespace example {
 
@@ -100,6 +104,51 @@ public:
     static hxResult_t settings_(uriParameters p, request_rec* r) { return containerLevel(p, r); }
     static hxResult_t _getData(st_BllData& data);
     static hxResult_t setDefaultAuthList(const st_BllData& data);
+};
+
+// Ports of the PTP clock instances, keyed by instance and port number.
+class ptp_port : public hxNode::Node<ptp_port> {
+public:
+    static constexpr const char* sHxModuleName = "Example PTP port";
+    static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;
+    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
+    static constexpr const hxNode::Expression& kExpression = hxNode::kCompositeListLevel;
+    static constexpr const char* kEntryName = "ptp-port";
+    static constexpr int kEndCode = 45;
+    static constexpr int kExistsCode = 49;
+    // The daemon's configure call sets what it is given: nothing to read first.
+    static constexpr bool kPatchReadsCurrent = false;
+    static constexpr const char* kWrappers[] = {"example:", "ptp-ports"};
+
+    struct st_BllData {
+        unsigned instance = 0;
+        unsigned port = 0;
+        unsigned char interface[80] = {};
+        uint32_t mask = 0;
+    };
+
+    static const std::vector<hxNode::KeyPart<st_BllData>>& keyParts();
+    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+    static hxResult_t ptp_ports_(uriParameters p, request_rec* r) { return listLevel(p, r); }
+    static hxResult_t _getData(const hxNode::Key& key, st_BllData& data);
+    static hxResult_t _getNext(const hxNode::Key& previous, hxNode::Key& next);
+    static hxResult_t _createNew(st_BllData& data);
+    static hxResult_t _delete(const hxNode::Key& key);
+    static hxResult_t setPortInterface(const st_BllData& data);
+    static CLIENT* rpcPtpClient();
+};
+
+// The module root: its children in this order, each read whole for "example:".
+class root : public hxNode::Container<root> {
+public:
+    static constexpr const char* sHxModuleName = "Example";
+    static constexpr const char* kWrappers[] = {"example:"};
+    static constexpr hxNode::Child kChildren[] = {
+        {"settings", settings::settings_, settings::http_GET},
+        {"auth-lists", auth_list::auth_lists_, auth_list::http_GET},
+        {"ports", port::ports_, nullptr},  // not part of the whole read
+        {"ptp-ports", ptp_port::ptp_ports_, ptp_port::http_GET},
+    };
 };
 
 }  // namespace example
