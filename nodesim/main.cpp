@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "progs/useraccounting_state.h"
 #include "sim.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
     if (!cookieUser.empty()) {
         // The session cookie value of a user of the node file, for demo requests.
         try {
-            nodesim::Node node = nodesim::Node::load(nodeFile.empty() ? nodesim::Simulator::defaultNodeFile() : nodeFile);
-            const nodesim::User* u = node.userByName(cookieUser);
+            nodesim::Simulator node(nodeFile);  // loaded, not serving
+            const nodesim::User* u = node.state<nodesim::UserAccounting>().userByName(cookieUser);
             if (!u) {
                 std::fprintf(stderr, "nodesim: no user %s in the node file\n", cookieUser.c_str());
                 return 1;

@@ -1,9 +1,14 @@
-// The node as the stand-in daemons see it: board, interfaces, users. Loaded from a node
-// description file (JSON, nodesim/nodes/); changed by the daemons' procedures and by tests.
+// The node's shape, shared by the programs that address its ports (interface, ports, bridge,
+// OLT, ONU QoS): the board type and the interface list. Read from the top level of the node
+// description file (`boardType`, `interfaces`); every other program keeps its own state in
+// its progs/ file (section.h).
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "interface.h"
+#include "section.h"
+#include "table.h"
 
 namespace nodesim {
 
@@ -24,62 +29,21 @@ struct Interface {
     std::string name() const;  // "slot/port[/sub[/subsub]]"
 };
 
-struct User {
-    unsigned id = 0;
-    std::string name;
-    std::string password;
-    std::string authList;
-    bool readWrite = false;
+// The interface daemon's list: its positions are the node file's order.
+struct InterfaceTable : TableOf<Interface> {
+    using Key = KeyOf<Number<&Interface::id>>;
+    static constexpr Order order = Order::created;
+    static constexpr rpcIfcResultCode ok = RPC_IFC_OK, end = RPC_IFC_END_OF_LIST, notFound = RPC_IFC_NOT_FOUND;
 };
 
-struct AuthList {
-    std::string name;
-    int methods[3] = {0, 0, 0};
-};
+struct Node : Section {
+    int boardType = 0;  // rpcBoardType
+    Table<InterfaceTable> interfaces;
 
-// The management network, its name services and the ACS client, as the network and ACS
-// daemons keep them; the bridge's MAC table counters; the SFP cages.
-struct Management {
-    unsigned ipAddress = 0;  // IPv4 addresses: most significant byte first
-    unsigned netMask = 0;
-    unsigned char mac[6] = {0, 0, 0, 0, 0, 0};
-    unsigned gateway = 0;
-    unsigned dnsPrimary = 0;
-    unsigned dnsSecondary = 0;
-    std::string domainName;
-    int sntpMode = 0;
-    std::string sntpServers[4];
-    bool acsEnabled = false;
-    std::string acsUrl;
-    unsigned macCounts[4] = {0, 0, 0, 0};  // in the reply's order
-};
-
-struct SfpModule {
-    unsigned number = 0;  // the SFP daemon's number of the cage
-    bool present = true;
-    std::string vendor;
-    std::string serialNumber;
-    unsigned wavelength = 0;
-};
-
-struct Node {
-    int boardType = 0;
-    Management management;
-    std::vector<SfpModule> sfps;
-    std::vector<Interface> interfaces;  // in the interface daemon's list order
-    std::vector<User> users;
-    std::vector<AuthList> authLists;
-    std::string defaultAuthList;
-    std::string enablePassword;
-    unsigned nextUserId = 1;
-
-    Interface* interfaceById(unsigned id);
+    Interface* interfaceById(unsigned id) { return interfaces.find(id); }
     Interface* interfaceByName(const std::string& name);
-    User* userByName(const std::string& name);
-    User* userById(unsigned id);
 
-    // Throws std::runtime_error naming the file and the problem.
-    static Node load(const std::string& path);
+    void load(const rapidjson::Value& file) override;
 };
 
 }  // namespace nodesim

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -28,7 +30,7 @@ namespace nodesim {
 
 namespace {
 
-Simulator* running = nullptr;
+Simulator* serving = nullptr;
 
 // Held while a simulator has the programs registered: rpcbind has one registration per
 // program, so two simulators on one machine would take each other's.
@@ -97,7 +99,7 @@ struct Simulator::Impl {
     std::condition_variable taskDone;
     std::deque<std::pair<std::function<void()>, bool*>> tasks;
 
-    std::mutex stateMutex;  // node, call log, faults
+    std::mutex stateMutex;  // sections, call log, faults
     std::vector<CallRecord> log;
     std::map<std::pair<unsigned long, unsigned long>, std::function<void(void*)>> mutators;
     std::set<std::pair<unsigned long, unsigned long>> silent;
@@ -110,8 +112,33 @@ struct Simulator::Impl {
     }
 };
 
-Simulator::Simulator(const std::string& nodeFile)
-    : node_(Node::load(nodeFile.empty() ? defaultNodeFile() : nodeFile)), impl_(new Impl) {
+Simulator::Simulator(const std::string& nodeFile) : impl_(new Impl) {
+    const std::string path = nodeFile.empty() ? defaultNodeFile() : nodeFile;
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("node file " + path + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error("node file " + path + ": not a JSON object");
+    for (const SectionType& t : sectionTypes()) {
+        if (sections_.count(t.type)) throw std::logic_error("a section type registered twice");
+        std::unique_ptr<Section> s = t.create();
+        try {
+            if (t.member && *t.member == '\0') {
+                s->load(doc);
+            } else if (t.member) {
+                auto m = doc.FindMember(t.member);
+                if (m != doc.MemberEnd()) s->load(m->value);
+            }
+        } catch (const NodeFileError& e) {
+            std::string where = t.member && *t.member ? std::string(t.member) + ": " : "";
+            throw std::runtime_error("node file " + path + ": " + where + e.what());
+        }
+        sections_.emplace(t.type, Held{t, std::move(s)});
+    }
+    loaded_ = snapshot();
+
 #define NODESIM_PROGRAM(name, number, version, dispatch) \
     impl_->programs.push_back(Program{name, number, version, dispatch});
     NODESIM_PROGRAMS
@@ -130,18 +157,42 @@ Simulator::~Simulator() {
 
 std::string Simulator::defaultNodeFile() { return std::string(NODESIM_NODES_DIR) + "/default.json"; }
 
-Simulator* Simulator::current() { return running; }
+Simulator* Simulator::current() { return serving; }
 
-Node& state() {
-    if (!running) throw std::logic_error("no simulator running");
-    return running->node();
+Simulator& Simulator::running() {
+    if (!serving) throw std::logic_error("no simulator running");
+    return *serving;
+}
+
+Section& Simulator::section(std::type_index type) {
+    auto it = sections_.find(type);
+    if (it == sections_.end()) throw std::logic_error(std::string("no section of type ") + type.name());
+    return *it->second.state;
+}
+
+Snapshot Simulator::snapshot() const {
+    Snapshot out;
+    for (const auto& [type, held] : sections_) out.sections_.emplace(type, held.type.copy(*held.state));
+    return out;
+}
+
+void Simulator::restore(const Snapshot& snapshot) {
+    for (const auto& [type, saved] : snapshot.sections_) {
+        Held& held = sections_.at(type);
+        held.type.assign(*held.state, *saved);
+    }
+}
+
+void Simulator::reset(std::type_index type) {
+    Held& held = sections_.at(type);
+    held.type.assign(*held.state, *loaded_.sections_.at(type));
 }
 
 std::unique_lock<std::mutex> Simulator::lock() { return std::unique_lock<std::mutex>(impl_->stateMutex); }
 
 void Simulator::start(int lockWaitSeconds) {
     if (impl_->started) return;
-    if (running) throw std::logic_error("one simulator per process");
+    if (serving) throw std::logic_error("one simulator per process");
 
     impl_->lockFd = open(kRegistrationLock, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (impl_->lockFd < 0) throw std::runtime_error(std::string("cannot open ") + kRegistrationLock);
@@ -167,7 +218,7 @@ void Simulator::start(int lockWaitSeconds) {
     umask(old);
 
     if (pipe2(impl_->wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe");
-    running = this;
+    serving = this;
     impl_->stopping = false;
     impl_->thread = std::thread([this] {
         while (!impl_->stopping) {
@@ -292,7 +343,7 @@ void Simulator::stop() {
     }
     impl_->semaphores.clear();
     impl_->started = false;
-    running = nullptr;
+    serving = nullptr;
     if (impl_->lockFd >= 0) {
         close(impl_->lockFd);
         impl_->lockFd = -1;

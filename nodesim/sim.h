@@ -2,8 +2,9 @@
 //
 // One Simulator per process. start() registers every program of rpc/ with the local rpcbind
 // (version 1, TCP on 127.0.0.1; the user accounting program on UDP too) and serves them on a
-// thread of its own. The procedures the modules read and write keep real state in a Node
-// (node.h), seeded from a node description file; the others answer a well-formed zero record.
+// thread of its own. The procedures the modules read and write keep real state: each program
+// its own Section (section.h), loaded from its member of a node description file; the others
+// answer a well-formed zero record.
 //
 // Tests host it in their own process: seed and inspect the state under lock(), read the call
 // log with the decoded arguments, make a procedure refuse (change its reply) or not answer,
@@ -17,11 +18,13 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <rpc/rpc.h>
 
 #include "node.h"
+#include "section.h"
 
 namespace nodesim {
 
@@ -48,6 +51,18 @@ private:
     bool decodeInto(xdrproc_t filter, void* value) const;
 };
 
+// Every section's state at one moment, for a test to put back (Simulator::restore).
+class Snapshot {
+public:
+    Snapshot() = default;
+    Snapshot(Snapshot&&) = default;
+    Snapshot& operator=(Snapshot&&) = default;
+
+private:
+    friend class Simulator;
+    std::map<std::type_index, std::unique_ptr<Section>> sections_;
+};
+
 // Thrown when another process holds the daemons' registrations.
 class RegistrationBusy : public std::runtime_error {
 public:
@@ -56,7 +71,8 @@ public:
 
 class Simulator {
 public:
-    // Loads the node description (defaultNodeFile() when empty).
+    // Creates every registered section and loads it from the node description
+    // (defaultNodeFile() when empty). Throws std::runtime_error naming the file and the problem.
     explicit Simulator(const std::string& nodeFile = "");
     ~Simulator();
     Simulator(const Simulator&) = delete;
@@ -72,10 +88,25 @@ public:
     void stopProgram(unsigned long program);
     void startProgram(unsigned long program);
 
-    // The node's state. Hold the lock while reading or changing it; the daemons' procedures
-    // run under the same lock.
+    // The programs' state. Hold the lock while reading or changing it; the daemons'
+    // procedures run under the same lock.
     std::unique_lock<std::mutex> lock();
-    Node& node() { return node_; }
+    // A program's section by its type: sim.state<nodesim::UserAccounting>().
+    template <class T>
+    T& state() {
+        return static_cast<T&>(section(typeid(T)));
+    }
+    // The section shared by the programs that address the node's ports (node.h).
+    Node& node() { return state<Node>(); }
+    // Every section copied, and copied back (sections keep their address).
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+    // Back to the node file: every section, or one.
+    void reset() { restore(loaded_); }
+    template <class T>
+    void reset() {
+        reset(typeid(T));
+    }
 
     // Call log, oldest first.
     std::vector<CallRecord> calls(unsigned long program = 0) const;
@@ -98,6 +129,8 @@ public:
 
     // For the dispatch hook.
     static Simulator* current();
+    // The running simulator; throws std::logic_error when there is none.
+    static Simulator& running();
     char* invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, xdrproc_t xres,
                  char* (*local)(char*, struct svc_req*));
 
@@ -106,12 +139,22 @@ private:
     struct Impl;
     void setMutator(unsigned long program, unsigned long procedure, std::function<void(void*)> mutate);
     void runOnServiceThread(const std::function<void()>& task);
+    Section& section(std::type_index type);
+    void reset(std::type_index type);
 
-    Node node_;
+    struct Held {
+        SectionType type;
+        std::unique_ptr<Section> state;
+    };
+    std::map<std::type_index, Held> sections_;
+    Snapshot loaded_;  // as the node file has them
     std::unique_ptr<Impl> impl_;
 };
 
-// The state of the running simulator, for the daemons' procedures (which run under its lock).
-Node& state();
+// A section of the running simulator, for the daemons' procedures (which run under its lock).
+template <class T>
+T& state() {
+    return Simulator::running().state<T>();
+}
 
 }  // namespace nodesim

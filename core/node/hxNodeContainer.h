@@ -44,18 +44,18 @@ public:
 
     // "<child>/...", nothing (the container itself), or another name (14).
     static hxResult_t level(uriParameters in, request_rec* r) {
-        if (r == nullptr) return failed(10);
+        if (r == nullptr) return fail(10);
         uriParameters p = parseLevel(in[1], kContainerLevel);
         if (p[0].empty()) return C::http_methods(p, r);
         for (const Child& child : C::kChildren)
             if (p[0] == child.name) return child.level(p, r);
-        return failed(14);
+        return fail(14);
     }
 
     // The container itself: its children rendered, wrapped and written.
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
-        if (r == nullptr) return failed(10);
-        if (!C::kReadsWhateverMethod && (methodOf(r) & C::kReadMethods) == 0) return failed(C::kMethodNotServedCode);
+        if (r == nullptr) return fail(10);
+        if (!C::kReadsWhateverMethod && (methodOf(r) & C::kReadMethods) == 0) return fail(C::kMethodNotServedCode);
         rapidjson::Document doc;
         rapidjson::Value value(rapidjson::kObjectType);
         hxResult_t res = C::http_GET(p, value, doc.GetAllocator(), r);
@@ -70,8 +70,8 @@ public:
         return readChildren(C::sHxModuleName, std::begin(C::kChildren), std::size(C::kChildren), value, a, r);
     }
 
-private:
-    static hxResult_t failed(int code) {
+protected:
+    static hxResult_t fail(int code) {
         hxResult_t res = result();
         res.code = code;
         return res;

@@ -1,5 +1,5 @@
 // Interface daemon: the node's interface list with ids, texts, kinds, states, descriptions
-// and link aggregation membership.
+// and link aggregation membership (the shared node section, node.h).
 #include "interface.h"
 #include "reply.h"
 #include "sim.h"
@@ -7,9 +7,11 @@
 using nodesim::freshReply;
 using nodesim::Interface;
 using nodesim::putText;
-using nodesim::state;
 
 namespace {
+
+nodesim::Node& state() { return nodesim::state<nodesim::Node>(); }
+nodesim::Table<nodesim::InterfaceTable>::Result byId(unsigned id) { return state().interfaces.get(id); }
 
 void fillInterface(rpcInterface& out, const Interface& i) {
     putText(out.name, i.name());
@@ -23,7 +25,7 @@ void fillInterface(rpcInterface& out, const Interface& i) {
 rpcIfcResultId* rpc_interface_id_get_1_svc(interfaceName_t name, struct svc_req*) {
     static rpcIfcResultId r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultId);
-    Interface* i = state().interfaceByName(name ? name : "");
+    const Interface* i = state().interfaceByName(name ? name : "");
     r.code = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
     if (i) r.id = i->id;
     return &r;
@@ -36,8 +38,8 @@ rpcIfcResultId* rpc_interface_id_active_get_1_svc(interfaceName_t name, struct s
 rpcIfcResultName* rpc_interface_name_get_1_svc(interfaceId_t id, struct svc_req*) {
     static rpcIfcResultName r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultName);
-    Interface* i = state().interfaceById(id);
-    r.code = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
+    auto i = byId(id);
+    r.code = i.code;
     if (i) putText(r.name, i->name());
     return &r;
 }
@@ -45,8 +47,8 @@ rpcIfcResultName* rpc_interface_name_get_1_svc(interfaceId_t id, struct svc_req*
 rpcIfcResultType* rpc_interface_type_get_1_svc(interfaceId_t id, struct svc_req*) {
     static rpcIfcResultType r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultType);
-    Interface* i = state().interfaceById(id);
-    r.code = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
+    auto i = byId(id);
+    r.code = i.code;
     if (i) r.type = static_cast<rpcIfcType>(i->type);
     return &r;
 }
@@ -54,8 +56,8 @@ rpcIfcResultType* rpc_interface_type_get_1_svc(interfaceId_t id, struct svc_req*
 rpcIfcResultTypePonTech* rpc_interface_type_pon_tech_get_1_svc(interfaceId_t id, struct svc_req*) {
     static rpcIfcResultTypePonTech r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultTypePonTech);
-    Interface* i = state().interfaceById(id);
-    r.code = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
+    auto i = byId(id);
+    r.code = i.code;
     if (i) {
         r.type = static_cast<rpcIfcType>(i->type);
         r.ponTech = (i->type >= 3 && i->type <= 5) ? RPC_IFC_PON_TECH_GPON : RPC_IFC_PON_TECH_NONE;
@@ -66,8 +68,8 @@ rpcIfcResultTypePonTech* rpc_interface_type_pon_tech_get_1_svc(interfaceId_t id,
 rpcIfcResultState* rpc_interface_state_get_1_svc(interfaceId_t id, struct svc_req*) {
     static rpcIfcResultState r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultState);
-    Interface* i = state().interfaceById(id);
-    r.code = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
+    auto i = byId(id);
+    r.code = i.code;
     if (i) {
         r.adminMode = i->adminUp ? INTF_ADMIN_UP : INTF_ADMIN_DOWN;
         r.linkStatus = (i->adminUp && i->linkUp) ? INTF_LINK_UP : INTF_LINK_DOWN;
@@ -77,9 +79,9 @@ rpcIfcResultState* rpc_interface_state_get_1_svc(interfaceId_t id, struct svc_re
 
 rpcIfcResultCode* rpc_interface_state_set_1_svc(interfaceId_t id, int admin, struct svc_req*) {
     static rpcIfcResultCode r;
-    Interface* i = state().interfaceById(id);
+    auto i = byId(id);
     if (!i || (admin != 0 && admin != 1)) {
-        r = i ? RPC_IFC_INVALID : RPC_IFC_NOT_FOUND;
+        r = i ? RPC_IFC_INVALID : i.code;
         return &r;
     }
     i->adminUp = admin == 1;
@@ -94,13 +96,9 @@ rpcIfcResultCode* rpc_interface_enable_set_1_svc(interfaceId_t id, u_int enable,
 rpcIfcResultInterface* rpc_interface_list_iterate_1_svc(u_int position, struct svc_req*) {
     static rpcIfcResultInterface r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultInterface);
-    auto& list = state().interfaces;
-    if (position >= list.size()) {
-        r.code = RPC_IFC_END_OF_LIST;
-        return &r;
-    }
-    r.code = RPC_IFC_OK;
-    fillInterface(r.intf, list[position]);
+    auto i = state().interfaces.at(position);
+    r.code = i.code;
+    if (i) fillInterface(r.intf, *i);
     return &r;
 }
 
@@ -109,11 +107,11 @@ rpcIfcResultNextInterface* rpc_interface_list_iterate_by_type_1_svc(rpcIfcType t
     static rpcIfcResultNextInterface r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultNextInterface);
     auto& list = state().interfaces;
-    for (u_int k = position; k < list.size(); ++k) {
-        if (list[k].type == type) {
+    for (auto i = list.from(position); i != list.end(); ++i, ++position) {
+        if (i->type == type) {
             r.code = RPC_IFC_OK;
-            fillInterface(r.intf, list[k]);
-            r.next = k + 1;
+            fillInterface(r.intf, *i);
+            r.next = position + 1;
             return &r;
         }
     }
@@ -130,8 +128,8 @@ rpcIfcResultUnsigned* rpc_interface_count_get_1_svc(u_int, struct svc_req*) {
 
 rpcIfcResultCode* rpc_interface_description_set_1_svc(interfaceId_t id, char* description, struct svc_req*) {
     static rpcIfcResultCode r;
-    Interface* i = state().interfaceById(id);
-    r = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
+    auto i = byId(id);
+    r = i.code;
     if (i) i->description = description ? description : "";
     return &r;
 }
@@ -139,8 +137,8 @@ rpcIfcResultCode* rpc_interface_description_set_1_svc(interfaceId_t id, char* de
 rpcIfcResultDescription* rpc_interface_description_get_1_svc(u_int id, struct svc_req*) {
     static rpcIfcResultDescription r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultDescription);
-    Interface* i = state().interfaceById(id);
-    r.code = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
+    auto i = byId(id);
+    r.code = i.code;
     r.name = nodesim::ownedText(i ? i->name() : "");
     r.description = nodesim::ownedText(i ? i->description : "");
     return &r;
@@ -149,8 +147,11 @@ rpcIfcResultDescription* rpc_interface_description_get_1_svc(u_int id, struct sv
 rpcIfcResultIntfList* rpc_interface_list_get_1_svc(struct svc_req*) {
     static rpcIfcResultIntfList r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultIntfList);
-    auto& list = state().interfaces;
-    for (size_t k = 0; k < list.size() && k < 36; ++k) fillInterface(r.intf[k], list[k]);
+    size_t k = 0;
+    for (const auto& i : state().interfaces) {
+        if (k >= 36) break;
+        fillInterface(r.intf[k++], i);
+    }
     return &r;
 }
 
@@ -158,14 +159,15 @@ rpcIfcResultPack* rpc_interface_get_pack_1_svc(u_int start, struct svc_req*) {
     static rpcIfcResultPack r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultPack);
     auto& list = state().interfaces;
-    for (size_t k = start, n = 0; k < list.size() && n < 800; ++k, ++n) fillInterface(r.intf[n], list[k]);
+    u_int n = 0;
+    for (auto i = list.from(start); i != list.end() && n < 800; ++i) fillInterface(r.intf[n++], *i);
     return &r;
 }
 
 rpcIfcResultLagList* rpc_interface_lag_member_list_get_1_svc(u_int groupId, struct svc_req*) {
     static rpcIfcResultLagList r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultLagList);
-    Interface* group = state().interfaceById(groupId);
+    const Interface* group = state().interfaceById(groupId);
     if (!group || group->type != RPC_IFC_TYPE_LAG) {
         r.code = RPC_IFC_NOT_FOUND;
         return &r;
@@ -189,8 +191,8 @@ rpcIfcResultLagList* rpc_interface_lag_member_list_get_1_svc(u_int groupId, stru
 rpcIfcResultUnsigned* rpc_interface_speed_get_1_svc(u_int id, struct svc_req*) {
     static rpcIfcResultUnsigned r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultUnsigned);
-    Interface* i = state().interfaceById(id);
-    r.code = i ? RPC_IFC_OK : RPC_IFC_NOT_FOUND;
+    auto i = byId(id);
+    r.code = i.code;
     if (i) r.value = static_cast<u_int>(i->phyMode);
     return &r;
 }
@@ -198,11 +200,9 @@ rpcIfcResultUnsigned* rpc_interface_speed_get_1_svc(u_int id, struct svc_req*) {
 rpcIfcResultIntfParameters* rpc_interface_parameters_get_1_svc(u_int id, struct svc_req*) {
     static rpcIfcResultIntfParameters r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultIntfParameters);
-    Interface* i = state().interfaceById(id);
-    if (!i) {
-        r.code = RPC_IFC_NOT_FOUND;
-        return &r;
-    }
+    auto i = byId(id);
+    r.code = i.code;
+    if (!i) return &r;
     r.role = i->lagId ? INTF_ROLE_LAG_MEMBER : (i->type == RPC_IFC_TYPE_LAG ? INTF_ROLE_LAG : INTF_ROLE_PORT);
     r.parent = i->lagId;
     r.adminMode = i->adminUp ? INTF_ADMIN_UP : INTF_ADMIN_DOWN;
@@ -219,11 +219,9 @@ rpcIfcResultIntfParameters* rpc_interface_parameters_get_1_svc(u_int id, struct 
 rpcIfcResultSlotPortIntf* rpc_interface_slot_port_intf_get_1_svc(interfaceId_t id, struct svc_req*) {
     static rpcIfcResultSlotPortIntf r;
     freshReply(r, (xdrproc_t)xdr_rpcIfcResultSlotPortIntf);
-    Interface* i = state().interfaceById(id);
-    if (!i) {
-        r.code = RPC_IFC_NOT_FOUND;
-        return &r;
-    }
+    auto i = byId(id);
+    r.code = i.code;
+    if (!i) return &r;
     putText(r.position.slot.name, i->slot);
     r.position.slot.number = i->slotNumber;
     r.position.port = i->port;

@@ -1,14 +1,41 @@
 // Network daemon: the management network, DNS servers, domain name and SNTP servers.
+#include <cstdio>
+
 #include "network.h"
+#include "network_state.h"
+#include "nodefile.h"
 #include "reply.h"
 #include "sim.h"
 
 using nodesim::freshReply;
 using nodesim::putText;
-using nodesim::state;
+
+namespace nodesim {
 
 namespace {
-nodesim::Management& management() { return state().management; }
+const RegisterSection<Network> registered("network");
+}  // namespace
+
+void Network::load(const rapidjson::Value& member) {
+    using namespace nodefile;
+    object(member, "\"network\"");
+    ipAddress = address(member, "ipAddress");
+    netMask = address(member, "netMask");
+    gateway = address(member, "gateway");
+    dnsPrimary = address(member, "dnsPrimary");
+    dnsSecondary = address(member, "dnsSecondary");
+    domainName = text(member, "domainName", "");
+    const std::string macText = text(member, "mac", "00:00:00:00:00:00");
+    unsigned b[6];
+    if (std::sscanf(macText.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
+        throw NodeFileError("\"mac\" is not a MAC address");
+    for (int k = 0; k < 6; ++k) mac[k] = static_cast<unsigned char>(b[k]);
+}
+
+}  // namespace nodesim
+
+namespace {
+nodesim::Network& management() { return nodesim::state<nodesim::Network>(); }
 }  // namespace
 
 rpcNetworkInfo* rpc_network_get_network_info_1_svc(struct svc_req*) {

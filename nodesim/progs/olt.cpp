@@ -11,7 +11,6 @@
 
 using nodesim::freshReply;
 using nodesim::putText;
-using nodesim::state;
 
 namespace {
 
@@ -24,7 +23,7 @@ bool longerThan(const char* name, size_t max) { return name && std::strlen(name)
 
 unsigned oltPortCount() {
     unsigned n = 0;
-    for (const auto& i : state().interfaces)
+    for (const auto& i : nodesim::state<nodesim::Node>().interfaces)
         if (i.type == RPC_IFC_TYPE_GPON_OLT) ++n;
     return n;
 }
@@ -32,7 +31,7 @@ unsigned oltPortCount() {
 // Callers address the port of a blacklist refresh by its interface id (one port) or by its
 // number from 1 to the port count (all ports); both are accepted.
 bool isOltPort(u_int port) {
-    const nodesim::Interface* i = state().interfaceById(port);
+    const nodesim::Interface* i = nodesim::state<nodesim::Node>().interfaceById(port);
     if (i && i->type == RPC_IFC_TYPE_GPON_OLT) return true;
     return port >= 1 && port <= oltPortCount();
 }

@@ -8,8 +8,6 @@
 #include "sim.h"
 #include "yrpc.h"
 
-using nodesim::state;
-
 namespace {
 
 // A profile name is returned in a char[65].
@@ -43,7 +41,7 @@ rpcTContProfileRes* createTContProfile(const char* name) {
 // As the OLT manager: an OLT port by its interface id or by its number from 1.
 bool isOltPort(u_int port) {
     unsigned count = 0;
-    for (const auto& i : state().interfaces) {
+    for (const auto& i : nodesim::state<nodesim::Node>().interfaces) {
         if (i.type != RPC_IFC_TYPE_GPON_OLT) continue;
         ++count;
         if (i.id == port) return true;

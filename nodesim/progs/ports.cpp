@@ -6,7 +6,7 @@
 rpcResultBoardType* rpc_get_board_type_1_svc(struct svc_req*) {
     static rpcResultBoardType r;
     nodesim::freshReply(r, (xdrproc_t)xdr_rpcResultBoardType);
-    r.boardType = static_cast<rpcBoardType>(nodesim::state().boardType);
+    r.boardType = static_cast<rpcBoardType>(nodesim::state<nodesim::Node>().boardType);
     r.code = PORTS_OK;
     return &r;
 }

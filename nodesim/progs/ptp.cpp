@@ -6,23 +6,15 @@
 #include "ptp.h"
 #include "ptp_state.h"
 #include "reply.h"
-
-namespace nodesim {
-namespace ptp {
-
-State& state() {
-    static State s;
-    return s;
-}
-
-void reset() { state() = State{}; }
-
-}  // namespace ptp
-}  // namespace nodesim
+#include "sim.h"
 
 namespace {
 
 using nodesim::ptp::Clock;
+
+const nodesim::RegisterSection<nodesim::Ptp> registered(nullptr);
+
+nodesim::Ptp& state() { return nodesim::state<nodesim::Ptp>(); }
 
 constexpr size_t kTextMax = 79;  // the daemon's texts are fields of 80 with their NUL
 
@@ -46,12 +38,9 @@ Clock* clockOf(RpcPtpSint8T instance, RpcPtpResultS*& refusal) {
         refusal = &answer(PTP_RET_INVALID_INSTANCE, "Invalid clock instance");
         return nullptr;
     }
-    Clock& c = nodesim::ptp::state().clocks[instance - 1];
-    if (!c.inUse) {
-        refusal = &answer(PTP_RET_NOT_CONFIGURED, "Clock instance not configured");
-        return nullptr;
-    }
-    return &c;
+    auto c = state().clocks.get(static_cast<unsigned>(instance));
+    if (!c) refusal = &answer(c.code, "Clock instance not configured");
+    return c.entry;
 }
 
 RpcPtpResultS* invalidParameter(const char* text) { return &answer(PTP_RET_INVALID_PARAMETER, text); }
@@ -59,32 +48,26 @@ RpcPtpResultS* invalidParameter(const char* text) { return &answer(PTP_RET_INVAL
 }  // namespace
 
 RpcPtpResultS* rpcptpstartapp_1_svc(struct svc_req*) {
-    nodesim::ptp::state().running = true;
+    state().running = true;
     return &answer(PTP_RET_OK);
 }
 
 RpcPtpResultS* rpcptpstopapp_1_svc(struct svc_req*) {
-    nodesim::ptp::state().running = false;
+    state().running = false;
     return &answer(PTP_RET_OK);
 }
 
 // Configuring an instance that exists keeps its settings.
 RpcPtpResultS* rpcptpconfigureclockinstance_1_svc(RpcPtpSint8T instance, struct svc_req*) {
     if (instance < 1 || instance > 4) return &answer(PTP_RET_INVALID_INSTANCE, "Invalid clock instance");
-    Clock& c = nodesim::ptp::state().clocks[instance - 1];
-    if (!c.inUse) {
-        c = Clock{};
-        c.inUse = true;
-    }
+    state().configure(static_cast<unsigned>(instance));
     return &answer(PTP_RET_OK);
 }
 
 RpcPtpResultS* rpcptpdeleteclockinstance_1_svc(RpcPtpSint8T instance, struct svc_req*) {
     RpcPtpResultS* refusal = nullptr;
-    Clock* c = clockOf(instance, refusal);
-    if (c == nullptr) return refusal;
-    *c = Clock{};
-    return &answer(PTP_RET_OK);
+    if (clockOf(instance, refusal) == nullptr) return refusal;
+    return &answer(state().clocks.remove(static_cast<unsigned>(instance)));
 }
 
 RpcPtpResultS* rpcptpconfigureclocktype_1_svc(RpcPtpSint8T instance, RpcPtpClockTypeE type, RpcPtpBooleanE ptpOnly,
@@ -173,16 +156,17 @@ RpcPtpResultS* rpcptpholdofftime_1_svc(RpcPtpSint8T instance, RpcPtpUint32T hold
 RpcGetPtpClockStatsResultS* rpcptpshowclockstats_1_svc(RpcPtpSint8T, struct svc_req*) {
     static RpcGetPtpClockStatsResultS r;
     nodesim::freshReply(r, (xdrproc_t)xdr_RpcGetPtpClockStatsResultS);
-    const auto& s = nodesim::ptp::state();
+    const auto& s = state();
     if (!s.running) {
         r.result.code = PTP_RET_PTP_OFF;
         putPtpText(r.result.text, "PTP application is not running");
         return &r;
     }
     for (unsigned i = 0; i < 4; ++i) {
-        r.clocks[i].inUse = s.clocks[i].inUse ? PTP_TRUE : PTP_FALSE;
+        const Clock* c = s.clocks.find(i + 1);
+        r.clocks[i].inUse = c ? PTP_TRUE : PTP_FALSE;
         r.clocks[i].instance = static_cast<RpcPtpUint8T>(i + 1);
-        r.clocks[i].numberPorts = static_cast<RpcPtpUint8T>(s.clocks[i].numberPorts);
+        r.clocks[i].numberPorts = static_cast<RpcPtpUint8T>(c ? c->numberPorts : Clock().numberPorts);
     }
     r.result.code = PTP_RET_OK;
     return &r;
@@ -192,11 +176,10 @@ RpcGetPtpClockStatsResultS* rpcptpshowclockstats_1_svc(RpcPtpSint8T, struct svc_
 RpcGetPtpClockConfigResultS* rpcptpshowclockinfo_1_svc(RpcPtpSint8T, struct svc_req*) {
     static RpcGetPtpClockConfigResultS r;
     nodesim::freshReply(r, (xdrproc_t)xdr_RpcGetPtpClockConfigResultS);
-    const auto& s = nodesim::ptp::state();
-    for (unsigned i = 0; i < 4; ++i) {
-        const Clock& from = s.clocks[i];
+    for (const Clock& from : state().clocks) {
+        if (from.instance < 1 || from.instance > 4) continue;  // a test's seed the reply has no slot for
+        const unsigned i = from.instance - 1;
         RpcPtpClockConfigS& to = r.clocks[i];
-        if (!from.inUse) continue;
         to.inUse = PTP_TRUE;
         to.instance = static_cast<RpcPtpUint8T>(i + 1);
         to.domainNumber = static_cast<RpcPtpUint8T>(from.domainNumber);

@@ -1,8 +1,13 @@
-// The PTP daemon's state: whether the application runs, and its four clock slots with their
-// ports and streams. The procedures and the tests use it under the simulator's lock.
+// The PTP daemon's state: whether the application runs, and its clock instances (1 to 4) with
+// their ports and streams. Not in the node file: the daemon starts stopped with no instance.
+// Hold Simulator::lock() while reading or changing it.
 #pragma once
 
 #include <string>
+
+#include "ptp.h"
+#include "section.h"
+#include "table.h"
 
 namespace nodesim {
 namespace ptp {
@@ -23,7 +28,7 @@ struct Port {
 };
 
 struct Clock {
-    bool inUse = false;
+    unsigned instance = 0;   // 1..4
     unsigned domainNumber = 24;
     int clockType = 1;       // RpcPtpClockTypeE
     int syncMode = 0;        // RpcPtpClockSyncModeE
@@ -35,14 +40,27 @@ struct Clock {
     Port ports[4];
 };
 
-struct State {
-    bool running = false;
-    Clock clocks[4];         // clock instance n in element n - 1
+// The configured instances; an instance number out of range is refused before the table is
+// asked.
+struct ClockTable : TableOf<Clock> {
+    using Key = KeyOf<Number<&Clock::instance>>;
+    static constexpr RpcRetE ok = PTP_RET_OK, notFound = PTP_RET_NOT_CONFIGURED,
+                                 exists = PTP_RET_ERROR;  // not answered: configure() creates or keeps
 };
 
-State& state();
-// Back to a daemon that does not run and has no clock instance.
-void reset();
-
 }  // namespace ptp
+
+struct Ptp : Section {
+    bool running = false;
+    Table<ptp::ClockTable> clocks;
+
+    // The instance, configured with the defaults when it is not yet: an existing one keeps
+    // its settings, as the daemon's own configure procedure does.
+    ptp::Clock& configure(unsigned instance) {
+        ptp::Clock fresh;
+        fresh.instance = instance;
+        return *clocks.upsert(fresh, 0);
+    }
+};
+
 }  // namespace nodesim

@@ -1,30 +1,69 @@
 // User accounting daemon: users with passwords, access modes and authentication lists.
 #include <algorithm>
 
+#include "nodefile.h"
 #include "reply.h"
 #include "sim.h"
 #include "useraccounting.h"
+#include "useraccounting_state.h"
 
+using nodesim::AuthList;
 using nodesim::freshReply;
 using nodesim::putText;
-using nodesim::state;
 using nodesim::User;
+
+namespace nodesim {
+
+namespace {
+const RegisterSection<UserAccounting> registered("userAccounting");
+}  // namespace
+
+void UserAccounting::load(const rapidjson::Value& member) {
+    using namespace nodefile;
+    object(member, "\"userAccounting\"");
+    for (const auto& e : list(member, "authLists")) {
+        object(e, "an authentication list");
+        AuthList a;
+        a.name = text(e, "name");
+        auto m = list(e, "methods");
+        if (m.Size() != 3) throw NodeFileError("an authentication list needs 3 methods");
+        for (unsigned k = 0; k < 3; ++k) {
+            if (!m[k].IsInt()) throw NodeFileError("a method is not a number");
+            a.methods[k] = m[k].GetInt();
+        }
+        auto made = authLists.create(a);
+        if (!made)
+            throw NodeFileError("authentication list " + a.name +
+                                (made.code == RPC_UA_EXISTS ? ": given twice" : ": name longer than the daemon keeps"));
+    }
+    defaultAuthList = text(member, "defaultAuthList", "");
+    for (const auto& e : list(member, "users")) {
+        object(e, "a user");
+        User u;
+        u.id = nextUserId++;
+        u.name = text(e, "name");
+        u.password = text(e, "password");
+        u.authList = text(e, "authList", defaultAuthList.c_str());
+        u.readWrite = flag(e, "readWrite", false);
+        const char* problem = u.password.size() > maxPassword ? "password longer than the daemon keeps"
+                              : userByName(u.name)              ? "given twice"
+                                                                : nullptr;
+        if (!problem) {
+            auto made = users.create(u);
+            if (!made) problem = made.code == RPC_UA_TABLE_FULL ? "one more than ten" : "name longer than the daemon keeps";
+        }
+        if (problem) throw NodeFileError("user " + u.name + ": " + problem);
+    }
+    enablePassword = text(member, "enablePassword", "");
+}
+
+}  // namespace nodesim
 
 namespace {
 
-// What the daemon keeps per user and per list.
-constexpr size_t kMaxName = 16;
-constexpr size_t kMaxPassword = 32;
-constexpr size_t kMaxListName = 15;
-constexpr size_t kMaxUsers = 10;
-
 std::string str(const char* s) { return s ? s : ""; }
 
-nodesim::AuthList* findList(const std::string& name) {
-    for (auto& a : state().authLists)
-        if (a.name == name) return &a;
-    return nullptr;
-}
+nodesim::UserAccounting& state() { return nodesim::state<nodesim::UserAccounting>(); }
 
 rpcUaAuthResult* authenticate(const char* name, const char* password) {
     static rpcUaAuthResult r;
@@ -55,32 +94,26 @@ rpcUaIdResult* rpc_ua_get_user_id_by_name_1_svc(char* name, struct svc_req*) {
 rpcUaIdResult* rpc_ua_add_user_1_svc(char* name, struct svc_req*) {
     static rpcUaIdResult r;
     freshReply(r, (xdrproc_t)xdr_rpcUaIdResult);
-    std::string n = str(name);
-    auto& node = state();
-    if (n.empty() || n.size() > kMaxName) {
+    auto& ua = state();
+    User u;
+    u.id = ua.nextUserId;
+    u.name = str(name);
+    u.authList = ua.defaultAuthList;
+    // A name the record cannot hold is refused before a taken one.
+    if (u.name.empty() || !nodesim::UserTable::UserName::fits(u.name)) {
         r.code = RPC_UA_INVALID;
-    } else if (node.userByName(n)) {
+    } else if (ua.userByName(u.name)) {
         r.code = RPC_UA_EXISTS;
-    } else if (node.users.size() >= kMaxUsers) {
-        r.code = RPC_UA_TABLE_FULL;
     } else {
-        User u;
-        u.id = node.nextUserId++;
-        u.name = n;
-        u.authList = node.defaultAuthList;
-        node.users.push_back(u);
-        r.code = RPC_UA_OK;
-        r.userId = u.id;
+        r.code = ua.users.create(u).code;
+        if (r.code == RPC_UA_OK) r.userId = ua.nextUserId++;
     }
     return &r;
 }
 
 rpcUaResult* rpc_ua_delete_user_1_svc(u_int id, struct svc_req*) {
     static rpcUaResult r;
-    auto& users = state().users;
-    auto it = std::find_if(users.begin(), users.end(), [id](const User& u) { return u.id == id; });
-    r = it == users.end() ? RPC_UA_NO_SUCH_USER : RPC_UA_OK;
-    if (it != users.end()) users.erase(it);
+    r = state().users.remove(id);
     return &r;
 }
 
@@ -90,7 +123,7 @@ rpcUaResult* rpc_ua_set_password_1_svc(u_int id, char* password, struct svc_req*
     std::string p = str(password);
     if (!u) {
         r = RPC_UA_NO_SUCH_USER;
-    } else if (p.size() > kMaxPassword) {
+    } else if (p.size() > nodesim::UserAccounting::maxPassword) {
         r = RPC_UA_INVALID;
     } else {
         u->password = p;
@@ -105,7 +138,7 @@ rpcUaResult* rpc_ua_set_name_1_svc(u_int id, char* name, struct svc_req*) {
     std::string n = str(name);
     if (!u) {
         r = RPC_UA_NO_SUCH_USER;
-    } else if (n.empty() || n.size() > kMaxName) {
+    } else if (n.empty() || !nodesim::UserTable::UserName::fits(n)) {
         r = RPC_UA_INVALID;
     } else if (state().userByName(n) && state().userByName(n) != u) {
         r = RPC_UA_EXISTS;
@@ -127,64 +160,51 @@ rpcUaResult* rpc_ua_set_accessmode_1_svc(u_int id, bool_t readWrite, struct svc_
 rpcUaUserDataResult* rpc_ua_get_user_data_1_svc(int index, struct svc_req*) {
     static rpcUaUserDataResult r;
     freshReply(r, (xdrproc_t)xdr_rpcUaUserDataResult);
-    auto& node = state();
+    auto& ua = state();
+    r.nextIndex = -1;
     if (index == -1) {
         // The record of the default authentication list.
-        putText(r.aplName, node.defaultAuthList);
-        r.nextIndex = -1;
+        putText(r.aplName, ua.defaultAuthList);
         return &r;
     }
-    if (index < 0 || static_cast<size_t>(index) >= node.users.size()) {
-        r.code = RPC_UA_NO_SUCH_USER;
-        r.nextIndex = -1;
-        return &r;
-    }
-    const User& u = node.users[index];
-    putText(r.userName, u.name);
+    auto found = ua.users.at(index < 0 ? ua.users.size() : static_cast<size_t>(index));
+    r.code = found.code;
+    if (!found) return &r;
+    putText(r.userName, found->name);
     // The daemon never hands out passwords.
-    putText(r.aplName, u.authList);
-    r.accessMode = u.readWrite ? TRUE : FALSE;
-    r.passwordSet = u.password.empty() ? FALSE : TRUE;
-    r.nextIndex = static_cast<size_t>(index) + 1 < node.users.size() ? index + 1 : -1;
+    putText(r.aplName, found->authList);
+    r.accessMode = found->readWrite ? TRUE : FALSE;
+    r.passwordSet = found->password.empty() ? FALSE : TRUE;
+    if (static_cast<size_t>(index) + 1 < ua.users.size()) r.nextIndex = index + 1;
     return &r;
 }
 
+// Creates the list or changes its methods.
 rpcUaResult* rpc_ua_create_apl_1_svc(char* name, rpcUaMethod m1, rpcUaMethod m2, rpcUaMethod m3,
                                      struct svc_req*) {
     static rpcUaResult r;
-    std::string n = str(name);
     auto valid = [](rpcUaMethod m) { return m >= 0 && m <= 4; };
-    if (n.empty() || n.size() > kMaxListName || !valid(m1) || !valid(m2) || !valid(m3) || m1 == 0) {
+    AuthList a{str(name), {m1, m2, m3}};
+    if (a.name.empty() || !valid(m1) || !valid(m2) || !valid(m3) || m1 == 0) {
         r = RPC_UA_INVALID;
         return &r;
     }
-    nodesim::AuthList* a = findList(n);
-    if (!a) {
-        state().authLists.push_back(nodesim::AuthList{n, {0, 0, 0}});
-        a = &state().authLists.back();
-    }
-    a->methods[0] = m1;
-    a->methods[1] = m2;
-    a->methods[2] = m3;
-    r = RPC_UA_OK;
+    r = state().authLists.upsert(a, 1).code;
     return &r;
 }
 
 rpcUaResult* rpc_ua_delete_apl_1_svc(char* name, struct svc_req*) {
     static rpcUaResult r;
     std::string n = str(name);
-    auto& node = state();
-    auto it = std::find_if(node.authLists.begin(), node.authLists.end(),
-                           [&](const nodesim::AuthList& a) { return a.name == n; });
-    bool used = n == node.defaultAuthList ||
-                std::any_of(node.users.begin(), node.users.end(), [&](const User& u) { return u.authList == n; });
-    if (it == node.authLists.end()) {
+    auto& ua = state();
+    bool used = n == ua.defaultAuthList ||
+                std::any_of(ua.users.begin(), ua.users.end(), [&](const User& u) { return u.authList == n; });
+    if (!ua.authLists.find(n)) {
         r = RPC_UA_NO_SUCH_LIST;
     } else if (used) {
         r = RPC_UA_IN_USE;
     } else {
-        node.authLists.erase(it);
-        r = RPC_UA_OK;
+        r = ua.authLists.remove(n);
     }
     return &r;
 }
@@ -194,7 +214,7 @@ rpcUaResult* rpc_ua_assign_apl_to_user_1_svc(char* name, u_int id, struct svc_re
     User* u = state().userById(id);
     if (!u) {
         r = RPC_UA_NO_SUCH_USER;
-    } else if (!findList(str(name))) {
+    } else if (!state().authLists.find(str(name))) {
         r = RPC_UA_NO_SUCH_LIST;
     } else {
         u->authList = str(name);
@@ -205,39 +225,34 @@ rpcUaResult* rpc_ua_assign_apl_to_user_1_svc(char* name, u_int id, struct svc_re
 
 rpcUaResult* rpc_ua_set_default_apl_1_svc(char* name, struct svc_req*) {
     static rpcUaResult r;
-    r = findList(str(name)) ? RPC_UA_OK : RPC_UA_NO_SUCH_LIST;
-    if (r == RPC_UA_OK) state().defaultAuthList = str(name);
+    auto found = state().authLists.get(str(name));
+    r = found.code;
+    if (found) state().defaultAuthList = found->name;
     return &r;
 }
 
-static rpcUaAplResult* fillList(rpcUaAplResult& r, const nodesim::AuthList* a) {
-    if (!a) {
-        r.code = RPC_UA_END_OF_LIST;
-        return &r;
-    }
-    putText(r.aplName, a->name);
-    for (int k = 0; k < 3; ++k) r.methods[k] = static_cast<rpcUaMethod>(a->methods[k]);
+namespace {
+
+rpcUaAplResult* answerList(rpcUaAplResult& r, const nodesim::Table<nodesim::AuthListTable>::Result& found) {
+    r.code = found.code;
+    if (!found) return &r;
+    putText(r.aplName, found->name);
+    for (int k = 0; k < 3; ++k) r.methods[k] = static_cast<rpcUaMethod>(found->methods[k]);
     return &r;
 }
+
+}  // namespace
 
 rpcUaAplResult* rpc_ua_get_next_apl_1_svc(char* name, struct svc_req*) {
     static rpcUaAplResult r;
     freshReply(r, (xdrproc_t)xdr_rpcUaAplResult);
-    auto& lists = state().authLists;
-    std::string n = str(name);
-    if (n.empty()) return fillList(r, lists.empty() ? nullptr : &lists.front());
-    for (size_t k = 0; k < lists.size(); ++k)
-        if (lists[k].name == n) return fillList(r, k + 1 < lists.size() ? &lists[k + 1] : nullptr);
-    return fillList(r, nullptr);
+    return answerList(r, state().authLists.next(str(name)));
 }
 
 rpcUaAplResult* rpc_ua_get_apl_1_svc(char* name, struct svc_req*) {
     static rpcUaAplResult r;
     freshReply(r, (xdrproc_t)xdr_rpcUaAplResult);
-    const nodesim::AuthList* a = findList(str(name));
-    fillList(r, a);
-    if (!a) r.code = RPC_UA_NO_SUCH_LIST;
-    return &r;
+    return answerList(r, state().authLists.get(str(name)));
 }
 
 rpcUaAuthResult* rpc_ua_authenticate_1_svc(char* name, char* password, struct svc_req*) {

@@ -17,6 +17,9 @@
 #include "hxBoard.h"
 #include "hxRangeNumber.h"
 #include "ports.h"
+#include "progs/acs_state.h"
+#include "progs/bridge_state.h"
+#include "progs/network_state.h"
 #include "sim.h"
 
 namespace {
@@ -213,7 +216,7 @@ TEST(BllVxBridge, BridgePortsAndMacCounters) {
     {
         auto lock = sim->lock();
         unsigned counts[4] = {11, 22, 33, 44};
-        std::copy(counts, counts + 4, sim->node().management.macCounts);
+        std::copy(counts, counts + 4, sim->state<nodesim::Bridge>().macCounts);
     }
     hxBll::vxBridge::macTableInfo_t info = {0, 0, 0, 0};
     EXPECT_EQ(hxBll::vxBridge::getMacTableInfo(info).code, 0);
@@ -268,8 +271,8 @@ TEST(BllNetwork, SettingsReadAndWritten) {
     EXPECT_EQ(r.detail, "DNS IP Addresses (primary, secondary)");
     {
         auto lock = sim->lock();
-        EXPECT_EQ(sim->node().management.dnsPrimary, 0x01010101u);
-        EXPECT_EQ(sim->node().management.dnsSecondary, 0x09090909u);
+        EXPECT_EQ(sim->state<nodesim::Network>().dnsPrimary, 0x01010101u);
+        EXPECT_EQ(sim->state<nodesim::Network>().dnsSecondary, 0x09090909u);
     }
 
     rpcStringResult domain{};
@@ -313,7 +316,7 @@ TEST(BllAcs, ClientSwitchAndUrl) {
     info.enabled = 0;
     EXPECT_EQ(hxBll::acs::setAcsClientStatus(info).code, 0);
     auto lock = sim->lock();
-    EXPECT_FALSE(sim->node().management.acsEnabled);
+    EXPECT_FALSE(sim->state<nodesim::Acs>().enabled);
 }
 
 TEST(BllSfp, ModulesByInterface) {

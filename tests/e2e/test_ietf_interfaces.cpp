@@ -16,7 +16,7 @@
 #include "bridge.h"
 #include "http.h"
 #include "interface.h"
-#include "progs/node_status.h"
+#include "progs/bridge_state.h"
 #include "sim.h"
 #include "syslog_sink.h"
 
@@ -27,13 +27,13 @@ using e2e::ok;
 using e2e::error;
 
 struct Stack : e2e::Stack {
-    nodesim::Node seed;
+    nodesim::Snapshot seed;
     // boardType: the node's board type as the ports daemon tells it, 0 for the node file's.
     // Seeded before the first request: the module asks once per process.
     explicit Stack(int boardType = 0) {
         auto lock = sim.lock();
         if (boardType != 0) sim.node().boardType = boardType;
-        seed = sim.node();
+        seed = sim.snapshot();
     }
 };
 
@@ -46,8 +46,7 @@ protected:
     void SetUp() override {
         {
             auto lock = sim().lock();
-            sim().node() = stack->seed;
-            nodesim::status::reset();
+            sim().restore(stack->seed);
             std::vector<nodesim::Interface> keep;
             for (const auto& i : sim().node().interfaces)
                 for (const char* name : {"ge0/1", "ge0/3", "gpon0/1/1", "eth0/1", "lag0/1"})
@@ -258,8 +257,8 @@ protected:
         s.outUnicast = 28;
         s.outMulticast = 29;
         s.outBroadcast = 30;
-        nodesim::status::portCounters()[1] = s;
-        nodesim::status::portCounters()[16] = rpcPortStatistics{};
+        sim().state<nodesim::Bridge>().portCounters[1] = s;
+        sim().state<nodesim::Bridge>().portCounters[16] = rpcPortStatistics{};
     }
 };
 

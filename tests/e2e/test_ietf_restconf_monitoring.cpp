@@ -11,6 +11,7 @@
 #include "e2e.h"
 #include "http.h"
 #include "network.h"
+#include "progs/network_state.h"
 #include "sim.h"
 #include "syslog_sink.h"
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         {
             auto lock = sim().lock();
-            sim().node().management.ipAddress = 0x0A000001;  // 10.0.0.1
+            sim().state<nodesim::Network>().ipAddress = 0x0A000001;  // 10.0.0.1
         }
         sim().clearFaults();
     }
@@ -85,7 +86,7 @@ TEST_F(MonitoringTest, StreamsWithTheirLocations) {
     // The address is the daemon's of the moment.
     {
         auto lock = sim().lock();
-        sim().node().management.ipAddress = 0xC0A80A14;
+        sim().state<nodesim::Network>().ipAddress = 0xC0A80A14;
     }
     EXPECT_EQ(get("ietf-restconf-monitoring:restconf-state/streams/stream=kpi/access"),
               ok(streams(R"({"access":{"encoding":"json","location":"https://192.168.10.20:8080/sse-event?subscribe=kpi"}})")));

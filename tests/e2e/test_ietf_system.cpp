@@ -13,7 +13,8 @@
 #include "e2e.h"
 #include "http.h"
 #include "network.h"
-#include "progs/node_status.h"
+#include "progs/snmpsystem_state.h"
+#include "progs/sysinfo_state.h"
 #include "sim.h"
 #include "syslog_sink.h"
 #include "sysinfo.h"
@@ -44,8 +45,8 @@ protected:
     void SetUp() override {
         {
             auto lock = sim().lock();
-            nodesim::status::reset();
-            nodesim::status::bootTime() = kBoot;
+            sim().reset<nodesim::SnmpSystem>();
+            sim().state<nodesim::SystemInfo>().bootTime = kBoot;
         }
         sim().clearCalls();
         sim().clearFaults();
@@ -66,9 +67,9 @@ protected:
         }
         return out;
     }
-    static nodesim::status::SnmpSystem identity() {
+    static nodesim::SnmpSystem identity() {
         auto lock = sim().lock();
-        return nodesim::status::snmpSystem();
+        return sim().state<nodesim::SnmpSystem>();
     }
     // A reply that holds the current time: equal to `make(t)` for a second t within the request.
     template <class Make>

@@ -16,17 +16,18 @@
 #include "interface.h"
 #include "sim.h"
 #include "syslog_sink.h"
+#include "progs/useraccounting_state.h"
 #include "useraccounting.h"
 
 namespace {
 
 struct Stack : e2e::Stack {
-    nodesim::Node seed;
+    nodesim::Snapshot seed;
     Stack()
         : e2e::Stack({std::string("LoadModule example_module ") + EXAMPLE_MODULE_PATH,
                       "<Location /example>\n    SetHandler example\n    Require all granted\n</Location>"}) {
         auto lock = sim.lock();
-        seed = sim.node();
+        seed = sim.snapshot();
     }
 };
 
@@ -55,7 +56,7 @@ protected:
     void SetUp() override {
         {
             auto lock = sim().lock();
-            sim().node() = stack->seed;
+            sim().restore(stack->seed);
         }
         sim().clearCalls();
         sim().clearFaults();
@@ -83,7 +84,7 @@ protected:
     static std::vector<std::string> listNames() {
         auto lock = sim().lock();
         std::vector<std::string> names;
-        for (const auto& a : sim().node().authLists) names.push_back(a.name);
+        for (const auto& a : sim().state<nodesim::UserAccounting>().authLists) names.push_back(a.name);
         return names;
     }
 
@@ -162,7 +163,7 @@ TEST_F(NodeTemplateTest, GetWalksByKeyAndSelectsLeaves) {
 TEST_F(NodeTemplateTest, EmptyListIsAnEmptyArray) {
     {
         auto lock = sim().lock();
-        sim().node().authLists.clear();
+        sim().state<nodesim::UserAccounting>().authLists.clear();
     }
     EXPECT_EQ(get("example:auth-lists"), (Reply{200, "text/html", R"({
     "example:": {
@@ -227,7 +228,7 @@ TEST_F(NodeTemplateTest, ContainerAnswersItsLeavesOrOne) {
     EXPECT_EQ(request("PATCH", "example:settings", R"({"default-auth-list": "radiusFirst"})"),
               (Reply{200, "text/html", ""}));
     auto lock = sim().lock();
-    EXPECT_EQ(sim().node().defaultAuthList, "radiusFirst");
+    EXPECT_EQ(sim().state<nodesim::UserAccounting>().defaultAuthList, "radiusFirst");
 }
 
 TEST_F(NodeTemplateTest, RoutingMethodAndQueryErrors) {
@@ -285,7 +286,7 @@ TEST_F(NodeTemplateTest, PatchKeepsOmittedMembersAndPostStartsFromDefaults) {
     EXPECT_EQ(request("PATCH", "example:auth-lists", R"({"name": "radiusFirst", "method3": "tacacs"})"),
               (Reply{200, "text/html", ""}));
     auto lock = sim().lock();
-    const auto& lists = sim().node().authLists;
+    const auto& lists = sim().state<nodesim::UserAccounting>().authLists;
     ASSERT_EQ(lists.size(), 3u);
     EXPECT_EQ((std::vector<int>(lists[1].methods, lists[1].methods + 3)), (std::vector<int>{2, 3, 3}));
     EXPECT_EQ(lists[2].name, "fresh");

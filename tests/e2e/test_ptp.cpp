@@ -127,7 +127,7 @@ protected:
     void SetUp() override {
         {
             auto lock = sim().lock();
-            ptpd::reset();
+            sim().reset<nodesim::Ptp>();
         }
         sim().clearCalls();
         sim().clearFaults();
@@ -197,14 +197,12 @@ protected:
 
     static void seedInstances() {
         auto lock = sim().lock();
-        auto& s = ptpd::state();
-        ptpd::Clock& one = s.clocks[0];
-        one.inUse = true;
+        auto& s = sim().state<nodesim::Ptp>();
+        ptpd::Clock& one = s.configure(1);
         one.ports[0].inUse = true;
         one.ports[0].interface = "ge0/1";
         one.ports[0].streams[1] = {true, "192.0.2.10", 0, true, false, 128};
-        ptpd::Clock& three = s.clocks[2];
-        three.inUse = true;
+        ptpd::Clock& three = s.configure(3);
         three.domainNumber = 44;
         three.clockType = 2;
         three.syncMode = 1;
@@ -215,12 +213,12 @@ protected:
         three.holdOffTime = 400;
         three.ports[0] = {true, "ge0/2", {}};
         three.ports[1] = {true, "ge0/3", {}};
-        s.clocks[3].inUse = true;
+        s.configure(4);
     }
 
     static bool running() {
         auto lock = sim().lock();
-        return ptpd::state().running;
+        return sim().state<nodesim::Ptp>().running;
     }
 
 };
@@ -260,7 +258,7 @@ TEST_F(PtpTest, SwitchIsReadFromTheClockStatistics) {
     EXPECT_EQ(get("ietf-ptp:ptp/enabled"), enabledDoc(false));
     {
         auto lock = sim().lock();
-        ptpd::state().running = true;
+        sim().state<nodesim::Ptp>().running = true;
     }
     EXPECT_EQ(get("ietf-ptp:ptp/enabled"), enabledDoc(true));
     // A query, a segment behind the leaf, a key and the operations tree answer the same.
@@ -368,7 +366,7 @@ TEST_F(PtpTest, DaemonRecordsTheListCannotShow) {
     sim().clearFaults();
     {
         auto lock = sim().lock();
-        ptpd::state().clocks[0].numberPorts = 5;
+        sim().state<nodesim::Ptp>().clocks.find(1)->numberPorts = 5;
     }
     EXPECT_EQ(get("ietf-ptp:ptp/instance-list=1"),
               error(400, 6709, 0, "instance-list: Error: Value out of range. 'number-ports'"));
@@ -549,8 +547,8 @@ TEST_F(PtpTest, LaterSetterRefusedLeavesEarlierWrites) {
     EXPECT_EQ(post(kFullBody), error(400, 6705, -3, "instance-list: Error: Setting dataset. 'Interface'", "Port busy"));
     EXPECT_EQ(calls(), (Calls{"3(2)", "6(2,1,2,5,44)", "13(2,500)", "12(2,16)", "5(2,2,0)", "7(2,3,\"ge0/3\")"}));
     auto lock = sim().lock();
-    EXPECT_TRUE(ptpd::state().clocks[1].inUse);
-    EXPECT_EQ(ptpd::state().clocks[1].holdOffTime, 500u);
+    ASSERT_NE(sim().state<nodesim::Ptp>().clocks.find(2), nullptr);
+    EXPECT_EQ(sim().state<nodesim::Ptp>().clocks.find(2)->holdOffTime, 500u);
 }
 
 TEST_F(PtpTest, DeletesByKey) {

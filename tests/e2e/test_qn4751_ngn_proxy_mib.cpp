@@ -13,7 +13,7 @@
 #include "e2e.h"
 #include "diagnostics.h"
 #include "http.h"
-#include "progs/node_status.h"
+#include "progs/diagnostics_state.h"
 #include "sim.h"
 #include "syslog_sink.h"
 
@@ -27,8 +27,8 @@ using Stack = e2e::Stack;
 
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
-nodesim::status::Alarm alarm(uint32_t problem, const char* entity, const char* description, const char* severity) {
-    nodesim::status::Alarm a;
+nodesim::Alarm alarm(uint32_t problem, const char* entity, const char* description, const char* severity) {
+    nodesim::Alarm a;
     a.specificProblem = problem;
     a.entity = entity;
     a.description = description;
@@ -44,12 +44,12 @@ protected:
                    alarm(9, "fan tray", "internal", "critical"), alarm(0xFFFFFFFFu, "ge0/2", "Link down", "cleared"),
                    alarm(77, "slot 1", "Temperature high", "warning")});
         auto lock = sim().lock();
-        nodesim::status::alarms()[1].marker = 1;
+        sim().state<nodesim::Diagnostics>().alarms[1].marker = 1;
     }
-    void setAlarms(const std::vector<nodesim::status::Alarm>& list) {
+    void setAlarms(const std::vector<nodesim::Alarm>& list) {
         {
             auto lock = sim().lock();
-            nodesim::status::alarms() = list;
+            sim().state<nodesim::Diagnostics>().alarms = list;
         }
         sim().clearCalls();
         sim().clearFaults();
@@ -115,7 +115,7 @@ TEST_F(AlarmTableTest, EmptyTablesAndTheFirstRecordPassedOver) {
     setAlarms({alarm(1, "a", "b", "major"), alarm(2, "c", "d", "minor")});
     {
         auto lock = sim().lock();
-        nodesim::status::alarms()[0].marker2 = 1;
+        sim().state<nodesim::Diagnostics>().alarms[0].marker2 = 1;
     }
     EXPECT_EQ(get(kTable), ok(table("")));
     EXPECT_EQ(alarmCalls(), 1u);

@@ -6,6 +6,7 @@
 #include "apache.h"
 #include "e2e.h"
 #include "http.h"
+#include "progs/useraccounting_state.h"
 #include "sim.h"
 #include "syslog_sink.h"
 #include "network.h"
@@ -47,11 +48,11 @@ protected:
     static void addUser(const std::string& name, const std::string& password, bool readWrite) {
         auto lock = sim().lock();
         nodesim::User u;
-        u.id = sim().node().nextUserId++;
+        u.id = sim().state<nodesim::UserAccounting>().nextUserId++;
         u.name = name;
         u.password = password;
         u.readWrite = readWrite;
-        sim().node().users.push_back(u);
+        sim().state<nodesim::UserAccounting>().users.put(u);
     }
 
 };
@@ -199,7 +200,7 @@ TEST_F(RequestTest, CacheWindowIs120Seconds) {
     // After the window the daemon decides: a changed password replaces the cached one.
     {
         auto lock = sim().lock();
-        sim().node().userByName("bob")->password = "bob-new";
+        sim().state<nodesim::UserAccounting>().userByName("bob")->password = "bob-new";
     }
     stack->apache.setClockOffset(300);
     EXPECT_EQ(request("GET", "/restconf/data/storm-control:storm-config", bob).reply.status, 403);
@@ -219,13 +220,13 @@ TEST_F(RequestTest, ReadOnlyUserMayOnlyRead) {
     // The mode is the daemon's: made read-write, the same user may write (after the cache).
     {
         auto lock = sim().lock();
-        sim().node().userByName("monitor")->readWrite = true;
+        sim().state<nodesim::UserAccounting>().userByName("monitor")->readWrite = true;
     }
     stack->apache.setClockOffset(200);
     EXPECT_EQ(request("PATCH", "/restconf/data/storm-control:storm-config", kMonitor, "{}").reply.status, 400);
     {
         auto lock = sim().lock();
-        sim().node().userByName("monitor")->readWrite = false;
+        sim().state<nodesim::UserAccounting>().userByName("monitor")->readWrite = false;
     }
     stack->apache.setClockOffset(400);
     EXPECT_EQ(request("PATCH", "/restconf/data/storm-control:storm-config", kMonitor, "{}").reply.status, 403);
