@@ -76,6 +76,10 @@ public:
     // the parts instead. A GET with some parts always walks filtered by them.
     static constexpr bool kFullKeyWalks = false;
     static constexpr QueryNoTokens kQueryNoTokens = QueryNoTokens::AllLeaves;
+    // Interface keys: a query walks the list filtered by the URL key's name after looking the
+    // interface up (an unknown one answers the look-up's failure); false filters by the name
+    // alone, so that a name no interface has selects nothing.
+    static constexpr bool kQueryLooksUpInterface = true;
     // Setter order by leaf name where it differs from the leaf (output) order; leaves not
     // named follow in leaf order.
     static constexpr std::array<const char*, 0> kSetterOrder{};
@@ -139,16 +143,9 @@ public:
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
         if (r == nullptr) return fail(10, __LINE__);
         if constexpr ((C::kMethods & kGet) != 0) {
-            if (methodOf(r) == kGet) {
-                rapidjson::Document doc;
-                doc.SetObject();
-                rapidjson::Value value(rapidjson::kObjectType);
-                hxResult_t res = C::http_GET(p, value, doc.GetAllocator(), r);
-                if (res.code != 0) return res;
-                wrapValue(value, std::begin(C::kWrappers), std::size(C::kWrappers), doc.GetAllocator());
-                writeDocument(r, value);
-                return res;
-            }
+            if (methodOf(r) == kGet)
+                return writeWrapped(r, std::begin(C::kWrappers), std::size(C::kWrappers),
+                                    [&](rapidjson::Value& value, Allocator& a) { return C::http_GET(p, value, a, r); });
         }
         return writeMethods(p, r);
     }
@@ -203,7 +200,9 @@ public:
         if constexpr (C::kKey != KeyKind::None) {
             if (!p[1].empty()) {
                 Key key;
-                hxResult_t res = toKey(p[1], key);
+                key.text = p[1];
+                const bool lookUp = C::kKey != KeyKind::Interface || C::kQueryLooksUpInterface;
+                hxResult_t res = lookUp ? toKey(p[1], key) : result();
                 if (res.code != 0) return res;
                 if constexpr (C::kForm == Form::GenA) return readOne(key, s, value, a);
                 if (key.present()) return read(&key, s, value, a);
@@ -272,12 +271,8 @@ public:
 
     static hxResult_t http_POST_PATCH_single(bool post, uriParameters p, bool given, rapidjson::Value& body) {
         typename C::st_BllData data{};
-        C::_setDefault(data);
         Key key;
-        if (!p[1].empty()) {
-            hxResult_t res = toKey(p[1], key);
-            if (res.code != 0) return res;
-        }
+        if (hxResult_t res = startWrite(p, data, key); res.code != 0) return res;
         if (!given) return fail(C::kParamMissingCode, __LINE__);
         hxResult_t res = C::parseJson(data, body);
         if (res.code != 0) return res;
@@ -706,16 +701,19 @@ private:
     }
 
     // One-object form: defaults (POST) or the current entry (PATCH) under the body's members.
+    // A write's record from the defaults, and the URL's key.
+    template <class R>
+    static hxResult_t startWrite(const uriParameters& p, R& data, Key& key) {
+        C::_setDefault(data);
+        if (p[1].empty()) return result();
+        return toKey(p[1], key);
+    }
+
     static hxResult_t writeOneObject(bool post, uriParameters p, request_rec* r) {
         typename C::st_BllData data{};
-        C::_setDefault(data);
         Key key;
-        if (!p[1].empty()) {
-            hxResult_t res = toKey(p[1], key);
-            if (res.code != 0) return res;
-        } else if (C::kKey == KeyKind::Interface) {
-            return fail(136, __LINE__);
-        }
+        if (hxResult_t res = startWrite(p, data, key); res.code != 0) return res;
+        if (p[1].empty() && C::kKey == KeyKind::Interface) return fail(136, __LINE__);
         if (!post && C::kPatchReadsCurrent && (keyComplete(key) || C::kKey == KeyKind::None)) {
             hxResult_t res = getData(key, data);
             if (res.code != 0) return res;

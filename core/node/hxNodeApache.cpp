@@ -43,6 +43,17 @@ hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const cha
     return res;
 }
 
+hxResult_t writeWrapped(request_rec* r, const char* const* wrappers, size_t count,
+                        const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& fill) {
+    rapidjson::Document doc;
+    rapidjson::Value value(rapidjson::kObjectType);
+    hxResult_t res = fill(value, doc.GetAllocator());
+    if (res.code != 0) return res;
+    wrapValue(value, wrappers, count, doc.GetAllocator());
+    writeDocument(r, value);
+    return res;
+}
+
 void writeDocument(request_rec* r, const rapidjson::Value& document) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);

@@ -56,13 +56,8 @@ public:
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
         if (r == nullptr) return fail(10);
         if (!C::kReadsWhateverMethod && (methodOf(r) & C::kReadMethods) == 0) return fail(C::kMethodNotServedCode);
-        rapidjson::Document doc;
-        rapidjson::Value value(rapidjson::kObjectType);
-        hxResult_t res = C::http_GET(p, value, doc.GetAllocator(), r);
-        if (res.code != 0) return res;
-        wrapValue(value, std::begin(C::kWrappers), std::size(C::kWrappers), doc.GetAllocator());
-        writeDocument(r, value);
-        return res;
+        return writeWrapped(r, std::begin(C::kWrappers), std::size(C::kWrappers),
+                            [&](rapidjson::Value& value, Allocator& a) { return C::http_GET(p, value, a, r); });
     }
 
     // The container's value, for its own reply or its parent's read.

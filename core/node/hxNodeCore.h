@@ -86,6 +86,11 @@ hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapid
 hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,
                              const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& level);
 
+// A Gen B reply: `fill` fills the value, which on success goes under the wrappers (outermost
+// first) and is written.
+hxResult_t writeWrapped(request_rec* r, const char* const* wrappers, size_t count,
+                        const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& fill);
+
 // Serialises with PrettyWriter and writes the text (no terminating NUL).
 void writeDocument(request_rec* r, const rapidjson::Value& document);
 
