@@ -4,6 +4,7 @@
 
 #include "hxBll.h"
 #include "hxRpcCall.h"
+#include "hxRpcClient.h"
 
 namespace hxBll {
 
@@ -12,8 +13,7 @@ namespace acl {
 const char* const sHxModuleName = "BLL ACL";
 
 CLIENT* rpcVxbridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
+    return hxGroupClient<rpcVxbridgeRoutine>(BRIDGE_PROG);
 }
 
 hxResult_t get_IpAclType(std::string name, rpcAclType& type) {

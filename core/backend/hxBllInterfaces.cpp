@@ -3,6 +3,7 @@
 
 #include "hxBll.h"
 #include "hxRpcCall.h"
+#include "hxRpcClient.h"
 
 namespace hxBll {
 namespace interfaces {
@@ -10,8 +11,7 @@ namespace interfaces {
 const char* const sHxModuleName = "BLL interfaces";
 
 CLIENT* rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
+    return hxGroupClient<rpcInterfacesClient>(INTERFACE_PROG);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -17,6 +18,44 @@ bool toNumber(const std::string& word, unsigned int& value) {
     if (v > UINT_MAX)
         return false;
     value = static_cast<unsigned int>(v);
+    return true;
+}
+
+// The reading both kinds of range share. bounds(word, first, last) gives the first and last
+// number of one side of a "-"; add(n) takes one number, false refusing it and ending the
+// reading. A range whose end is missing or below its start ends the reading with true.
+template <class Bounds, class Add>
+bool readRange(CRangeNumber& range, std::string text, Bounds bounds, Add add) {
+    range.numbers.clear();
+    // Integer n is mask bit n + 1, so the upper bound itself needs upperBound + 1 bits.
+    const long long bits = std::max(0LL, range.upperBound + 1LL);
+    range.mask = CPortMaskUtil::createEmptyMaskIfNo(static_cast<unsigned int>(bits));
+    std::replace(text.begin(), text.end(), ',', ' ');
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        const std::size_t dash = word.find('-');
+        if (dash != word.rfind('-'))
+            return false;
+        unsigned long long first, last, ignored;
+        if (!bounds(word.substr(0, dash), first, dash == std::string::npos ? last : ignored))
+            return false;
+        if (dash != std::string::npos) {
+            const std::string upper = word.substr(dash + 1);
+            if (upper.empty())
+                return true;
+            unsigned long long upperFirst;
+            if (!bounds(upper, upperFirst, last))
+                return false;
+            if (last < first)
+                return true;
+        }
+        if (last > UINT_MAX)
+            return false;
+        for (unsigned long long n = first; n <= last; ++n)
+            if (!add(n))
+                return false;
+    }
     return true;
 }
 
@@ -64,38 +103,23 @@ bool CRangeIntegerNumber::isValidNumber(unsigned int number) {
 }
 
 bool CRangeIntegerNumber::parseRange(std::string text) {
-    numbers.clear();
-    // Number n is mask bit n + 1, so the upper bound itself needs upperBound + 1 bits.
-    mask = CPortMaskUtil::createEmptyMaskIfNo(static_cast<unsigned int>(std::max(0LL, upperBound + 1LL)));
-    std::replace(text.begin(), text.end(), ',', ' ');
-    std::istringstream words(text);
-    std::string word;
-    while (words >> word) {
-        const std::size_t dash = word.find('-');
-        if (dash != word.rfind('-'))
-            return false;
-        unsigned int first, last;
-        if (!toNumber(word.substr(0, dash), first))
-            return false;
-        last = first;
-        if (dash != std::string::npos) {
-            const std::string upper = word.substr(dash + 1);
-            if (upper.empty())
-                return true;
-            if (!toNumber(upper, last))
+    return readRange(
+        *this, std::move(text),
+        [](const std::string& word, unsigned long long& first, unsigned long long& last) {
+            unsigned int n;
+            if (!toNumber(word, n))
                 return false;
-            if (last < first)
-                return true;
-        }
-        for (unsigned long long n = first; n <= last; ++n) {
+            first = last = n;
+            return true;
+        },
+        [this](unsigned long long n) {
             if (!isValidNumber(static_cast<unsigned int>(n)))
                 return false;
             numbers.push_back(static_cast<unsigned int>(n));
             // Numbers past the mask stay in the list only; the mask refuses them untouched.
             CPortMaskUtil::bitwiseBitSet(mask, static_cast<unsigned int>(n + 1), true);
-        }
-    }
-    return true;
+            return true;
+        });
 }
 
 namespace {
@@ -130,36 +154,16 @@ bool interfaceBounds(CRangeInterfaceNumber& range, const std::string& word, unsi
 }  // namespace
 
 bool CRangeInterfaceNumber::parseRange(std::string text) {
-    numbers.clear();
-    mask = CPortMaskUtil::createEmptyMaskIfNo(static_cast<unsigned int>(std::max(0LL, upperBound + 1LL)));
-    std::replace(text.begin(), text.end(), ',', ' ');
-    std::istringstream words(text);
-    std::string word;
-    while (words >> word) {
-        const std::size_t dash = word.find('-');
-        if (dash != word.rfind('-'))
-            return false;
-        unsigned long long first, last, ignored;
-        if (!interfaceBounds(*this, word.substr(0, dash), first, dash == std::string::npos ? last : ignored))
-            return false;
-        if (dash != std::string::npos) {
-            const std::string upper = word.substr(dash + 1);
-            if (upper.empty())
-                return true;
-            unsigned long long upperFirst;
-            if (!interfaceBounds(*this, upper, upperFirst, last))
-                return false;
-            if (last < first)
-                return true;
-        }
-        if (last > UINT_MAX)
-            return false;
-        for (unsigned long long n = first; n <= last; ++n) {
+    return readRange(
+        *this, std::move(text),
+        [this](const std::string& word, unsigned long long& first, unsigned long long& last) {
+            return interfaceBounds(*this, word, first, last);
+        },
+        [this](unsigned long long n) {
             numbers.push_back(static_cast<unsigned int>(n));
             CPortMaskUtil::bitwiseBitSet(mask, static_cast<unsigned int>(n), true);
-        }
-    }
-    return true;
+            return true;
+        });
 }
 
 bool CRangeInterfaceNumber::isValidNumber(unsigned int) {

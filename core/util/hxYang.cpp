@@ -95,12 +95,47 @@ void macToText(const unsigned char* mac, char sep, std::string& out) {
     out = buf;
 }
 
-// Splits at the first "/"; hasSlash tells whether there was one.
-void splitAtSlash(const std::string& text, std::string& left, std::string& right, bool& hasSlash) {
+// Splits "address/prefix" at the first "/" and reads the prefix; the address part is the
+// caller's to read. Without a slash the prefix is 0, or the text is refused if one is required.
+bool splitPrefix(const std::string& text, bool prefixRequired, unsigned int max, std::string& address,
+                 unsigned int& prefix) {
     const std::size_t slash = text.find('/');
-    hasSlash = slash != std::string::npos;
-    left = text.substr(0, slash);
-    right = hasSlash ? text.substr(slash + 1) : std::string();
+    address = text.substr(0, slash);
+    if (slash == std::string::npos) {
+        prefix = 0;
+        return !prefixRequired;
+    }
+    return parsePrefix(text.substr(slash + 1), max, prefix);
+}
+
+// The IPv4 readers' common part: the outputs are written only when the whole text is good.
+template <class Address>
+int readIpv4(const std::string& text, Address& address) {
+    unsigned int a;
+    if (!parseIpv4(text, a))
+        return -1;
+    address = a;
+    return 0;
+}
+
+int readIpv4WithPrefix(const std::string& text, bool prefixRequired, unsigned long& address, unsigned int& prefix) {
+    std::string left;
+    unsigned int a, p;
+    if (!splitPrefix(text, prefixRequired, 32, left, p) || !parseIpv4(left, a))
+        return -1;
+    address = a;
+    prefix = p;
+    return 0;
+}
+
+// address (16 bytes) and prefix are written only when the whole text is good.
+bool readIpv6WithPrefix(const std::string& text, bool prefixRequired, unsigned char* address, unsigned int& prefix) {
+    std::string left;
+    unsigned int p;
+    if (!splitPrefix(text, prefixRequired, 128, left, p) || !parseIpv6(left, address))
+        return false;
+    prefix = p;
+    return true;
 }
 
 unsigned char reverseBits(unsigned char b) {
@@ -195,43 +230,19 @@ void ipv4_longToString(unsigned long address, std::string& out) {
 }
 
 int ipv4_stringToUnsigned(std::string text, unsigned int& address) {
-    unsigned int a;
-    if (!parseIpv4(text, a))
-        return -1;
-    address = a;
-    return 0;
+    return readIpv4(text, address);
 }
 
 int ipv4_stringToLong(std::string text, unsigned long& address) {
-    unsigned int a;
-    if (!parseIpv4(text, a))
-        return -1;
-    address = a;
-    return 0;
+    return readIpv4(text, address);
 }
 
 int ipv4_stringToLongAndMask(std::string text, unsigned long& address, unsigned int& prefix) {
-    std::string left, right;
-    bool hasSlash;
-    splitAtSlash(text, left, right, hasSlash);
-    unsigned int a, p;
-    if (!hasSlash || !parseIpv4(left, a) || !parsePrefix(right, 32, p))
-        return -1;
-    address = a;
-    prefix = p;
-    return 0;
+    return readIpv4WithPrefix(text, true, address, prefix);
 }
 
 int ipv4_stringWithPrefixToLongAndPrefix(std::string text, unsigned long& address, unsigned int& prefix) {
-    std::string left, right;
-    bool hasSlash;
-    splitAtSlash(text, left, right, hasSlash);
-    unsigned int a, p = 0;
-    if (!parseIpv4(left, a) || (hasSlash && !parsePrefix(right, 32, p)))
-        return -1;
-    address = a;
-    prefix = p;
-    return 0;
+    return readIpv4WithPrefix(text, false, address, prefix);
 }
 
 void ipv4_longPrefixMaskToString(unsigned int prefix, std::string& out, unsigned int& mask) {
@@ -321,30 +332,16 @@ void ipv6_longToStringWithPrefix(const unsigned char* address, const unsigned ch
 int ipv6_StringWithPrefixToArray8AndArray8Mask(std::string text, unsigned char* address, unsigned char* mask) {
     if (!address || !mask)
         return -1;
-    std::string left, right;
-    bool hasSlash;
-    splitAtSlash(text, left, right, hasSlash);
-    unsigned char a[16];
-    unsigned int prefix = 0;
-    if (!parseIpv6(left, a) || (hasSlash && !parsePrefix(right, 128, prefix)))
+    unsigned int prefix;
+    if (!readIpv6WithPrefix(text, false, address, prefix))
         return -1;
-    std::memcpy(address, a, 16);
     return ipv6OffsetToMask(prefix, mask) ? 0 : -1;
 }
 
 int ipv6_StringToArray8AndNumberMask(std::string text, unsigned char* address, unsigned int& prefix) {
     if (!address)
         return -1;
-    std::string left, right;
-    bool hasSlash;
-    splitAtSlash(text, left, right, hasSlash);
-    unsigned char a[16];
-    unsigned int p;
-    if (!hasSlash || !parsePrefix(right, 128, p) || !parseIpv6(left, a))
-        return -1;
-    std::memcpy(address, a, 16);
-    prefix = p;
-    return 0;
+    return readIpv6WithPrefix(text, true, address, prefix) ? 0 : -1;
 }
 
 void vlan_bitmaskToBase64(const unsigned char* bitmap, int n, char* out, bool reverse) {

@@ -110,6 +110,16 @@ RpcPtpResultS* rpcptpconfigureport_1_svc(RpcPtpSint8T instance, RpcPtpUint8T por
     return &answer(PTP_RET_OK);
 }
 
+// A port that is not configured cannot be deleted.
+RpcPtpResultS* rpcptpdeleteport_1_svc(RpcPtpSint8T instance, RpcPtpUint8T port, struct svc_req*) {
+    RpcPtpResultS* refusal = nullptr;
+    Clock* c = clockOf(instance, refusal);
+    if (c == nullptr) return refusal;
+    if (port < 1 || port > 4 || !c->ports[port - 1].inUse) return &answer(PTP_RET_INVALID_PORT, "Invalid port");
+    c->ports[port - 1] = nodesim::ptp::Port{};
+    return &answer(PTP_RET_OK);
+}
+
 // A stream of an address the port has is changed; another takes the first free one of two.
 RpcPtpResultS* rpcptpconfigurestream_1_svc(RpcPtpSint8T instance, RpcPtpUint8T port, RpcPtpTransportE transport,
                                            char* address, RpcPtpBooleanE unicast, RpcPtpBooleanE negotiation,

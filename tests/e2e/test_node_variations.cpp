@@ -141,6 +141,9 @@ TEST_F(NodeVariationsTest, CompositeWritesTakeEachPartFromTheUrlOrTheBody) {
     EXPECT_EQ(request("DELETE", "example:ptp-ports", R"({"instance": "1", "port": 1})"),
               error(500, 25, 0, "Example PTP port: LOGGING - JSON parsing: invalid data type (unsigned int) in 'instance'; "));
     EXPECT_EQ(writes(), (std::vector<std::string>{"delete 1,3", "delete 2,3", "delete 2,4"}));
+    EXPECT_EQ(get("example:ptp-ports"), ports({port(1, 1, "ge0/1"), port(2, 2, "ge0/2")}));
+    EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3"),
+              error(400, 44, PTP_RET_INVALID_PORT, "Example PTP port: Cannot delete profile; "));
 }
 
 TEST_F(NodeVariationsTest, PatchSendsOnlyTheBodyAndFixedFieldsRefuseWhatDoesNotFit) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ std::vector<unsigned int> maskNumbers(const std::string& mask) {
     return numbers;
 }
 
-// parseRange of interface ranges is not part of these tests; a plain one makes the class whole.
+// A parseRange that reads nothing, for the ONU checks on their own.
 class InterfaceRange : public CRangeInterfaceNumber {
 public:
     bool parseRange(std::string) override { return false; }
@@ -129,4 +130,55 @@ TEST(RangeNumber, OnuNumbersBelongToTheirPort) {
     for (const auto& c : cases)
         EXPECT_EQ(range.isValidNumber(c.number, c.port), c.valid) << c.number << " on port " << c.port;
     EXPECT_TRUE(range.isValidNumber(5000u)) << "the one-argument form never checks";
+}
+
+TEST(RangeNumber, InterfaceRangesFillListAndMask) {
+    // The port prefix the board takes: "0", or "gp" on boards with the cPON feature.
+    unsigned int port = 0;
+    const std::string p = CRangeNumber::getPort("0/1", port) ? "0" : "gp";
+    struct Case {
+        std::string text;
+        bool ok;
+        std::vector<unsigned int> numbers;
+    };
+    const Case cases[] = {
+        {"3,1-2", true, {3, 1, 2}},
+        {p + "/2", true, {5, 6, 7, 8}},  // all ONUs of port 2
+        {p + "/1/3-" + p + "/2/1", true, {3, 4, 5}},
+        {p + "/1/2," + p + "/3/4 " + p + "/1-2", true, {2, 12, 1, 2}},  // forms mix in one range
+        {"7," + p + "/2-" + p + "/1,9", true, {7}},                // end below start stops the reading
+        {"7," + p + "/1/3-,9", true, {7}},                         // as does a missing end
+        {"30", true, {30}},                                        // past the mask: in the list only
+        {"4294967295", true, {4294967295u}},
+        {"1,x-", false, {1}},  // the start is read before a missing end counts
+        {"1," + p + "/1/5", false, {1}},  // ONU 5 of a port with 4
+        {p + "/2/1-" + p + "/1/9", false, {}},
+        {p + "/0", false, {}},
+        {p + "/1/2/3", false, {}},
+        {"1-2-3", false, {}},
+        {"-3", false, {}},
+        {p + "/4294967295", false, {}},  // its ONU numbers do not fit 32 bits
+    };
+    for (const Case& c : cases) {
+        CRangeInterfaceNumber range;
+        range.upperBound = 16;
+        range.onusPerPort = 4;
+        range.checkBounds = true;
+        range.numbers = {99};
+        EXPECT_EQ(range.parseRange(c.text), c.ok) << c.text;
+        EXPECT_EQ(range.numbers, c.numbers) << c.text;
+        ASSERT_EQ(range.mask.size(), 3u) << c.text;
+        // Number n is mask bit n, unlike integer ranges.
+        std::vector<unsigned int> bits;
+        for (unsigned int bit = 1; bit <= 24; ++bit)
+            if (CPortMaskUtil::bitwiseBitGet(range.mask, static_cast<int>(bit)))
+                bits.push_back(bit);
+        std::vector<unsigned int> inMask;
+        for (unsigned int n : c.numbers)
+            if (n >= 1 && n <= 24)
+                inMask.push_back(n);
+        std::sort(inMask.begin(), inMask.end());
+        inMask.erase(std::unique(inMask.begin(), inMask.end()), inMask.end());
+        EXPECT_EQ(bits, inMask) << c.text;
+    }
 }

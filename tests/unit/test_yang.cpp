@@ -373,6 +373,18 @@ TEST(YangIpv6, NetworkWithPrefix) {
     EXPECT_EQ(kept, "kept");
 }
 
+// Both prefix readers write into the caller's buffer; a refused text must leave it and the
+// prefix as they were, whichever part is wrong.
+TEST(YangIpv6, RefusedNetworkLeavesOutputs) {
+    for (const char* text : {"zz::1/64", "fe80::1/129", "fe80::1/64/1", "fe80::1/", "/64", "fe80::1"}) {
+        Bytes16 a = filled(0xEE);
+        unsigned int p = 3;
+        EXPECT_EQ(yang::ipv6_StringToArray8AndNumberMask(text, a.data(), p), -1) << text;
+        EXPECT_EQ(a, filled(0xEE)) << text;
+        EXPECT_EQ(p, 3u) << text;
+    }
+}
+
 TEST(YangIpv6, AddressAndNumberPrefix) {
     Bytes16 address{};
     unsigned int prefix = 0;
