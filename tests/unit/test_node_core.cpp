@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hxNodeCore.h"
+#include "hxNodeKey.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ const LevelCase kLevels[] = {
     {&hxNode::kInterfaceListLevel, "interface=ge0%2F1", {"interface", "ge0%2F1", "", ""}},
     {&hxNode::kInterfaceKeyListLevel, "port=ge0%2F1,100/leaf", {"port", "ge0%2F1", "100", "leaf"}},
     {&hxNode::kGenALevel, "ring=1/port=2", {"ring", "1", "port=2", ""}},
+    {&hxNode::kCompositeListLevel, "entry=ge0%2F1,,7/leaf?fields=x", {"entry", "ge0%2F1,,7", "leaf", ""}},
+    {&hxNode::kCompositeListLevel, "entry=", {"entry", "", "", ""}},
     {&hxNode::kGenALevel, "md=domain-a?fields=x", {"md", "domain-a", "", ""}},
 };
 
@@ -96,6 +99,56 @@ TEST(NodeOutput, WrappersNestOutermostFirst) {
     hxNode::wrapValue(v, names, 3, doc.GetAllocator());
     ASSERT_TRUE(v.IsObject());
     EXPECT_TRUE(v["m:"]["table"]["entry"].IsArray());
+}
+
+// Composite keys: an interface, a name and a number, each part decoded by its type.
+TEST(NodeKeys, CompositeKeysSplitAndDecodeByPart) {
+    using hxNode::PartKind;
+    const PartKind kinds[] = {PartKind::Interface, PartKind::Name, PartKind::Number};
+    const struct {
+        const char* raw;
+        bool ok;
+        unsigned given;
+        const char* parts[3];
+        unsigned number;
+    } cases[] = {
+        {"ge0%2F1,best%20effort,7", true, 7, {"ge0/1", "best effort", "7"}, 7},
+        {"ge0%2F1", true, 1, {"ge0/1", "", ""}, 0},
+        {",,4294967295", true, 4, {"", "", "4294967295"}, 4294967295u},
+        {",a%2Cb", true, 2, {"", "a,b", ""}, 0},  // an escaped comma stays in its part
+        {"", true, 0, {"", "", ""}, 0},
+        {"ge0%2F1,x,7,8", false, 0, {}, 0},        // one part too many
+        {"ge0%2F1,x,7x", false, 0, {}, 0},         // no number
+        {"ge0%2F1,x,4294967296", false, 0, {}, 0}, // past 32 bits
+        {"ge0%2F1,%zz,1", false, 0, {}, 0},        // a bad escape
+        {"ge0%2F1,%00,1", false, 0, {}, 0},        // a NUL
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        hxNode::Key key;
+        ASSERT_EQ(hxNode::splitCompositeKey(c.raw, kinds, 3, key), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(key.given, c.given);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(key.part(i), c.parts[i]) << i;
+        EXPECT_EQ(key.numberOf(2), c.number);
+    }
+}
+
+TEST(NodeKeys, WalkedKeysMatchTheGivenPartsOnly) {
+    using hxNode::PartKind;
+    const PartKind kinds[] = {PartKind::Interface, PartKind::Name};
+    hxNode::Key walked;
+    walked.set(0, "ge0/1", 17);
+    walked.set(1, "gold");
+    hxNode::Key filter;
+    EXPECT_TRUE(hxNode::keyMatches(walked, filter, kinds, 2));  // no part given: every entry
+    filter.set(0, "GE0/1", 17);                                 // interfaces compare by index
+    EXPECT_TRUE(hxNode::keyMatches(walked, filter, kinds, 2));
+    filter.set(1, "Gold");                                      // names byte by byte
+    EXPECT_FALSE(hxNode::keyMatches(walked, filter, kinds, 2));
+    hxNode::Key other;
+    other.set(0, "ge0/1", 18);
+    EXPECT_FALSE(hxNode::keyMatches(walked, other, kinds, 2));
 }
 
 }  // namespace

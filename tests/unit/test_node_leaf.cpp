@@ -87,4 +87,47 @@ TEST(NodeLeaves, BodyMembersByTheirReaders) {
     EXPECT_EQ(res.detail, "mode");
 }
 
+// A leaf bound to a fixed field of a daemon record: never read past the field, and a text that
+// does not fit refused whole, leaving the field as it was.
+TEST(NodeLeaves, FixedFieldsAreReadWithinAndNeverOverrun) {
+    struct Daemon {
+        unsigned char name[8] = {};
+        char guard[4] = {'g', 'g', 'g', 'g'};
+        uint32_t mask = 0;
+    };
+    const auto leaf = hxNode::fixedText<&Daemon::name>("name", "Name").labelled("Name").tooLong(63);
+    Daemon d;
+    for (int i = 0; i < 8; ++i) d.name[i] = 'a';  // no NUL in the field
+    rapidjson::Document doc;
+    rapidjson::Value out(rapidjson::kObjectType);
+    hxNode::renderLeaf(leaf, d, out, doc.GetAllocator());
+    EXPECT_EQ(std::string(out["name"].GetString()), "aaaaaaaa");
+
+    const struct {
+        const char* body;
+        int answer;
+        int code;
+        const char* field;
+    } cases[] = {
+        {R"({"name": "abcdefg"})", 0, 0, "abcdefg"},       // 7 characters and the NUL
+        {R"({"name": "abcdefgh"})", 1, 63, "abcdefg"},     // one too many: refused, field kept
+        {R"({"name": ""})", 0, 0, ""},
+        {R"({"name": 5})", 1, 22, ""},
+        {R"({})", 2, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        rapidjson::Document body;
+        body.Parse(c.body);
+        hxResult_t res = hxResult("X");
+        EXPECT_EQ(hxNode::readLeaf(leaf, d, body, res), c.answer);
+        EXPECT_EQ(res.code, c.code);
+        if (c.answer != 2) {
+            EXPECT_EQ(res.detail, "Name");
+        }
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.name)), c.field);
+        EXPECT_EQ(std::string(d.guard, 4), "gggg");
+    }
+}
+
 }  // namespace
