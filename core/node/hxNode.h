@@ -105,7 +105,11 @@ public:
         // list, unless the class reads it as no key at all (then a write has no key).
         if (p[1].empty() && text.compare(0, p[0].size() + 1, p[0] + "=") == 0) {
             if constexpr (!C::kUntakenKeyIsNoKey) return fail(17, __LINE__);
-            if (isWrite(r)) return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
+            if (isWrite(r)) {
+                const Key none;
+                if constexpr (C::kKey == KeyKind::Composite) return checkComplete(none);
+                return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
+            }
         }
         p[0] = C::kEntryName;
         if (!p[1].empty()) {

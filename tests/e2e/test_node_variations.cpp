@@ -107,7 +107,10 @@ TEST_F(NodeVariationsTest, CompositeKeyReadsOneEntryOrFiltersTheWalkByTheGivenPa
               error(500, 13, 0, "Example PTP port: Invalid HTTP URL query filter; "));
     EXPECT_EQ(get("example:ptp-ports/ptp-port=2,4"), error(404, 40, 0, "Example PTP port: No such profile name; "));
 
-    for (const char* key : {"1,2,3", "1,x", "x", "1%2C2", "4294967296,1", ""})
+    EXPECT_EQ(get("example:ptp-ports/ptp-port="), ports({p11, p13, p22}));
+    EXPECT_EQ(request("POST", "example:ptp-ports/ptp-port=", R"({"instance": 3, "port": 1, "interface": "x"})"),
+              error(404, 41, 0, "Example PTP port: Missing profile name 'instance'; "));
+    for (const char* key : {"1,2,3", "1,x", "x", "1%2C2", "4294967296,1"})
         EXPECT_EQ(get(std::string("example:ptp-ports/ptp-port=") + key),
                   error(500, 17, 0, "Example PTP port: Invalid HTTP URL parameter; "))
             << key;

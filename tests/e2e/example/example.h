@@ -118,6 +118,8 @@ public:
     static constexpr int kExistsCode = 49;
     // The daemon's configure call sets what it is given: nothing to read first.
     static constexpr bool kPatchReadsCurrent = false;
+    // "ptp-port=" with nothing after it is the list, and no key for a write.
+    static constexpr bool kUntakenKeyIsNoKey = true;
     static constexpr const char* kWrappers[] = {"example:", "ptp-ports"};
 
     struct st_BllData {
