@@ -80,6 +80,9 @@ public:
     // interface up (an unknown one answers the look-up's failure); false filters by the name
     // alone, so that a name no interface has selects nothing.
     static constexpr bool kQueryLooksUpInterface = true;
+    // A query whose first token is not "fields" is refused (13) for each entry after reading
+    // it; true refuses it before, so that no daemon is asked for an entry never shown.
+    static constexpr bool kQueryRefusedBeforeRead = false;
     // Setter order by leaf name where it differs from the leaf (output) order; leaves not
     // named follow in leaf order.
     static constexpr std::array<const char*, 0> kSetterOrder{};
@@ -569,6 +572,8 @@ private:
             C::_setDefault(data);
             setKey(key, data);
         }
+        if (C::kQueryRefusedBeforeRead && s.tokens != nullptr && !s.tokens->empty() && (*s.tokens)[0] != "fields")
+            return fail(13, __LINE__);
         hxResult_t res = getData(key, data);
         if (res.code != 0) return res;
         return render(data, s, entry, a);

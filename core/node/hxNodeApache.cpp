@@ -1,4 +1,6 @@
 // The node classes' steps that talk to Apache: body reading and the reply.
+#include <malloc.h>
+
 #include <httpd.h>
 #include <http_protocol.h>
 
@@ -54,11 +56,50 @@ hxResult_t writeWrapped(request_rec* r, const char* const* wrappers, size_t coun
     return res;
 }
 
+namespace {
+
+// Replies at least this long leave a heap behind that is worth giving back.
+constexpr size_t kLargeReply = 256 * 1024;
+thread_local bool largeReplyWritten = false;
+
+// The writer's output straight to the client in pieces: a large reply is never held whole.
+class ReplyStream {
+public:
+    typedef char Ch;
+    explicit ReplyStream(request_rec* r) : r_(r) {}
+    void Put(char c) {
+        if (used_ == sizeof buffer_) Flush();
+        buffer_[used_++] = c;
+    }
+    void Flush() {
+        if (used_ == 0) return;
+        ap_rwrite(buffer_, static_cast<int>(used_), r_);
+        written_ += used_;
+        used_ = 0;
+    }
+    size_t written() const { return written_; }
+
+private:
+    request_rec* r_;
+    char buffer_[16 * 1024];
+    size_t used_ = 0;
+    size_t written_ = 0;
+};
+
+}  // namespace
+
 void writeDocument(request_rec* r, const rapidjson::Value& document) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    ReplyStream stream(r);
+    rapidjson::PrettyWriter<ReplyStream> writer(stream);
     document.Accept(writer);
-    ap_rwrite(buffer.GetString(), static_cast<int>(buffer.GetSize()), r);
+    stream.Flush();
+    if (stream.written() >= kLargeReply) largeReplyWritten = true;
+}
+
+void releaseReplyMemory() {
+    if (!largeReplyWritten) return;
+    largeReplyWritten = false;
+    malloc_trim(0);
 }
 
 }  // namespace hxNode

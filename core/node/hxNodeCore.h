@@ -91,8 +91,12 @@ hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const cha
 hxResult_t writeWrapped(request_rec* r, const char* const* wrappers, size_t count,
                         const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& fill);
 
-// Serialises with PrettyWriter and writes the text (no terminating NUL).
+// Serialises with PrettyWriter and writes the text (no terminating NUL), in pieces.
 void writeDocument(request_rec* r, const rapidjson::Value& document);
+
+// After a large reply, once the request's documents are gone: the memory they took, which the
+// worker thread's heap would otherwise keep, goes back to the system. The handler calls it.
+void releaseReplyMemory();
 
 // {"a": {"b": {"c": value}}} for the names a, b, c: the output wrappers of a class, outermost
 // first, around the value.

@@ -15,6 +15,7 @@
 
 #include "client.h"
 #include "hxAuthCache.h"
+#include "hxNodeCore.h"
 #include "useraccounting.h"
 
 namespace {
@@ -197,6 +198,7 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
         }
     }
     if (!found) result.code = 14;
+    hxNode::releaseReplyMemory();
 
     int status = convertErrorCodeToHttpCode(result);
     if (result.code != 0) {

@@ -34,6 +34,7 @@ int example_handler(request_rec* r) {
         result = example_a::example_a_(params, RESTCONF_DATA, r);
     else
         result.code = 14;
+    hxNode::releaseReplyMemory();
     return answer(r, result);
 }
 
