@@ -2,17 +2,17 @@
 // switch, type) and the operational list "interfaces-state" (states, speed and counters).
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bridge.h"
 #include "hxNode.h"
+#include "hxNodeContainer.h"
 #include "interface.h"
 
 namespace ietf_interfaces {
-
-// The module root answers the state list (no counters), never the configuration list.
-hxResult_t ietf_interfaces_all(uriParameters p, request_rec* r);
 
 // The YANG type of a daemon interface type; shared by both lists.
 const char* interfaceTypeText(int type);
@@ -21,18 +21,22 @@ class interfaces {
 public:
     static constexpr const char* sHxModuleName = "interfaces";
 
+    // The level keeps the container's name in its errors; the container alone answers nothing.
     static hxResult_t interfaces_(uriParameters p, request_rec* r);
-    // The container alone: nothing to show or change.
-    static hxResult_t http_methods(uriParameters p, request_rec* r);
 
     class interface : public hxNode::Node<interface> {
     public:
         static constexpr const char* sHxModuleName = "interfaces - interface";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Interface;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
-        static constexpr const hxNode::Expression& kExpression = hxNode::kInterfaceListLevel;
         static constexpr const char* kEntryName = "interface";
         static constexpr const char* kKeyName = "name";
+        // The daemon sets each member on its own: nothing to read first.
+        static constexpr bool kPatchReadsCurrent = false;
+        static constexpr std::array<const char*, 1> kSetterOrder{"enabled"};
+        // A query walks by name: an unknown interface selects nothing, a refused query reads nothing.
+        static constexpr bool kQueryLooksUpInterface = false;
+        static constexpr bool kQueryRefusedBeforeRead = true;
         static constexpr const char* kWrappers[] = {"ietf-interfaces:", "interfaces"};
 
         struct st_BllData {
@@ -41,29 +45,29 @@ public:
             std::string description;
             int adminState = 0;  // 0 disabled, 1 and 2 enabled
             int type = 0;        // rpcIfcType
-            uint32_t mask = 0;   // 2 description, 4 administrative state
+            uint32_t mask = 0;
         };
+        // Bits of the leaves parseJson reads itself (leaf i of the table owns bit 1 << i).
+        static constexpr uint32_t kNameBit = 1;
+        static constexpr uint32_t kEnabledBit = 4;
         static constexpr auto kKeyField = &st_BllData::name;
         static constexpr auto kIndexField = &st_BllData::id;
-        static constexpr uint32_t kMaskDescription = 2;
-        static constexpr uint32_t kMaskAdminState = 4;
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
 
-        static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
-                                                 hxNode::Allocator& a);
-        static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value,
-                                            hxNode::Allocator& a, request_rec* r);
-        static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
+        // No interface in the URL is answered by the interface look-up, as it always was.
+        static hxResult_t http_PATCH(uriParameters p, request_rec* r) {
+            unsigned id = 0;
+            if (p[1].empty()) return hxBll::interfaces::interface_stringToId(p[1], id);
+            return Node::http_PATCH(p, r);
+        }
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
         static hxResult_t _getData(unsigned id, st_BllData& data);
         static hxResult_t _getNext(unsigned position, unsigned& id, std::string& name);
-        static hxResult_t _setDefault(st_BllData& data);
-        static hxResult_t _setValues(st_BllData& data);
         static hxResult_t getInterfacesAdminState(st_BllData& data);
         static hxResult_t getInterfacesDescription(st_BllData& data);
         static hxResult_t getInterfacesType(st_BllData& data);
-        static hxResult_t setInterfacesAdminState(st_BllData data);
+        static hxResult_t setInterfacesAdminState(const st_BllData& data);
         static hxResult_t setInterfacesDescription(const st_BllData& data);
     };
 };
@@ -72,16 +76,13 @@ class interfaces_state {
 public:
     static constexpr const char* sHxModuleName = "interfaces_state";
 
+    // The level keeps the container's name in its errors; the container alone is the list with
+    // its counters.
     static hxResult_t interfacesState_(uriParameters p, request_rec* r);
-    static hxResult_t interfacesState_all(uriParameters p, rapidjson::Value& out, hxNode::Allocator& a,
-                                          request_rec* r);
-    // The container alone: the list with its counters.
-    static hxResult_t http_methods(uriParameters p, request_rec* r);
 
     class interface : public hxNode::Node<interface> {
     public:
         static constexpr const char* sHxModuleName = "interface-state - interface";
-        static constexpr unsigned kMethods = hxNode::kGet;
         static constexpr const char* kEntryName = "interface";
         static constexpr const char* kWrappers[] = {"ietf-interfaces:", "interfaces-state"};
 
@@ -93,38 +94,48 @@ public:
             int speedCode = 0;
             int operState = 0;
             unsigned index = 0;
+            bool withStatistics = false;  // the counters were read: the "statistics" leaf shows them
             rpcPortStatistics statistics{};
-            bool maskCreate = false;  // this request shows the counters
             uint32_t mask = 0;
         };
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
 
-        using Node<interface>::http_GET;
-        static hxResult_t http_GET(uriParameters p, bool all, rapidjson::Value& out, hxNode::Allocator& a,
-                                   request_rec* r);
+        // The GET restates the template's: the container shows the counters, which come with
+        // the interface's name; a query's key reads that one interface, a first token other
+        // than "fields" is 14 and a lone "fields" shows nothing.
         static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& out,
-                                                 hxNode::Allocator& a, request_rec* r = nullptr);
+                                                 hxNode::Allocator& a);
         static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& out, hxNode::Allocator& a,
                                             request_rec* r);
-        static hxResult_t getDataPerInterface(const std::string& key, const std::string& leaf,
-                                              std::vector<st_BllData>& list);
+        // The module root's read: the list without counters, whatever the query.
+        static hxResult_t listRead(uriParameters p, rapidjson::Value& out, hxNode::Allocator& a, request_rec* r);
+        static hxResult_t createJson_Statistics(const st_BllData& data, hxNode::Allocator& a,
+                                                rapidjson::Value& object);
         static hxResult_t _getData(const std::string& name, st_BllData& data);
-        static hxResult_t _getDataAndStatistics(const std::string& name, st_BllData& data);
-        static hxResult_t _getDataAll(std::vector<st_BllData>& list);
-        static hxResult_t _getDataAndStatisticsAll(std::vector<st_BllData>& list);
+        static hxResult_t _getDataAll(bool statistics, std::vector<st_BllData>& list);
         static hxResult_t _getInterfaceId(const std::string& name, unsigned& id);
-        static hxResult_t createJson_Statistics(std::string leaf, const st_BllData& data, bool all,
-                                                hxNode::Allocator& a, rapidjson::Value& object);
         static CLIENT* rpcInterfacesClient();
         static CLIENT* rpcVxBridgeClient();
 
     private:
-        static hxResult_t readOne(const std::string& name, bool statistics, st_BllData& data);
-        static hxResult_t readAll(bool statistics, std::vector<st_BllData>& list);
-        static hxResult_t readParameters(unsigned id, st_BllData& data);
-        static hxResult_t readDescription(unsigned id, st_BllData& data);
-        static hxResult_t readStatistics(unsigned id, st_BllData& data);
+        static hxResult_t readList(const std::string& key, bool statistics, std::vector<st_BllData>& list);
+        static hxResult_t readState(bool withType, st_BllData& data);
+        using Render = std::function<hxResult_t(const st_BllData&, rapidjson::Value&)>;
+        static hxResult_t answer(const std::vector<st_BllData>& list, rapidjson::Value& out, hxNode::Allocator& a,
+                                 const Render& render);
+    };
+};
+
+// The module root: its read is the state list (no counters), never the configuration list.
+class ietf_interfaces_root : public hxNode::Container<ietf_interfaces_root> {
+public:
+    static constexpr const char* sHxModuleName = "ietf_interfaces";
+    static constexpr bool kReadsWhateverMethod = true;
+    static constexpr const char* kWrappers[] = {"ietf-interfaces:"};
+    static constexpr hxNode::Child kChildren[] = {
+        {"interfaces-state", interfaces_state::interfacesState_, interfaces_state::interface::listRead},
+        {"interfaces", interfaces::interfaces_, nullptr},
     };
 };
 

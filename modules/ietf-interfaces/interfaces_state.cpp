@@ -58,9 +58,9 @@ void renderOper(const Data& d, rapidjson::Value& v, hxNode::Allocator&) {
 void renderIndex(const Data& d, rapidjson::Value& v, hxNode::Allocator&) { v.SetInt(static_cast<int>(d.index)); }
 void renderSpeed(const Data& d, rapidjson::Value& v, hxNode::Allocator&) { v.SetUint64(speedOfCode(d.speedCode)); }
 void renderStatistics(const Data& d, rapidjson::Value& v, hxNode::Allocator& a) {
-    if (!d.maskCreate) return;
+    if (!d.withStatistics) return;
     v.SetObject();
-    interfaces_state::interface::createJson_Statistics("", d, true, a, v);
+    interfaces_state::interface::createJson_Statistics(d, a, v);
 }
 
 // The walks pass over what the board does not show: with "CORD2" everything but Ethernet
@@ -70,16 +70,14 @@ bool shown(int type) {
     return type != RPC_IFC_TYPE_ETHERNET_OTHER;
 }
 
-hxResult_t fresh(const char* detail = "") {
-    hxResult_t r = hxResult(interfaces_state::interface::sHxModuleName);
-    r.detail = detail;
-    return r;
-}
-
 // A daemon refusal is 131 with its status and the given detail.
 hxResult_t refusedAs(hxResult_t res, const char* detail) {
     if (res.code == kInvalidInterface) res.detail = detail;
     return res;
+}
+
+bool has(const std::vector<std::string>& tokens, const char* token) {
+    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
 }  // namespace
@@ -89,27 +87,12 @@ hxResult_t refusedAs(hxResult_t res, const char* detail) {
 hxResult_t interfaces_state::interfacesState_(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(in[1], hxNode::kInterfaceListLevel);
     hxResult_t res = hxResult(sHxModuleName);
-    if (!p[1].empty() && !hxNode::decodeNameKey(p[1])) {
+    if (!p[1].empty() && !hxNode::decodeNameKey(p[1]))
         res.code = 17;
-        return res;
-    }
-    if (p[0].empty()) return http_methods(p, r);
-    if (p[0] == "interface") return interface::http_methods(p, r);
-    res.code = 14;
-    return res;
-}
-
-// An empty node name is what makes the container show the counters.
-hxResult_t interfaces_state::http_methods(uriParameters p, request_rec* r) { return interface::http_methods(p, r); }
-
-hxResult_t interfaces_state::interfacesState_all(uriParameters, rapidjson::Value& out, hxNode::Allocator& a,
-                                                 request_rec* r) {
-    uriParameters p;
-    p[0] = "interface";
-    rapidjson::Value value(rapidjson::kObjectType);
-    hxResult_t res = interface::http_GET(p, true, value, a, r);
-    if (res.code != 0) return res;
-    out.AddMember("interfaces-state", value, a);
+    else if (p[0].empty() || p[0] == interface::kEntryName)
+        return interface::http_methods(p, r);  // an empty node name shows the counters
+    else
+        res.code = 14;
     return res;
 }
 
@@ -139,12 +122,10 @@ const std::vector<Leaf<Data>>& interfaces_state::interface::leaves() {
     return table;
 }
 
-hxResult_t interfaces_state::interface::createJson_Statistics(std::string leaf, const st_BllData& data, bool all,
-                                                              hxNode::Allocator& a, rapidjson::Value& object) {
+hxResult_t interfaces_state::interface::createJson_Statistics(const st_BllData& data, hxNode::Allocator& a,
+                                                              rapidjson::Value& object) {
     const rpcPortStatistics& s = data.statistics;
-    auto add = [&](const char* name, rapidjson::Value v) {
-        if (all || leaf == name) object.AddMember(rapidjson::StringRef(name), v, a);
-    };
+    auto add = [&](const char* name, rapidjson::Value v) { object.AddMember(rapidjson::StringRef(name), v, a); };
     auto u32 = [](unsigned long x) { return rapidjson::Value(static_cast<unsigned>(x)); };
     auto u64 = [](u_quad_t x) { return rapidjson::Value(static_cast<uint64_t>(x)); };
     // The first counter is the daemon's discontinuity mark, a signed 32-bit value.
@@ -165,70 +146,62 @@ hxResult_t interfaces_state::interface::createJson_Statistics(std::string leaf, 
     return result();
 }
 
-// The module root's form: the node name must be the list's.
-hxResult_t interfaces_state::interface::http_GET(uriParameters p, bool all, rapidjson::Value& out,
-                                                 hxNode::Allocator& a, request_rec* r) {
-    if (p[0] != kEntryName) return fail(14, __LINE__);
-    return http_GET_uriParameters(p, all, out, a, r);
-}
-
 hxResult_t interfaces_state::interface::http_GET_uriParameters(uriParameters p, bool, rapidjson::Value& out,
-                                                               hxNode::Allocator& a, request_rec*) {
-    const bool container = p[0].empty();
+                                                               hxNode::Allocator& a) {
     const std::string& leaf = p[2];
     std::vector<st_BllData> list;
-    hxResult_t res = getDataPerInterface(p[1], container ? "statistics" : leaf, list);
+    hxResult_t res = readList(p[1], p[0].empty() || leaf == "statistics", list);
     if (res.code != 0) return res;
-    rapidjson::Value array(rapidjson::kArrayType);
-    for (st_BllData& data : list) {
-        rapidjson::Value entry(rapidjson::kObjectType);
-        if (leaf.empty()) {
-            data.maskCreate = container;
-            createJson("", data, true, a, entry);
-        } else if (leaf == "statistics") {
-            data.maskCreate = true;
-            createJson("name", data, false, a, entry);
-            createJson("statistics", data, false, a, entry);
-        } else {
-            createJson(leaf, data, false, a, entry);
-        }
-        array.PushBack(entry, a);
-    }
-    out.AddMember("interface", array, a);
-    return result();
+    // "statistics" comes with the name of its interface.
+    return answer(list, out, a, [&](const st_BllData& data, rapidjson::Value& entry) {
+        if (leaf == "statistics") createJson("name", data, false, a, entry);
+        return createJson(leaf, data, leaf.empty(), a, entry);
+    });
 }
 
 hxResult_t interfaces_state::interface::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& out,
                                                           hxNode::Allocator& a, request_rec* r) {
     std::vector<std::string> tokens;
     check_url_query_args(r, tokens, all);
-    const bool statistics = std::find(tokens.begin(), tokens.end(), "statistics") != tokens.end();
-    // The counters come with the name of their interface.
-    if (statistics && std::find(tokens.begin(), tokens.end(), "name") == tokens.end())
-        tokens.insert(tokens.begin() + 1, "name");
+    const bool statistics = has(tokens, "statistics");
+    if (statistics && !has(tokens, "name")) tokens.insert(tokens.begin() + 1, "name");
     std::vector<st_BllData> list;
-    hxResult_t res = getDataPerInterface(p[1], statistics ? "statistics" : "", list);
+    hxResult_t res = readList(p[1], statistics, list);
     if (res.code != 0) return res;
-    rapidjson::Value array(rapidjson::kArrayType);
-    for (st_BllData& data : list) {
-        rapidjson::Value entry(rapidjson::kObjectType);
+    return answer(list, out, a, [&](const st_BllData& data, rapidjson::Value& entry) {
         if (!tokens.empty() && tokens[0] != "fields") return fail(14, __LINE__);
-        if (tokens.empty()) createJson("", data, true, a, entry);
-        for (const std::string& token : tokens) {
-            if (token == "fields") continue;
-            if (token == "statistics") data.maskCreate = true;
-            createJson(token, data, all, a, entry);
-        }
+        if (tokens.empty()) return createJson("", data, true, a, entry);
+        for (const std::string& token : tokens)
+            if (token != "fields") createJson(token, data, all, a, entry);
+        return result();
+    });
+}
+
+hxResult_t interfaces_state::interface::listRead(uriParameters, rapidjson::Value& out, hxNode::Allocator& a,
+                                                 request_rec*) {
+    uriParameters p;
+    p[0] = kEntryName;
+    return http_GET_uriParameters(p, true, out, a);
+}
+
+// The entries are all read before any is shown: a failure answers no list.
+hxResult_t interfaces_state::interface::answer(const std::vector<st_BllData>& list, rapidjson::Value& out,
+                                               hxNode::Allocator& a, const Render& render) {
+    rapidjson::Value array(rapidjson::kArrayType);
+    for (const st_BllData& data : list) {
+        rapidjson::Value entry(rapidjson::kObjectType);
+        hxResult_t res = render(data, entry);
+        if (res.code != 0) return res;
         array.PushBack(entry, a);
     }
-    out.AddMember("interface", array, a);
+    out.AddMember(rapidjson::StringRef(kEntryName), array, a);
     return result();
 }
 
-hxResult_t interfaces_state::interface::getDataPerInterface(const std::string& key, const std::string& leaf,
-                                                            std::vector<st_BllData>& list) {
-    const bool statistics = leaf == "statistics";
-    if (key.empty()) return statistics ? _getDataAndStatisticsAll(list) : _getDataAll(list);
+// One interface by its name, which the board must show, or the whole list.
+hxResult_t interfaces_state::interface::readList(const std::string& key, bool statistics,
+                                                 std::vector<st_BllData>& list) {
+    if (key.empty()) return _getDataAll(statistics, list);
     if (isActive(kFeatureCord2)) {
         rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
         hxResult_t res = hxBll::interfaces::get_InterfaceType(key, type);
@@ -236,90 +209,76 @@ hxResult_t interfaces_state::interface::getDataPerInterface(const std::string& k
         if (!shown(type)) return fail(kInvalidInterface, __LINE__, "type");
     }
     st_BllData data;
-    hxResult_t res = statistics ? _getDataAndStatistics(key, data) : _getData(key, data);
+    data.withStatistics = statistics;
+    hxResult_t res = _getData(key, data);
     if (res.code == 0) list.push_back(data);
     return res;
 }
 
 hxResult_t interfaces_state::interface::_getInterfaceId(const std::string& name, unsigned& id) {
-    hxResult_t res = hxRpcCall(
-        fresh("name"), INTERFACE_PROG, rpcInterfacesClient,
+    return hxRpcCall(
+        result("name"), INTERFACE_PROG, rpcInterfacesClient,
         [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); },
         [](const rpcIfcResultId* reply) { return static_cast<int>(reply->code); }, kInvalidInterface,
         [&](const rpcIfcResultId* reply) { id = reply->id; });
-    return res;
 }
 
-hxResult_t interfaces_state::interface::readParameters(unsigned id, st_BllData& data) {
-    return refusedAs(hxRpcCall(
-                         fresh(), INTERFACE_PROG, rpcInterfacesClient,
-                         [&](CLIENT* c) { return rpc_interface_parameters_get_1(id, c); },
-                         [](const rpcIfcResultIntfParameters* reply) { return static_cast<int>(reply->code); },
-                         kInvalidInterface,
-                         [&](const rpcIfcResultIntfParameters* reply) {
-                             data.adminState = reply->adminMode;
-                             data.speedCode = reply->phyMode2;
-                             data.operState = reply->linkStatus;
-                         }),
-                     "admin-status");
-}
-
-hxResult_t interfaces_state::interface::readDescription(unsigned id, st_BllData& data) {
-    return refusedAs(hxRpcCall(
-                         fresh(), INTERFACE_PROG, rpcInterfacesClient,
-                         [&](CLIENT* c) { return rpc_interface_description_get_1(id, c); },
-                         [](const rpcIfcResultDescription* reply) { return static_cast<int>(reply->code); },
-                         kInvalidInterface,
-                         [&](const rpcIfcResultDescription* reply) {
-                             data.description = reply->description ? reply->description : "";
-                         }),
-                     "description");
-}
-
-hxResult_t interfaces_state::interface::readStatistics(unsigned id, st_BllData& data) {
-    return hxRpcCall(
-        fresh(), BRIDGE_PROG, rpcVxBridgeClient, [&](CLIENT* c) { return rpc_get_port_stat_1(id, c); },
-        [](const rpcResultPortStatistics* reply) { return static_cast<int>(reply->result); }, kPortStatistics,
-        [&](const rpcResultPortStatistics* reply) { data.statistics = reply->stats; });
-}
-
-hxResult_t interfaces_state::interface::readOne(const std::string& name, bool statistics, st_BllData& data) {
-    data = st_BllData{};
-    unsigned id = 0;
-    hxResult_t res = _getInterfaceId(name, id);
-    if (res.code == 0) res = readParameters(id, data);
-    if (res.code == 0) {
-        rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
+// One entry's states, its type (where the caller lacks it), its counters (where asked) and its
+// description, in this order: the first refusal answers.
+hxResult_t interfaces_state::interface::readState(bool withType, st_BllData& data) {
+    const unsigned id = data.index;
+    hxResult_t res = refusedAs(
+        hxRpcCall(
+            result(), INTERFACE_PROG, rpcInterfacesClient,
+            [&](CLIENT* c) { return rpc_interface_parameters_get_1(id, c); },
+            [](const rpcIfcResultIntfParameters* reply) { return static_cast<int>(reply->code); }, kInvalidInterface,
+            [&](const rpcIfcResultIntfParameters* reply) {
+                data.adminState = reply->adminMode;
+                data.speedCode = reply->phyMode2;
+                data.operState = reply->linkStatus;
+            }),
+        "admin-status");
+    if (res.code == 0 && withType)
         res = refusedAs(hxRpcCall(
-                            fresh(), INTERFACE_PROG, rpcInterfacesClient,
+                            result(), INTERFACE_PROG, rpcInterfacesClient,
                             [&](CLIENT* c) { return rpc_interface_type_get_1(id, c); },
                             [](const rpcIfcResultType* reply) { return static_cast<int>(reply->code); },
-                            kInvalidInterface, [&](const rpcIfcResultType* reply) { type = reply->type; }),
+                            kInvalidInterface, [&](const rpcIfcResultType* reply) { data.type = reply->type; }),
                         "type");
-        data.type = type;
-    }
-    if (res.code == 0 && statistics) res = readStatistics(id, data);
-    if (res.code == 0) res = readDescription(id, data);
-    data.name = name;
-    data.index = id;
+    if (res.code == 0 && data.withStatistics)
+        res = hxRpcCall(
+            result(), BRIDGE_PROG, rpcVxBridgeClient, [&](CLIENT* c) { return rpc_get_port_stat_1(id, c); },
+            [](const rpcResultPortStatistics* reply) { return static_cast<int>(reply->result); }, kPortStatistics,
+            [&](const rpcResultPortStatistics* reply) { data.statistics = reply->stats; });
+    if (res.code == 0)
+        res = refusedAs(hxRpcCall(
+                            result(), INTERFACE_PROG, rpcInterfacesClient,
+                            [&](CLIENT* c) { return rpc_interface_description_get_1(id, c); },
+                            [](const rpcIfcResultDescription* reply) { return static_cast<int>(reply->code); },
+                            kInvalidInterface,
+                            [&](const rpcIfcResultDescription* reply) {
+                                data.description = reply->description ? reply->description : "";
+                            }),
+                        "description");
     return res;
 }
 
+// The counters are read where data.withStatistics is set.
 hxResult_t interfaces_state::interface::_getData(const std::string& name, st_BllData& data) {
-    return readOne(name, false, data);
+    data.name = name;
+    hxResult_t res = _getInterfaceId(name, data.index);
+    return res.code == 0 ? readState(true, data) : res;
 }
 
-hxResult_t interfaces_state::interface::_getDataAndStatistics(const std::string& name, st_BllData& data) {
-    return readOne(name, true, data);
-}
-
-// The daemon's list by position, bounded like every walk.
-hxResult_t interfaces_state::interface::readAll(bool statistics, std::vector<st_BllData>& list) {
+// The daemon's list by position, bounded like every walk. Not the template's walk: the list
+// call answers name, index and type at once, which walkKeys would read again per entry.
+hxResult_t interfaces_state::interface::_getDataAll(bool statistics, std::vector<st_BllData>& list) {
     for (unsigned position = 0; position < hxNode::kMaxWalkSteps; ++position) {
         st_BllData data;
+        data.withStatistics = statistics;
         bool end = false;
         hxResult_t res = hxRpcCall(
-            fresh(), INTERFACE_PROG, rpcInterfacesClient,
+            result(), INTERFACE_PROG, rpcInterfacesClient,
             [&](CLIENT* c) { return rpc_interface_list_iterate_1(position, c); }, hxNoStatus, 0,
             [&](const rpcIfcResultInterface* reply) {
                 end = reply->code != RPC_IFC_OK;
@@ -330,19 +289,11 @@ hxResult_t interfaces_state::interface::readAll(bool statistics, std::vector<st_
         if (res.code != 0) return res;
         if (end) break;
         if (!shown(data.type)) continue;
-        res = readParameters(data.index, data);
-        if (res.code == 0 && statistics) res = readStatistics(data.index, data);
-        if (res.code == 0) res = readDescription(data.index, data);
+        res = readState(false, data);
         if (res.code != 0) return res;
         list.push_back(data);
     }
-    return fresh();
-}
-
-hxResult_t interfaces_state::interface::_getDataAll(std::vector<st_BllData>& list) { return readAll(false, list); }
-
-hxResult_t interfaces_state::interface::_getDataAndStatisticsAll(std::vector<st_BllData>& list) {
-    return readAll(true, list);
+    return result();
 }
 
 }  // namespace ietf_interfaces

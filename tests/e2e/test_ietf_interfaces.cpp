@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,15 @@ TEST_F(InterfacesTest, ConfigurationListAndOneInterfaceByKey) {
 
     EXPECT_EQ(get("ietf-interfaces:interfaces/interface?name;type"),
               error(500, 13, 0, "interfaces - interface: Invalid HTTP URL query filter; "));
+    // A refused query reads no interface: a daemon that refuses the read does not hide the 13.
+    sim().clearCalls();
+    sim().onReply<rpcIfcResultDescription>(INTERFACE_PROG, RPC_INTERFACE_DESCRIPTION_GET,
+                                           [](rpcIfcResultDescription& d) { d.code = RPC_IFC_NOT_FOUND; });
+    EXPECT_EQ(get("ietf-interfaces:interfaces/interface?name"),
+              error(500, 13, 0, "interfaces - interface: Invalid HTTP URL query filter; "));
+    const auto read = procedures(INTERFACE_PROG);
+    EXPECT_EQ(std::count(read.begin(), read.end(), RPC_INTERFACE_DESCRIPTION_GET), 0);
+    sim().clearFaults();
     EXPECT_EQ(get("ietf-interfaces:interfaces/interface=ge9%2F9"),
               error(400, 132, 2, "BLL interfaces: Error getting interface data. 'Interface'; "));
     EXPECT_EQ(get("ietf-interfaces:interfaces/port"), error(400, 14, 0, "interfaces: URL has invalid file path; "));
