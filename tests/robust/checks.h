@@ -1,0 +1,19 @@
+// What every reply must be: a success, the module's RESTCONF error document with a status its
+// error table gives for the code it names, or Apache's own refusal of a request line that
+// never reached the module.
+#pragma once
+
+#include <string>
+
+#include "client.h"
+
+namespace robust {
+
+// Empty when the reply conforms; otherwise what is wrong with it. `secret` must appear
+// nowhere in the reply.
+std::string replyFault(const Request& request, const Response& response, const std::string& secret);
+
+// True for the exact reply of a module name that the dispatcher knows but does not serve yet.
+bool isNotServedYet(const Response& response);
+
+}  // namespace robust

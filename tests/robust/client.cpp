@@ -1,0 +1,81 @@
+#include "client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+
+namespace robust {
+
+namespace {
+
+size_t collectBody(char* data, size_t size, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(data, size * n);
+    return size * n;
+}
+
+size_t collectHeader(char* data, size_t size, size_t n, void* out) {
+    std::string line(data, size * n);
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && value.front() == ' ') value.erase(value.begin());
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
+        (*static_cast<std::map<std::string, std::string>*>(out))[name] = value;
+    }
+    return size * n;
+}
+
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+Client::Client(std::string origin, std::string cookie, long timeoutSeconds)
+    : origin_(std::move(origin)), cookie_(std::move(cookie)), timeoutSeconds_(timeoutSeconds), curl_(curl_easy_init()) {
+    if (!curl_) throw std::runtime_error("curl_easy_init");
+}
+
+Client::~Client() { curl_easy_cleanup(curl_); }
+
+Response Client::send(const Request& request) {
+    // Reset clears the options of the previous request but keeps its connection.
+    curl_easy_reset(curl_);
+    Response out;
+    const std::string url = origin_ + request.target;
+    curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (request.method == "HEAD") curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    if (request.hasBody) {
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, request.body.data());
+        // No "Expect: 100-continue" round trip for large bodies: the server gets them whole.
+        curl_slist* l = curl_slist_append(nullptr, "Expect:");
+        l = curl_slist_append(l, "Content-Type: application/yang-data+json");
+        headers.reset(l);
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers.get());
+    }
+    if (!cookie_.empty()) curl_easy_setopt(curl_, CURLOPT_COOKIE, ("session=" + cookie_).c_str());
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &out.body);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &out.headers);
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, timeoutSeconds_);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    CURLcode rc = curl_easy_perform(curl_);
+    if (rc != CURLE_OK) {
+        out.transportError = curl_easy_strerror(rc);
+        return out;
+    }
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &out.status);
+    auto ct = out.headers.find("content-type");
+    if (ct != out.headers.end()) out.contentType = ct->second;
+    return out;
+}
+
+}  // namespace robust

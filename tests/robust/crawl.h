@@ -1,0 +1,60 @@
+// Discovery: which of the dispatcher's module names are served, and each served module's tree
+// as its GET replies show it (containers, lists, entries, leaves), so that modules served
+// later are covered without a table of their paths here.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runner.h"
+
+namespace robust {
+
+// A path under "/restconf/data/" whose GET answered 200.
+struct Node {
+    std::string path;    // "ietf-interfaces:interfaces/interface=ge0%2F1"
+    std::string value;   // the node's JSON in the reply (compact), empty when not found
+    bool list = false;   // a list: its entries are "<path>=<key>"
+    bool entry = false;  // the last segment names a key
+    std::vector<std::string> members;  // member names of the node's object (a leaf: its own name)
+};
+
+struct Module {
+    std::string name;
+    std::vector<Node> nodes;
+    // Member name -> JSON kinds seen for it anywhere in the module's replies.
+    std::map<std::string, std::set<std::string>> memberKinds;
+    // What a snapshot reads: the root, its top nodes and the lists.
+    std::vector<std::string> snapshotPaths;
+};
+
+struct CrawlLimits {
+    size_t maxNodes = 120;          // per module
+    size_t maxEntriesPerList = 3;   // first, middle and last entry
+    size_t maxLeavesPerNode = 6;    // 0: all
+    size_t maxDepth = 10;
+};
+
+// The fixed module names of the dispatcher.
+const std::vector<std::string>& dispatcherModules();
+
+// Probes every name; a module answering "not served" goes into `skipped`.
+std::vector<Module> discover(Runner& runner, const CrawlLimits& limits, std::vector<std::string>& skipped);
+
+// JSON kind of a value: "string", "int", "number", "bool", "null", "object", "array".
+std::string jsonKind(const std::string& compact);
+
+// Percent-encodes everything but unreserved characters ("/" becomes %2F).
+std::string encodeKey(const std::string& key);
+
+// State of a module as GETs of its snapshot paths show it: "<path>#<pointer>" -> value.
+using Snapshot = std::map<std::string, std::string>;
+// Key of a snapshot that a GET without a reply left incomplete: not to be compared.
+inline const std::string kUnreadable = "!unreadable";
+Snapshot snapshot(Runner& runner, const Module& module);
+// Keys whose values differ between the two (present in one only, or different).
+std::set<std::string> differences(const Snapshot& a, const Snapshot& b, const std::set<std::string>& ignore);
+
+}  // namespace robust

@@ -1,0 +1,326 @@
+// Robustness run: discovers the served modules and their trees from GET replies, sends every
+// kind of broken request at them through Apache to the stand-in daemons, and checks that no
+// worker dies, that every reply is a success or the module's error document, that a refused
+// write leaves the module's state as it was, and that the worker's resident size stays flat.
+//
+//   robust_harness [--seed N] [--requests N] [--minutes M] [--max-nodes N] [--leaves N]
+//                  [--rss-bound-kib N] [--timeout S] [--trace KINDS]
+//
+// The seed comes from --seed, else from ROBUST_SEED, else at random; it is printed first.
+// Exit status 0 when nothing was found, 1 when something was, 2 for a bad argument.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "checks.h"
+#include "client.h"
+#include "crawl.h"
+#include "e2e.h"
+#include "mutations.h"
+#include "runner.h"
+#include "watch.h"
+
+namespace {
+
+using namespace robust;
+using Clock = std::chrono::steady_clock;
+
+// The read-write user of the default node, as the end-to-end suites sign in.
+const char* const kUser = "admin";
+const char* const kPassword = "Gp0n-admin!";
+
+struct Options {
+    unsigned long long seed = 0;
+    bool seedGiven = false;
+    size_t requests = 1500;
+    bool requestsGiven = false;
+    double minutes = 0.75;
+    size_t maxNodes = 60;
+    size_t leaves = 4;
+    long rssBoundKiB = 4096;
+    long timeoutSeconds = 30;
+    std::string trace;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* v = argv[++i];
+        char* end = nullptr;
+        if (a == "--seed") {
+            o.seed = std::strtoull(v, &end, 10);
+            o.seedGiven = true;
+        } else if (a == "--requests") {
+            o.requests = std::strtoull(v, &end, 10);
+            o.requestsGiven = true;
+        } else if (a == "--minutes") {
+            o.minutes = std::strtod(v, &end);
+        } else if (a == "--max-nodes") {
+            o.maxNodes = std::strtoull(v, &end, 10);
+        } else if (a == "--leaves") {
+            o.leaves = std::strtoull(v, &end, 10);
+        } else if (a == "--rss-bound-kib") {
+            o.rssBoundKiB = std::strtol(v, &end, 10);
+        } else if (a == "--trace") {
+            o.trace = v;
+            end = const_cast<char*>(v) + std::strlen(v);
+        } else if (a == "--timeout") {
+            o.timeoutSeconds = std::strtol(v, &end, 10);
+        } else {
+            return false;
+        }
+        if (end == v || *end != '\0') return false;
+    }
+    if (!o.seedGiven) {
+        if (const char* env = std::getenv("ROBUST_SEED")) {
+            o.seed = std::strtoull(env, nullptr, 10);
+        } else {
+            o.seed = (static_cast<unsigned long long>(std::random_device{}()) << 32) ^ std::random_device{}();
+        }
+    }
+    // A long run is bounded by its time; the count only guards against a runaway.
+    if (o.minutes > 1 && !o.requestsGiven) o.requests = 10000000;
+    return o.minutes > 0 && o.minutes <= 24 * 60 && o.requests > 0;
+}
+
+void printModules(const std::vector<Module>& modules, const std::vector<std::string>& skipped) {
+    for (const auto& m : modules) {
+        size_t lists = 0, entries = 0, leaves = 0;
+        for (const auto& n : m.nodes) {
+            lists += n.list;
+            entries += n.entry && n.path.find('/', n.path.rfind('=')) == std::string::npos;
+            leaves += n.value.size() > 0 && n.value[0] != '{' && n.value[0] != '[';
+        }
+        std::printf("served %-28s %3zu nodes (%zu lists, %zu entries, %zu leaves), %zu member names, %zu snapshot GETs\n",
+                    m.name.c_str(), m.nodes.size(), lists, entries, leaves, m.memberKinds.size(), m.snapshotPaths.size());
+    }
+    for (const auto& s : skipped) std::printf("not served (code 19): %s\n", s.c_str());
+}
+
+// Lines of at most 3 keys with their values before and after.
+std::string changeText(const std::set<std::string>& keys, const Snapshot& before, const Snapshot& after) {
+    std::string out;
+    size_t n = 0;
+    for (const auto& k : keys) {
+        if (n++ == 3) {
+            out += " ...";
+            break;
+        }
+        auto b = before.find(k);
+        auto a = after.find(k);
+        out += " [" + k + ": " + (b == before.end() ? "(absent)" : printable(b->second, 80)) + " -> " +
+               (a == after.end() ? "(absent)" : printable(a->second, 80)) + "]";
+    }
+    return out;
+}
+
+// Before the first resident size sample the worker threads must have served the biggest
+// requests: a thread's pools and allocator arena keep what its largest request took (some
+// 4 MB after a 100,000-level body is parsed), so RSS climbs until each thread has met such
+// requests, over several hundred of them. One round sends each big-body request of the plan
+// once over one kept-alive connection, as the run does. Replies are not checked here; the
+// run sends the same requests.
+void warmUpRound(Client& client, const std::vector<Request>& plan) {
+    for (const auto& planned : plan) {
+        if (planned.big == Request::Big::None) continue;
+        Request r = planned;
+        materialize(r);
+        client.send(r);
+    }
+}
+
+int run(const Options& o) {
+    std::printf("robust_harness: seed %llu (repeat with --seed %llu), at most %zu requests or %.2f minutes\n", o.seed,
+                o.seed, o.requests, o.minutes);
+    std::fflush(stdout);
+    Rpcbind rpcbind;
+    // Ten-kilobyte segments and keys must reach the module, not stop at Apache's request line.
+    e2e::Stack stack({"LimitRequestLine 65536"});
+    // The time counts from here: waiting for the daemons' registrations is not the run.
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(static_cast<long long>(o.minutes * 60000));
+    ApacheWatch watch(stack.apache.runDir() + "/error.log", stack.apache.pid());
+    Client client(stack.apache.url(""), sessionCookie(kUser, kPassword), o.timeoutSeconds);
+    Runner runner(client, watch, kPassword);
+    runner.trace(o.trace);
+
+    CrawlLimits limits;
+    limits.maxNodes = o.maxNodes;
+    limits.maxLeavesPerNode = o.leaves;
+    std::vector<std::string> skipped;
+    std::vector<Module> modules = discover(runner, limits, skipped);
+    printModules(modules, skipped);
+    if (modules.empty()) {
+        std::printf("FAULT: no module is served\n");
+        return 1;
+    }
+    std::map<std::string, const Module*> byName;
+    for (const auto& m : modules) byName[m.name] = &m;
+
+    // Values that change by themselves (clocks, uptime) are left out of the comparisons.
+    std::map<std::string, Snapshot> current;
+    std::map<std::string, std::set<std::string>> moving;
+    for (const auto& m : modules) current[m.name] = snapshot(runner, m);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (const auto& m : modules) {
+        Snapshot again = snapshot(runner, m);
+        moving[m.name] = differences(current[m.name], again, {});
+        current[m.name] = again;
+    }
+
+    std::mt19937_64 rng(o.seed);
+    std::vector<Request> plan = mutations(modules, rng);
+    std::printf("planned %zu distinct mutations; discovery and snapshots took %zu requests\n", plan.size(),
+                runner.requests());
+    std::fflush(stdout);
+
+    // Rounds until three in a row add less than 512 KiB in all, for at most a fifth of the run.
+    const auto warmStart = Clock::now();
+    const auto warmDeadline = warmStart + (deadline - warmStart) / 5;
+    std::vector<long> rss{watch.workerRssKiB()};
+    Client warmClient(stack.apache.url(""), sessionCookie(kUser, kPassword), o.timeoutSeconds);
+    while (Clock::now() < warmDeadline && (rss.size() < 4 || rss.back() - rss[rss.size() - 4] >= 512)) {
+        warmUpRound(warmClient, plan);
+        rss.push_back(watch.workerRssKiB());
+    }
+    const long rssRound = rss.back();
+    const int rounds = static_cast<int>(rss.size()) - 1;
+    Request warm;
+    warm.kind = "warm-up";
+    runner.checkLog(warm, Response{});
+    std::printf("warm-up: %d round(s) of the big bodies, %.1f s, worker VmRSS %ld KiB\n", rounds,
+                std::chrono::duration<double>(Clock::now() - warmStart).count(), rssRound);
+    // Even after the rounds above RSS keeps climbing for a thousand or so mutations, as
+    // replies built between the big bodies fragment the arenas; it then stays flat. The first
+    // sample is taken after half the requests or a third of the time, whichever comes first.
+    size_t warmup = 0;
+    const auto warmTime = Clock::now() + (deadline - Clock::now()) / 3;
+    long rssWarm = -1;
+    size_t sent = 0, writes = 0, refusedWrites = 0, passes = 1, idx = 0;
+    Request last;
+    Response lastReply;
+    auto lastProgress = Clock::now();
+    while (sent < o.requests && Clock::now() < deadline) {
+        if (idx == plan.size()) {
+            plan = mutations(modules, rng);
+            idx = 0;
+            ++passes;
+        }
+        Request r = std::move(plan[idx++]);
+        materialize(r);
+        const Module& module = *byName[r.module];
+        const bool write = isWrite(r);
+        if (write && !current.count(module.name)) current[module.name] = snapshot(runner, module);
+
+        Response reply = runner.send(r);
+        ++sent;
+        if (write) {
+            ++writes;
+            Snapshot after = snapshot(runner, module);
+            const bool refused = !reply.transportError.empty() || reply.status != 200;
+            refusedWrites += refused;
+            // A body over 1 MiB is refused whole; a module that ignores the body (a root
+            // read whatever the method) may answer 200, but must change nothing either.
+            const bool overLimit = r.body.size() > 1024 * 1024;
+            const bool comparable = !current[module.name].count(kUnreadable) && !after.count(kUnreadable);
+            if ((refused || overLimit) && comparable) {
+                const auto changed = differences(current[module.name], after, moving[module.name]);
+                if (!changed.empty())
+                    runner.report(std::string(refused ? "state changed by a refused write:"
+                                                      : "state changed by a body over 1 MiB:") +
+                                      changeText(changed, current[module.name], after),
+                                  r, reply);
+            }
+            if (!refused) {
+                // A change that was made may show in other modules too: take theirs afresh.
+                for (auto it = current.begin(); it != current.end();)
+                    it = it->first == module.name ? std::next(it) : current.erase(it);
+            }
+            current[module.name] = std::move(after);
+        }
+        if (warmup == 0 && (sent >= o.requests / 2 || Clock::now() >= warmTime)) {
+            warmup = sent;
+            rssWarm = watch.workerRssKiB();
+            runner.measureGrowth();
+        }
+        if (sent % 500 == 0) {
+            // The daemons' call log and the syslog sink would grow without end in a long run.
+            stack.sim.clearCalls();
+            for (const auto& line : stack.syslog.lines())
+                if (line.text.find(kPassword) != std::string::npos) runner.report("the password in syslog: " + line.text, r, reply);
+            stack.syslog.clear();
+        }
+        if (Clock::now() - lastProgress > std::chrono::seconds(10)) {
+            lastProgress = Clock::now();
+            std::printf("... %zu mutations, %zu requests, %zu findings, worker VmRSS %ld KiB\n", sent,
+                        runner.requests(), runner.findings().size(), watch.workerRssKiB());
+            std::fflush(stdout);
+        }
+        last = std::move(r);
+        last.body = printable(last.body, 300);
+        lastReply = std::move(reply);
+    }
+    // A worker that died on the last request is noticed by the parent within a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    runner.checkLog(last, lastReply);
+    const long rssEnd = watch.workerRssKiB();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    std::printf("\n%zu mutations (%zu writes, %zu refused) in %zu pass(es) of the plan, %zu HTTP requests in all, "
+                "%.1f s\n",
+                sent, writes, refusedWrites, passes, runner.requests(), seconds);
+    std::printf("statuses:");
+    for (const auto& [status, n] : runner.statuses()) std::printf(" %ld:%zu", status, n);
+    std::printf("  (-1: no reply)\n");
+    std::printf("Apache worker VmRSS: %ld KiB after %zu mutations, %ld KiB at the end; growth %ld KiB (bound %ld)\n",
+                rssWarm, warmup, rssEnd, rssEnd - rssWarm, o.rssBoundKiB);
+    // A short run ends before the arenas have settled: it reports the figures only.
+    const bool enforceRss = o.minutes >= 2 && sent >= 2 * warmup;
+    if (!enforceRss) std::printf("(resident size bound not enforced in a run under 2 minutes)\n");
+    if (enforceRss && rssWarm > 0 && rssEnd > 0 && rssEnd - rssWarm > o.rssBoundKiB) {
+        Request none;
+        none.kind = "resident size";
+        runner.report("worker resident size grew by " + std::to_string(rssEnd - rssWarm) + " KiB", none, Response{});
+    }
+    if (rssWarm <= 0 || rssEnd <= 0) std::printf("FAULT: worker resident size not measured\n");
+    std::vector<std::pair<long, std::string>> growers;
+    for (const auto& [kind, kib] : runner.growth()) growers.emplace_back(kib, kind);
+    std::sort(growers.rbegin(), growers.rend());
+    if (!growers.empty()) std::printf("resident size gained during requests, by mutation class:");
+    for (size_t i = 0; i < growers.size() && i < 8; ++i)
+        std::printf(" %s +%ld KiB;", growers[i].second.c_str(), growers[i].first);
+    if (!growers.empty()) std::printf("\n");
+
+    std::map<std::string, size_t> kinds;
+    for (const auto& f : runner.findings()) ++kinds[f.what.substr(0, f.what.find(':'))];
+    std::printf("%zu findings\n", runner.findings().size());
+    for (const auto& [what, n] : kinds) std::printf("  %zu x %s\n", n, what.c_str());
+    std::printf("seed %llu\n", o.seed);
+    return runner.findings().empty() && rssWarm > 0 && rssEnd > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: %s [--seed N] [--requests N] [--minutes M] [--max-nodes N] [--leaves N] "
+                     "[--rss-bound-kib N] [--timeout S] [--trace crawl,probe,...|*]\n",
+                     argv[0]);
+        return 2;
+    }
+    try {
+        return run(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "robust_harness: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,128 @@
+#include "watch.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace robust {
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+// Numeric field of a /proc/<pid>/status text, -1 when absent.
+long statusField(const std::string& status, const std::string& name) {
+    size_t at = status.find("\n" + name + ":");
+    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + name.size() + 2);
+}
+
+bool processNamed(const char* name) {
+    std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
+    if (!proc) return false;
+    while (dirent* e = readdir(proc.get())) {
+        std::string comm = readFile(std::string("/proc/") + e->d_name + "/comm");
+        if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+        if (comm == name) return true;
+    }
+    return false;
+}
+
+bool portAccepts(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::vector<std::string> ApacheWatch::newCrashLines() {
+    std::vector<std::string> out;
+    std::ifstream in(path_);
+    if (!in) return out;
+    in.seekg(offset_);
+    std::string line;
+    // A line still being written is read again next time.
+    while (in.peek() != EOF) {
+        std::streampos start = in.tellg();
+        if (!std::getline(in, line) || in.eof()) {
+            in.clear();
+            in.seekg(start);
+            break;
+        }
+        offset_ = in.tellg();
+        if (line.find("exit signal") != std::string::npos || line.find("Segmentation fault") != std::string::npos ||
+            line.find("AH00052") != std::string::npos)
+            out.push_back(line);
+    }
+    return out;
+}
+
+pid_t ApacheWatch::worker() const {
+    std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
+    if (!proc) return -1;
+    while (dirent* e = readdir(proc.get())) {
+        const std::string status = readFile(std::string("/proc/") + e->d_name + "/status");
+        if (statusField(status, "PPid") == parent_) return static_cast<pid_t>(std::atol(e->d_name));
+    }
+    return -1;
+}
+
+long ApacheWatch::workerRssKiB() {
+    // The worker found last time, while it is still the parent's child.
+    std::string status = cached_ > 0 ? readFile("/proc/" + std::to_string(cached_) + "/status") : "";
+    if (statusField(status, "PPid") != parent_) {
+        cached_ = worker();
+        status = cached_ > 0 ? readFile("/proc/" + std::to_string(cached_) + "/status") : "";
+    }
+    return statusField(status, "VmRSS");
+}
+
+Rpcbind::Rpcbind() {
+    if (processNamed("rpcbind")) return;
+    mkdir("/run/rpcbind", 0755);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+        execl("/usr/sbin/rpcbind", "rpcbind", "-f", "-w", static_cast<char*>(nullptr));
+        execlp("rpcbind", "rpcbind", "-f", "-w", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 100 && !portAccepts(111); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!portAccepts(111)) throw std::runtime_error("rpcbind did not start");
+}
+
+Rpcbind::~Rpcbind() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status;
+    waitpid(pid_, &status, 0);
+}
+
+}  // namespace robust

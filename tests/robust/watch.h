@@ -1,0 +1,45 @@
+// What the harness watches on the Apache side: new lines of its error log that tell of a worker
+// that died, the worker process (the parent's only child) and its resident size.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace robust {
+
+class ApacheWatch {
+public:
+    ApacheWatch(std::string errorLogPath, pid_t parent) : path_(std::move(errorLogPath)), parent_(parent) {}
+
+    // Lines appended to the error log since the last call that tell of a crashed worker.
+    std::vector<std::string> newCrashLines();
+
+    // The worker process, -1 while there is none.
+    pid_t worker() const;
+    // VmRSS of the worker in KiB, -1 when unknown.
+    long workerRssKiB();
+
+private:
+    std::string path_;
+    pid_t parent_;
+    long long offset_ = 0;
+    pid_t cached_ = -1;
+};
+
+// rpcbind for the daemons' registrations: started (in the foreground, as a child of this
+// process) when none runs, and stopped with the object only then.
+class Rpcbind {
+public:
+    Rpcbind();
+    ~Rpcbind();
+    Rpcbind(const Rpcbind&) = delete;
+    Rpcbind& operator=(const Rpcbind&) = delete;
+    bool started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace robust
