@@ -355,6 +355,8 @@ public:
     // ---- DELETE ------------------------------------------------------------------------
 
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
+        // A leaf of an entry is no entry: removing the entry for it would remove more than asked.
+        if (C::kForm == Form::GenB && C::kKey != KeyKind::None && !p[2].empty()) return fail(12, __LINE__, p[2].c_str());
         if (!p[1].empty() || C::kForm == Form::GenA) {
             Key key;
             if constexpr (C::kForm == Form::GenA) {

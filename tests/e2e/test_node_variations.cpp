@@ -135,6 +135,8 @@ TEST_F(NodeVariationsTest, CompositeWritesTakeEachPartFromTheUrlOrTheBody) {
     sim().clearCalls();
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1"),
               error(404, 41, 0, "Example PTP port: Missing profile name 'port'; "));
+    EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3/interface"),
+              error(501, 12, 0, "Example PTP port: HTTP method not supported 'interface'; "));
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3"), kDone);
     EXPECT_EQ(request("DELETE", "example:ptp-ports",
                       R"([{"instance": 2, "port": 3}, {"port": 1}, {"instance": 2, "port": 4}])"),
