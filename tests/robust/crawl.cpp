@@ -136,6 +136,8 @@ const std::vector<EntryPoint>& entryPoints() {
         {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})"},
         {"ietf-restconf-monitoring:restconf-state/streams", nullptr},
         {"QN4751-NGN-PROXY-MIB:QN4751-NGN-PROXY-MIB/alarmTable", nullptr},
+        // Its top container answers an empty body; the router below it is the target.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB", nullptr},
     };
     return points;
 }
@@ -214,7 +216,8 @@ struct Crawler {
     void take(const std::string& path, const Response& r) {
         rapidjson::Document doc;
         doc.Parse(r.body.c_str(), r.body.size());
-        if (doc.HasParseError()) return;
+        // An entry point that answers an empty body is a target with nothing to descend into.
+        if (doc.HasParseError() && !(r.body.empty() && entryPoint(path))) return;
         noteKinds(doc, module);
         Node node;
         node.path = path;

@@ -1,0 +1,180 @@
+// VELMARON-MSAN-MIB end to end: the module entry, the top container and the table router.
+// Nodes whose classes are not built yet answer "URL currently not supported" under their own
+// name, which shows the router reached the node's class and no other.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apache.h"
+#include "e2e.h"
+#include "http.h"
+#include "sim.h"
+
+namespace {
+
+using e2e::error;
+using e2e::ok;
+
+using Stack = e2e::Stack;
+
+const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
+const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB";
+const std::string kEmptyModule = R"({"VELMARON-MSAN-MIB:":{"VELMARON-MSAN-MIB":{}}})";
+const Reply kEmptySuccess{200, "text/html", ""};
+
+// Every node name below the top container.
+const char* const kNodeNames[] = {
+    "msanAcsGlobal",
+    "msanAuthenticationListTable",
+    "msanBoardConfTable",
+    "msanCpu",
+    "msanCpuDetailTable",
+    "msanDhcpRaGlobal",
+    "msanDiagnosticsExtAlrSensorTable",
+    "msanDiagnosticsTempTable",
+    "msanErrorDisableGlobal",
+    "msanDiskTable",
+    "msanErrorDisablePortTable",
+    "msanFtpServerGlobal",
+    "msanIgmpSnoopingGlobal",
+    "msanIpAclRuleTable",
+    "msanL2cpProfileProtocolTable",
+    "msanL2cpProfileTable",
+    "msanL2cpProtocolTable",
+    "msanMacAclRuleTable",
+    "msanMemory",
+    "msanMulticastAccessListGroupTable",
+    "msanMulticastAccessListIntfTable",
+    "msanMulticastAccessListTable",
+    "msanMulticastGroupTable",
+    "msanMulticastProfileStaticGroupTable",
+    "msanMulticastProfileTable",
+    "msanNetworkGlobal",
+    "msanOltGlobal",
+    "msanOltOnuPortStatTable",
+    "msanOltPortStatTable",
+    "msanOltPortSumStatTable",
+    "msanOltPortTable",
+    "msanOltProtectSwitchPairTable",
+    "msanOnuBlackListTable",
+    "msanOnuCfgAttributeTable",
+    "msanOnuCfgTable",
+    "msanOnuDefaultConfigFileTable",
+    "msanOnuFlowProfileTable",
+    "msanOnuGlobal",
+    "msanOnuInfoTable",
+    "msanOnuMulticastProfileTable",
+    "msanOnuTcontProfileTable",
+    "msanOnuUpgradeHwTypeTable",
+    "msanOnuUpgradeServerTable",
+    "msanOnuUpgradeTable",
+    "msanOnuVideoAniPortTable",
+    "msanOnuVideoUniPortTable",
+    "msanOnuVirtGemPortStatTable",
+    "msanOnuVlanProfileRuleTable",
+    "msanOnuVlanProfileTable",
+    "msanPortStormControlTable",
+    "msanPortTable",
+    "msanProfilePortDataTable",
+    "msanQosPortTable",
+    "msanSecurityAclProfileTable",
+    "msanSecurityProfileTable",
+    "msanServiceFlowProfileTable",
+    "msanServicePortProfileTable",
+    "msanServiceProfileTable",
+    "msanSfpDiagnosticsTable",
+    "msanSfpInfoTable",
+    "msanSnmpGlobal",
+    "msanSntpGlobal",
+    "msanSwComponentTable",
+    "msanSwInfo",
+    "msanSystem",
+    "msanUplinkPortVlanTable",
+    "msanVlanPortProfileTable",
+    "msanVlanProfileTable",
+};
+
+// The answer of a node whose class is not built yet.
+Reply notBuilt(const std::string& node) { return error(400, 19, 0, node + ": URL currently not supported; "); }
+
+const Reply kUnknownNode = error(400, 14, 0, "VELMARON-MSAN-MIB2: URL has invalid file path; ");
+const Reply kUnknownTop = error(400, 14, 0, "VELMARON-MSAN-MIB: URL has invalid file path; ");
+
+class MsanMibTest : public e2e::Suite<Stack> {
+protected:
+    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
+                         const std::string& tree = "data") {
+        return httpRequest(stack->apache.url("/restconf/" + tree + "/" + path), method, kAdmin, body).reply;
+    }
+    static Reply get(const std::string& path) { return request("GET", path); }
+};
+
+TEST_F(MsanMibTest, EveryNodeNameReachesItsOwnClass) {
+    EXPECT_EQ(std::size(kNodeNames), 68u);
+    for (const char* name : kNodeNames) EXPECT_EQ(get(kTop + "/" + name), notBuilt(name)) << name;
+    // The empty name is the top container itself.
+    EXPECT_EQ(get(kTop + "/"), kEmptySuccess);
+}
+
+TEST_F(MsanMibTest, NodeNamesAreMatchedWhole) {
+    const char* const names[] = {
+        "msanCpuDetail",         // a prefix of a longer name only
+        "msanCpuDetailTableX",   // a longer name's suffix
+        "msanSystemX",           // a listed name with a letter appended
+        "MSANSYSTEM",            // another case
+        "msanCpu-",              // "-" belongs to the name
+        "msan",
+    };
+    for (const char* name : names) {
+        EXPECT_EQ(get(kTop + "/" + name), kUnknownNode) << name;
+        EXPECT_EQ(get(kTop + "/" + name + "/x"), kUnknownNode) << name;
+    }
+}
+
+TEST_F(MsanMibTest, TheNameEndsAtTheFirstSeparator) {
+    const struct {
+        std::string rest;
+        std::string node;
+    } cases[] = {
+        // "=" and "/" after the name alike.
+        {"msanSystem/msanSystemName", "msanSystem"},
+        {"msanSystem=msanSystemName", "msanSystem"},
+        {"msanCpuDetailTable/msanCpuDetailEntry=1", "msanCpuDetailTable"},
+        {"msanCpuDetailTable=1", "msanCpuDetailTable"},
+        // A shorter name followed by a separator is still the shorter node.
+        {"msanCpu/msanCpuDetailTable", "msanCpu"},
+        {"msanCpu=DetailTable", "msanCpu"},
+        // A query right after the name.
+        {"msanSystem?fields=msanSystemName", "msanSystem"},
+        {"msanCpuDetailTable?fields", "msanCpuDetailTable"},
+        // A doubled "/" before the name.
+        {"/msanCpu", "msanCpu"},
+        {"/msanSwInfo/x", "msanSwInfo"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(kTop + "/" + c.rest), notBuilt(c.node)) << c.rest;
+    EXPECT_EQ(get(kTop + "/msanCpuDetail?fields=x"), kUnknownNode);
+}
+
+TEST_F(MsanMibTest, ModuleAndTopContainer) {
+    for (const char* method : {"GET", "PATCH", "POST", "DELETE"}) {
+        // The bare module, with and without colon: the empty wrapper whatever the method.
+        EXPECT_EQ(request(method, "VELMARON-MSAN-MIB", "{}"), ok(kEmptyModule)) << method;
+        EXPECT_EQ(request(method, "VELMARON-MSAN-MIB:", "{}"), ok(kEmptyModule)) << method;
+        // The top container: success without a body, with or without trailing "/".
+        EXPECT_EQ(request(method, kTop, "{}"), kEmptySuccess) << method;
+        EXPECT_EQ(request(method, kTop + "/", "{}"), kEmptySuccess) << method;
+    }
+    const char* const tops[] = {"VELMARON-MSAN-MIB2", "VELMARON-MSAN-MIB2/msanCpu", "velmaron-msan-mib/msanCpu",
+                                "VELMARON-MSAN", "msanCpu"};
+    for (const char* top : tops) EXPECT_EQ(get(std::string("VELMARON-MSAN-MIB:") + top), kUnknownTop) << top;
+}
+
+TEST_F(MsanMibTest, OperationsGoToTheOperationsDispatcher) {
+    const char* const paths[] = {"VELMARON-MSAN-MIB:saveConfig", "VELMARON-MSAN-MIB:systemSwUpgrade",
+                                 "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpu", "VELMARON-MSAN-MIB:"};
+    for (const char* path : paths)
+        EXPECT_EQ(request("POST", path, "{}", "operations"), notBuilt("operations")) << path;
+}
+
+}  // namespace
