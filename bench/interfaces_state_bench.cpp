@@ -11,19 +11,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
-#include <arpa/inet.h>
 #include <sched.h>
-#include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +25,7 @@
 #include <curl/curl.h>
 
 #include "apache.h"
+#include "bench_common.h"
 #include "bridge.h"
 #include "interface.h"
 #include "sim.h"
@@ -45,62 +40,6 @@ constexpr const char* kCookie = "session=protection-user=admin&protection-pw=Gp0
 // The stand-in keeps a log of every call; it is emptied between rounds, outside the timing,
 // so that a long run does not measure (or exhaust) the log's memory.
 nodesim::Simulator* logOwner = nullptr;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Resident size in KiB of Apache's worker process (the child of the parent Apache).
-long workerRssKiB(pid_t parent) {
-    long rss = -1;
-    DIR* proc = opendir("/proc");
-    while (dirent* e = readdir(proc)) {
-        const std::string status = readFile(std::string("/proc/") + e->d_name + "/status");
-        size_t ppid = status.find("\nPPid:\t");
-        if (ppid == std::string::npos || std::atol(status.c_str() + ppid + 7) != parent) continue;
-        size_t vm = status.find("\nVmRSS:");
-        if (vm != std::string::npos) rss = std::atol(status.c_str() + vm + 7);
-    }
-    closedir(proc);
-    return rss;
-}
-
-size_t collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// One kept-alive connection.
-class Client {
-public:
-    Client() : curl_(curl_easy_init()) {
-        curl_easy_setopt(curl_, CURLOPT_COOKIE, kCookie);
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
-        curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
-    }
-    ~Client() { curl_easy_cleanup(curl_); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    const std::string& get(const std::string& url) {
-        body_.clear();
-        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        CURLcode rc = curl_easy_perform(curl_);
-        long status = 0;
-        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
-        if (rc != CURLE_OK || status != 200)
-            throw std::runtime_error("GET " + url + " answered " + std::to_string(status) + ": " + body_);
-        return body_;
-    }
-
-private:
-    CURL* curl_;
-    std::string body_;
-};
 
 // The daemon calls of one module request, made here through the stubs: the walk of the
 // interface list and, per shown interface, its parameters, counters and description.
@@ -177,26 +116,17 @@ void pinToOneCpu() {
     if (sched_getaffinity(0, sizeof set, &set) != 0) return;
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
         if (!CPU_ISSET(cpu, &set)) continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        sched_setaffinity(0, sizeof one, &one);
+        bench::pinToCpu(cpu);
         return;
     }
-}
-
-long argument(int argc, char** argv, const char* name, long fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atol(argv[i + 1]);
-    return fallback;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long checkpoint = argument(argc, argv, "--checkpoint", 10000);
-    const long total = argument(argc, argv, "--requests", 100000);
-    const long floorCount = argument(argc, argv, "--floor-requests", 10000);
+    const long checkpoint = bench::argument(argc, argv, "--checkpoint", 10000L);
+    const long total = bench::argument(argc, argv, "--requests", 100000L);
+    const long floorCount = bench::argument(argc, argv, "--floor-requests", 10000L);
     if (checkpoint <= 0 || total < checkpoint || floorCount <= 0) {
         std::fprintf(stderr, "usage: %s [--checkpoint N] [--requests M >= N] [--floor-requests K]\n", argv[0]);
         return 2;
@@ -210,7 +140,8 @@ int main(int argc, char** argv) {
         // As the README runs it: no clock shim.
         ApacheServer apache(nullptr, false);
         apache.start();
-        Client client;
+        bench::Client client;
+        curl_easy_setopt(client.handle(), CURLOPT_COOKIE, kCookie);
         const std::string url = apache.url(kPath);
 
         // The static twin of the reply: the same bytes, served from the document root.
@@ -224,14 +155,14 @@ int main(int argc, char** argv) {
         const long warmUp = std::min(200L, checkpoint / 2);
         for (long i = 1; i < warmUp; ++i) client.get(url);
         const double moduleUs = meanMicroseconds(checkpoint - warmUp, [&] { client.get(url); });
-        const long rssCheckpoint = workerRssKiB(apache.pid());
+        const long rssCheckpoint = bench::workerRssKiB(apache.pid());
 
         const double stubsUs = stubsMeanMicroseconds(floorCount);
         for (int i = 0; i < 200; ++i) client.get(staticUrl);
         const double staticUs = meanMicroseconds(floorCount, [&] { client.get(staticUrl); });
 
         meanMicroseconds(total - checkpoint, [&] { client.get(url); });
-        const long rssEnd = workerRssKiB(apache.pid());
+        const long rssEnd = bench::workerRssKiB(apache.pid());
 
         const double floorUs = stubsUs + staticUs;
         const double ownUs = moduleUs - floorUs;

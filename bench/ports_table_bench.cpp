@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,12 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +36,7 @@
 #include <rapidjson/writer.h>
 
 #include "apache.h"
+#include "bench_common.h"
 #include "client.h"
 #include "hxBll.h"
 #include "hxNodeCore.h"
@@ -55,25 +52,6 @@ constexpr const char* kListPath = "/example/data/example:ports";
 constexpr const char* kIdlePath = "/example/data/example:settings";
 constexpr unsigned kSizes[] = {100, 1000, 5000};
 constexpr unsigned kPortsPerSlot = 48;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool acceptsOnLoopback(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
 
 // A child that ends when this program does, even when it is killed.
 void dieWithParent() { prctl(PR_SET_PDEATHSIG, SIGTERM); }
@@ -107,7 +85,7 @@ public:
                     pid_ = -1;
                     break;
                 }
-                if (acceptsOnLoopback(111)) {
+                if (loopbackPortAccepts(111)) {
                     std::printf("started rpcbind (stopped at the end)\n");
                     return;
                 }
@@ -125,7 +103,7 @@ public:
 private:
     static bool running() {
         for (const auto& e : fs::directory_iterator("/proc")) {
-            std::string comm = readFile(e.path().string() + "/comm");
+            std::string comm = bench::readFile(e.path().string() + "/comm");
             if (comm == "rpcbind\n") return true;
         }
         return false;
@@ -169,7 +147,7 @@ private:
 // ("ge0/1" ... "ge0/48", "ge1/1" ...): users, lists and network stay as the node has them.
 std::string writeNodeFile(const std::string& dir, unsigned count) {
     rapidjson::Document doc;
-    doc.Parse(readFile(NODESIM_DEFAULT_NODE).c_str());
+    doc.Parse(bench::readFile(NODESIM_DEFAULT_NODE).c_str());
     if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error("cannot read " NODESIM_DEFAULT_NODE);
     auto& a = doc.GetAllocator();
     rapidjson::Value list(rapidjson::kArrayType);
@@ -242,42 +220,6 @@ private:
     pid_t pid_ = -1;
 };
 
-size_t collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// One kept-alive connection.
-class Client {
-public:
-    Client() : curl_(curl_easy_init()) {
-        if (curl_ == nullptr) throw std::runtime_error("curl_easy_init");
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &body_);
-        curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
-        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl_, CURLOPT_TIMEOUT, 120L);
-    }
-    ~Client() { curl_easy_cleanup(curl_); }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    const std::string& get(const std::string& url) {
-        body_.clear();
-        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-        const CURLcode rc = curl_easy_perform(curl_);
-        long status = 0;
-        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
-        if (rc != CURLE_OK || status != 200)
-            throw std::runtime_error("GET " + url + " answered " + std::to_string(status) + ": " + body_);
-        return body_;
-    }
-
-private:
-    CURL* curl_;
-    std::string body_;
-};
-
 // Entries of the list reply, checked by name: the walk must have read every one.
 void checkReply(const std::string& body, unsigned count) {
     rapidjson::Document doc;
@@ -289,16 +231,9 @@ void checkReply(const std::string& body, unsigned count) {
         throw std::runtime_error("the list reply does not hold the node's " + std::to_string(count) + " ports");
 }
 
-// Resident size in KiB of Apache's worker process (the child of the parent Apache).
+// Resident size in KiB of Apache's worker process: it must be there to be measured.
 long workerRssKiB(pid_t parent) {
-    long rss = -1;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string status = readFile(e.path().string() + "/status");
-        const size_t ppid = status.find("\nPPid:\t");
-        if (ppid == std::string::npos || std::atol(status.c_str() + ppid + 7) != parent) continue;
-        const size_t vm = status.find("\nVmRSS:");
-        if (vm != std::string::npos) rss = std::atol(status.c_str() + vm + 7);
-    }
+    const long rss = bench::workerRssKiB(parent);
     if (rss < 0) throw std::runtime_error("no Apache worker process");
     return rss;
 }
@@ -388,7 +323,7 @@ double median(std::vector<double> v) {
 // Idle time of each CPU so far, from /proc/stat (clock ticks; index: CPU number).
 std::vector<long long> idleTicks() {
     std::vector<long long> idle;
-    std::istringstream in(readFile("/proc/stat"));
+    std::istringstream in(bench::readFile("/proc/stat"));
     std::string line;
     while (std::getline(in, line)) {
         unsigned cpu;
@@ -422,11 +357,7 @@ int pinToOneCpu() {
         }
     }
     if (best < 0) return -1;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(best, &one);
-    if (sched_setaffinity(0, sizeof one, &one) != 0) return -1;
-    return best;
+    return bench::pinToCpu(best) ? best : -1;
 }
 
 struct Figures {
@@ -445,7 +376,9 @@ Figures measure(unsigned size, const Limits& limits, const std::string& dir) {
     apache.addConfig(std::string("LoadModule example_module ") + EXAMPLE_MODULE_PATH);
     apache.addConfig("<Location /example>\n    SetHandler example\n    Require all granted\n</Location>");
     apache.start();
-    Client client;
+    bench::Client client;
+    curl_easy_setopt(client.handle(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(client.handle(), CURLOPT_TIMEOUT, 120L);
     client.get(apache.url(kIdlePath));
     f.rssIdle = workerRssKiB(apache.pid());
 
@@ -489,20 +422,14 @@ Figures measure(unsigned size, const Limits& limits, const std::string& dir) {
 
 const char* verdict(bool ok) { return ok ? "PASS" : "FAIL"; }
 
-double argument(int argc, char** argv, const char* name, double fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::atof(argv[i + 1]);
-    return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Limits limits;
-    limits.entries = static_cast<long>(argument(argc, argv, "--entries", 100000));
-    limits.minRounds = static_cast<long>(argument(argc, argv, "--min-requests", 10));
+    limits.entries = static_cast<long>(bench::argument(argc, argv, "--entries", 100000.0));
+    limits.minRounds = static_cast<long>(bench::argument(argc, argv, "--min-requests", 10.0));
     limits.maxRounds = 2000;
-    limits.seconds = argument(argc, argv, "--seconds", 30);
+    limits.seconds = bench::argument(argc, argv, "--seconds", 30.0);
     if (limits.entries <= 0 || limits.minRounds <= 0 || limits.seconds <= 0) {
         std::fprintf(stderr, "usage: %s [--entries E] [--min-requests R] [--seconds S]\n", argv[0]);
         return 2;

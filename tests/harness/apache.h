@@ -8,6 +8,9 @@
 
 class SyslogSink;
 
+// Whether something listens on `port` of 127.0.0.1 (a connection is made and closed at once).
+bool loopbackPortAccepts(int port);
+
 class ApacheServer {
 public:
     // `syslog`: where the module's syslog lines go (may be null: the machine's /dev/log).

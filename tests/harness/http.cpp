@@ -7,8 +7,6 @@
 
 #include <curl/curl.h>
 
-namespace {
-
 size_t collectBody(char* data, size_t size, size_t n, void* out) {
     static_cast<std::string*>(out)->append(data, size * n);
     return size * n;
@@ -27,8 +25,6 @@ size_t collectHeader(char* data, size_t size, size_t n, void* out) {
     }
     return size * n;
 }
-
-}  // namespace
 
 std::string sessionCookie(const std::string& user, const std::string& password) {
     return "protection-user=" + user + "&protection-pw=" + password;

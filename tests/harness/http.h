@@ -1,6 +1,7 @@
 // HTTP requests to the server under test (libcurl), and the whole reply to compare.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <ostream>
 #include <string>
@@ -29,3 +30,9 @@ std::string sessionCookie(const std::string& user, const std::string& password);
 
 FullReply httpRequest(const std::string& url, const std::string& method, const std::string& cookie = "",
                       const std::string& body = "");
+
+// libcurl write and header callbacks: the body appended to a std::string, each header line
+// stored in a std::map<std::string, std::string> under its lower-case name. For clients that
+// need more of libcurl than httpRequest offers.
+size_t collectBody(char* data, size_t size, size_t n, void* out);
+size_t collectHeader(char* data, size_t size, size_t n, void* out);

@@ -1,32 +1,13 @@
 #include "client.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <stdexcept>
+
+#include "http.h"
 
 namespace robust {
 
 namespace {
-
-size_t collectBody(char* data, size_t size, size_t n, void* out) {
-    static_cast<std::string*>(out)->append(data, size * n);
-    return size * n;
-}
-
-size_t collectHeader(char* data, size_t size, size_t n, void* out) {
-    std::string line(data, size * n);
-    size_t colon = line.find(':');
-    if (colon != std::string::npos) {
-        std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::string value = line.substr(colon + 1);
-        while (!value.empty() && value.front() == ' ') value.erase(value.begin());
-        while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
-        (*static_cast<std::map<std::string, std::string>*>(out))[name] = value;
-    }
-    return size * n;
-}
 
 struct SlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }

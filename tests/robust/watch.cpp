@@ -9,13 +9,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include <arpa/inet.h>
 #include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "apache.h"
 
 namespace robust {
 
@@ -47,17 +46,6 @@ bool processNamed(const char* name) {
         if (comm == name) return true;
     }
     return false;
-}
-
-bool portAccepts(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -114,8 +102,9 @@ Rpcbind::Rpcbind() {
         execlp("rpcbind", "rpcbind", "-f", "-w", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 100 && !portAccepts(111); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!portAccepts(111)) throw std::runtime_error("rpcbind did not start");
+    for (int i = 0; i < 100 && !loopbackPortAccepts(111); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!loopbackPortAccepts(111)) throw std::runtime_error("rpcbind did not start");
 }
 
 Rpcbind::~Rpcbind() {
