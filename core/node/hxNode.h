@@ -47,6 +47,9 @@ struct Selection {
     std::string leaf;
     bool all = false;
     const std::vector<std::string>* tokens = nullptr;
+
+    // A query whose first token is not "fields": it shows nothing (13).
+    bool refusedQuery() const { return tokens != nullptr && !tokens->empty() && (*tokens)[0] != "fields"; }
 };
 
 template <class C>
@@ -223,18 +226,17 @@ public:
     // result. `visit` sees each entry's key in order and may end the walk with a failure.
     template <class Visit>
     static hxResult_t walkKeys(Visit&& visit) {
-        std::string previous;
-        Key previousKey;
+        Key previous;
         unsigned found = 0;
         for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
             Key key;
             hxResult_t res;
             if constexpr (C::kKey == KeyKind::Name) {
-                res = C::_getNext(previous, key.text);
-                previous = key.text;
+                res = C::_getNext(previous.text, key.text);
+                previous = key;
             } else if constexpr (C::kKey == KeyKind::Composite) {
-                res = C::_getNext(static_cast<const Key&>(previousKey), key);
-                previousKey = key;
+                res = C::_getNext(static_cast<const Key&>(previous), key);
+                previous = key;
             } else if constexpr (C::kKey == KeyKind::Number) {
                 res = C::_getNext(found, key.number, key.text);
             } else {
@@ -440,12 +442,24 @@ private:
         return order;
     }
 
-    static bool splitKey(const std::string& raw, Key& key) {
-        const auto& parts = C::keyParts();
+    // The types of a composite key's parts, in URL order.
+    struct PartKinds {
         PartKind kinds[kMaxKeyParts] = {};
-        const size_t n = std::min(parts.size(), kMaxKeyParts);
-        for (size_t i = 0; i < n; ++i) kinds[i] = parts[i].kind;
-        return splitCompositeKey(raw, kinds, n, key);
+        size_t count = 0;
+    };
+    static const PartKinds& partKinds() {
+        static const PartKinds k = [] {
+            PartKinds out;
+            const auto& parts = C::keyParts();
+            out.count = std::min(parts.size(), kMaxKeyParts);
+            for (size_t i = 0; i < out.count; ++i) out.kinds[i] = parts[i].kind;
+            return out;
+        }();
+        return k;
+    }
+
+    static bool splitKey(const std::string& raw, Key& key) {
+        return splitCompositeKey(raw, partKinds().kinds, partKinds().count, key);
     }
 
     // The URL key decoded by the level; an interface becomes its index.
@@ -465,7 +479,7 @@ private:
     // Composite keys: interface parts given as text get their index.
     static hxResult_t interfaceIndexes(Key& key) {
         const auto& parts = C::keyParts();
-        for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+        for (size_t i = 0; i < partKinds().count; ++i) {
             if (parts[i].kind != PartKind::Interface || !key.has(i)) continue;
             hxResult_t res = hxBll::interfaces::interface_stringToId(key.parts[i], key.numbers[i]);
             if (res.code != 0) return res;
@@ -474,7 +488,7 @@ private:
     }
 
     static bool keyComplete(const Key& key) {
-        if constexpr (C::kKey == KeyKind::Composite) return key.given == (1u << C::keyParts().size()) - 1;
+        if constexpr (C::kKey == KeyKind::Composite) return key.given == (1u << partKinds().count) - 1;
         else return key.present();
     }
 
@@ -482,7 +496,7 @@ private:
     static hxResult_t checkComplete(const Key& key) {
         if constexpr (C::kKey == KeyKind::Composite) {
             const auto& parts = C::keyParts();
-            for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t i = 0; i < partKinds().count; ++i)
                 if (!key.has(i)) return fail(parts[i].missingCode, __LINE__, parts[i].name);
         }
         (void)key;
@@ -491,11 +505,7 @@ private:
 
     static bool matches(const Key& key, const Key& filter) {
         if constexpr (C::kKey == KeyKind::Composite) {
-            const auto& parts = C::keyParts();
-            PartKind kinds[kMaxKeyParts] = {};
-            const size_t n = std::min(parts.size(), kMaxKeyParts);
-            for (size_t i = 0; i < n; ++i) kinds[i] = parts[i].kind;
-            return keyMatches(key, filter, kinds, n);
+            return keyMatches(key, filter, partKinds().kinds, partKinds().count);
         } else {
             return key.text == filter.text;
         }
@@ -515,7 +525,7 @@ private:
         if constexpr (C::kKey == KeyKind::Number || C::kKey == KeyKind::Interface) data.*C::kIndexField = key.number;
         if constexpr (C::kKey == KeyKind::Composite) {
             const auto& parts = C::keyParts();
-            for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+            for (size_t i = 0; i < partKinds().count; ++i) {
                 if (!key.has(i)) continue;
                 if (parts[i].text != nullptr) data.*(parts[i].text) = key.parts[i];
                 if (parts[i].number != nullptr) data.*(parts[i].number) = key.numbers[i];
@@ -533,7 +543,7 @@ private:
     static int keyFromBody(rapidjson::Value& object, Key& key, hxResult_t& res) {
         if constexpr (C::kKey == KeyKind::Composite) {
             const auto& parts = C::keyParts();
-            for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+            for (size_t i = 0; i < partKinds().count; ++i) {
                 std::string text;
                 unsigned number = 0;
                 int answer = parts[i].kind == PartKind::Number
@@ -574,8 +584,7 @@ private:
             C::_setDefault(data);
             setKey(key, data);
         }
-        if (C::kQueryRefusedBeforeRead && s.tokens != nullptr && !s.tokens->empty() && (*s.tokens)[0] != "fields")
-            return fail(13, __LINE__);
+        if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return fail(13, __LINE__);
         hxResult_t res = getData(key, data);
         if (res.code != 0) return res;
         return render(data, s, entry, a);
@@ -585,12 +594,12 @@ private:
     // each entry so that a query over an empty list answers the empty list.
     template <class R>
     static hxResult_t render(const R& data, const Selection& s, rapidjson::Value& entry, Allocator& a) {
+        if (s.refusedQuery()) return fail(13, __LINE__);
         if (s.tokens == nullptr) return C::createJson(s.leaf, data, s.all, a, entry);
         if (s.tokens->empty()) {
             if (C::kQueryNoTokens == QueryNoTokens::EmptyEntry) return result();
             return C::createJson("", data, true, a, entry);
         }
-        if ((*s.tokens)[0] != "fields") return fail(13, __LINE__);
         for (const std::string& token : *s.tokens) {
             hxResult_t res = C::createJson(token, data, s.all, a, entry);
             if (res.code != 0) return res;
@@ -637,7 +646,7 @@ private:
             // Each part from the URL, or from the body where the URL lacks it; a part both give
             // must agree.
             const auto& parts = C::keyParts();
-            for (size_t i = 0; i < parts.size() && i < kMaxKeyParts; ++i) {
+            for (size_t i = 0; i < partKinds().count; ++i) {
                 const auto& part = parts[i];
                 const bool inBody = bodyGiven && (data.mask & leafBit(part.name)) != 0;
                 const bool number = part.kind == PartKind::Number;

@@ -35,14 +35,12 @@ hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapid
 
 hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,
                              const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& level) {
+    const char* const names[] = {moduleMember, node};
+    if (methodOf(r) == kGet) return writeWrapped(r, names, 2, level);
+    // Writes answer nothing: the levels still fill a value, which is dropped.
     rapidjson::Document doc;
     rapidjson::Value value(rapidjson::kObjectType);
-    hxResult_t res = level(value, doc.GetAllocator());
-    if (res.code != 0 || methodOf(r) != kGet) return res;
-    const char* const names[] = {moduleMember, node};
-    wrapValue(value, names, 2, doc.GetAllocator());
-    writeDocument(r, value);
-    return res;
+    return level(value, doc.GetAllocator());
 }
 
 hxResult_t writeWrapped(request_rec* r, const char* const* wrappers, size_t count,

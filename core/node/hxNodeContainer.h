@@ -66,11 +66,7 @@ public:
     }
 
 protected:
-    static hxResult_t fail(int code) {
-        hxResult_t res = result();
-        res.code = code;
-        return res;
-    }
+    static hxResult_t fail(int code) { return hxResult(C::sHxModuleName, code); }
 };
 
 }  // namespace hxNode

@@ -1,4 +1,6 @@
 // The parts of the result handling that write to the client.
+#include <syslog.h>
+
 #include <httpd.h>
 #include <http_protocol.h>
 
@@ -12,4 +14,11 @@ int hxApache_httpErrCodeJson(request_rec* r, hxResult_t result, int status) {
     std::string body = hxErrorDocument(result, status);
     ap_rwrite(body.data(), static_cast<int>(body.size()), r);
     return 0;
+}
+
+int hxAnswer(request_rec* r, hxResult_t result) {
+    int status = convertErrorCodeToHttpCode(result);
+    if (result.code == 0) return status;
+    hxSyslog_hxRes(LOG_ERR, result, status);
+    return hxApache_httpErrCodeJson(r, result, status);
 }

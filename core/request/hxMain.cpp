@@ -199,13 +199,7 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
     }
     if (!found) result.code = 14;
     hxNode::releaseReplyMemory();
-
-    int status = convertErrorCodeToHttpCode(result);
-    if (result.code != 0) {
-        hxSyslog_hxRes(LOG_ERR, result, status);
-        return hxApache_httpErrCodeJson(r, result, status);
-    }
-    return status;
+    return hxAnswer(r, result);
 }
 
 static int restconf_handler(request_rec* r) {
@@ -253,12 +247,7 @@ static int restconf_handler(request_rec* r) {
     if (operations)
         return restconf_dispatch(operations + std::strlen("/restconf/operations/"), RESTCONF_OPERATIONS, r);
 
-    hxResult_t result = hxResult(sHxModuleName);
-    result.code = 14;
-    result.detail = "Restconf child resource";
-    int status = convertErrorCodeToHttpCode(result);
-    hxSyslog_hxRes(LOG_ERR, result, status);
-    return hxApache_httpErrCodeJson(r, result, status);
+    return hxAnswer(r, hxResult(sHxModuleName, 14, "Restconf child resource"));
 }
 
 static void register_hooks(apr_pool_t*) { ap_hook_handler(restconf_handler, nullptr, nullptr, APR_HOOK_MIDDLE); }

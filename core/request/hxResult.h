@@ -22,6 +22,18 @@ inline hxResult_t hxResult(const std::string& moduleName) {
     return r;
 }
 
+// A result of the given class with a code and the item it names.
+inline hxResult_t hxResult(const std::string& moduleName, int code, const std::string& detail = "") {
+    hxResult_t r = hxResult(moduleName);
+    r.code = code;
+    r.detail = detail;
+    return r;
+}
+
+// The reply of a finished request: the status for a success (0: the module wrote it), or the
+// failure logged and answered with the error document.
+int hxAnswer(request_rec* r, hxResult_t result);
+
 // Status of the result's code (-1 for a code outside the table, 0 for success and the codes
 // that callers consume); fills the result's message.
 int convertErrorCodeToHttpCode(hxResult_t& result);

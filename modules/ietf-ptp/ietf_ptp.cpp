@@ -12,40 +12,34 @@ constexpr const char* kContainerName = "ptp";
 const hxNode::Expression kPtpLevel = {
     "([a-zA-Z0-9\\-]+)(=([a-zA-Z0-9%_\\.\\-]+))?(,([a-zA-Z0-9_\\.\\-]+))?(,([a-zA-Z]+))?", {1, 3, 5, 7}, 4};
 
-hxResult_t failure(const char* moduleName, int code, const char* detail = "") {
-    hxResult_t r = hxResult(moduleName);
-    r.code = code;
-    r.detail = detail;
-    return r;
-}
 
 }  // namespace
 
 // Served alike under /restconf/data/ and /restconf/operations/.
 hxResult_t ietf_ptp(uriParameters params, restconfChildResource, request_rec* r) {
-    if (r == nullptr) return failure(kModuleName, 10);
+    if (r == nullptr) return hxResult(kModuleName, 10);
     uriParameters p = hxNode::parseLevel(params[1], hxNode::kContainerLevel);
     if (p[0].empty()) return hxResult(kModuleName);
     if (p[0] == "ptp") return ptp::ptp(p, r);
-    return failure(kModuleName, 14);
+    return hxResult(kModuleName, 14);
 }
 
 namespace ptp {
 
 hxResult_t ptp(uriParameters in, request_rec* r) {
-    if (r == nullptr) return failure(kContainerName, 10);
+    if (r == nullptr) return hxResult(kContainerName, 10);
     const std::string text = in[1];
     uriParameters p = hxNode::parseLevel(text, kPtpLevel);
     if (!p[1].empty()) {
         // A write acts on the whole key or not at all.
-        if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(text, p[1])) return failure(kContainerName, 17);
-        if (!hxNode::decodeNameKey(p[1])) return failure(kContainerName, 17);
+        if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(text, p[1])) return hxResult(kContainerName, 17);
+        if (!hxNode::decodeNameKey(p[1])) return hxResult(kContainerName, 17);
     }
     if (p[0].empty()) return hxResult(kContainerName);
     if (p[0] == "enabled") return enabled::http_methods(p, r);
     if (p[0] == "instance-list") return instance_list::http_methods(p, r);
-    if (p[0] == "tod") return failure(kContainerName, 19);
-    return failure(kContainerName, 14);
+    if (p[0] == "tod") return hxResult(kContainerName, 19);
+    return hxResult(kContainerName, 14);
 }
 
 // ---- enabled ---------------------------------------------------------------------------

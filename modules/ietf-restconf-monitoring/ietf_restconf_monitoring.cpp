@@ -18,11 +18,6 @@ const hxNode::Expression kStateLevel = {"([a-zA-Z0-9\\-]+)(\\/(.+))?", {1, 3}, 2
 const hxNode::Expression kStreamLevel = {
     "([a-zA-Z0-9\\-]+)(=([0-9a-zA-Z%_~\\.\\-]+))?([\\/\\?]([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
 
-hxResult_t failed(const char* moduleName, int code) {
-    hxResult_t r = hxResult(moduleName);
-    r.code = code;
-    return r;
-}
 
 using Stream = restconf_state::streams::stream;
 using Data = Stream::st_bllData;
@@ -35,11 +30,11 @@ void renderAccess(const Data& d, rapidjson::Value& v, hxNode::Allocator& a) {
 }  // namespace
 
 hxResult_t ietf_restconf_monitoring_(uriParameters params, restconfChildResource, request_rec* r) {
-    if (r == nullptr) return failed(kModuleName, 10);
+    if (r == nullptr) return hxResult(kModuleName, 10);
     uriParameters p = hxNode::parseLevel(params[1], hxNode::kContainerLevel);
     if (p[0].empty()) return ietf_restconf_monitoring_all(p, r);
     if (p[0] == "restconf-state") return restconf_state::restconfState(p, r);
-    return failed(kModuleName, 14);
+    return hxResult(kModuleName, 14);
 }
 
 hxResult_t ietf_restconf_monitoring_all(uriParameters&, request_rec* r) {
@@ -55,7 +50,7 @@ hxResult_t restconf_state::restconfState(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(in[1], kStateLevel);
     if (p[0].empty()) return http_methods(p, r);
     if (p[0] == "streams") return streams::streams_(p, r);
-    return failed(sHxModuleName, 14);
+    return hxResult(sHxModuleName, 14);
 }
 
 hxResult_t restconf_state::http_methods(uriParameters, request_rec*) { return hxResult(sHxModuleName); }
@@ -63,10 +58,10 @@ hxResult_t restconf_state::http_methods(uriParameters, request_rec*) { return hx
 // "streams" alone answers like its list.
 hxResult_t restconf_state::streams::streams_(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(in[1], kStreamLevel);
-    if (!p[1].empty() && !hxNode::decodeNameKey(p[1])) return failed(sHxModuleName, 17);
+    if (!p[1].empty() && !hxNode::decodeNameKey(p[1])) return hxResult(sHxModuleName, 17);
     if (p[0].empty()) p[0] = "stream";
     if (p[0] == "stream") return stream::http_methods(p, r);
-    return failed(sHxModuleName, 14);
+    return hxResult(sHxModuleName, 14);
 }
 
 // ---- stream list ----------------------------------------------------------------------

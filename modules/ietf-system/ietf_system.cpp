@@ -15,16 +15,6 @@ using hxNode::Leaf;
 
 namespace ietf_system {
 
-namespace {
-
-hxResult_t failed(const char* moduleName, int code) {
-    hxResult_t r = hxResult(moduleName);
-    r.code = code;
-    return r;
-}
-
-}  // namespace
-
 hxResult_t ietf_system_(uriParameters params, restconfChildResource, request_rec* r) {
     return ietf_system_root::level(params, r);
 }
@@ -52,7 +42,7 @@ const std::vector<Leaf<system::st_BllData>>& system::leaves() {
 hxResult_t system::ietfSystem_system(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(in[1], hxNode::kLeafLevel);
     if (!p[0].empty() && p[0] != "contact" && p[0] != "hostname" && p[0] != "location")
-        return failed(sLevelName, 14);
+        return hxResult(sLevelName, 14);
     uriParameters own;
     own[1] = p[0];
     return http_methods(own, r);

@@ -17,12 +17,6 @@ namespace {
 constexpr const char* kMibName = "QN4751-NGN-PROXY-MIB";
 const hxNode::Expression kRootLevel = {"([a-zA-Z0-9\\-]+)(\\/(.+))?", {1, 3}, 2};
 
-hxResult_t failed(const char* moduleName, int code, const char* detail = "") {
-    hxResult_t r = hxResult(moduleName);
-    r.code = code;
-    r.detail = detail;
-    return r;
-}
 
 const hxNode::EnumText kSeverities[] = {{0, "indeterminate"}, {1, "critical"}, {2, "major"},
                                          {3, "minor"},         {4, "warning"},  {5, "cleared"}};
@@ -33,10 +27,10 @@ using Data = Entry::st_BllData;
 }  // namespace
 
 hxResult_t QN4751_NGN_PROXY_MIB_(uriParameters params, restconfChildResource, request_rec* r) {
-    if (r == nullptr) return failed(sHxModuleName, 10);
+    if (r == nullptr) return hxResult(sHxModuleName, 10);
     uriParameters p = hxNode::parseLevel(params[1], hxNode::kContainerLevel);
     if (p[0].empty()) return QN4751_NGN_PROXY_MIB_all(p, r);
-    if (p[0] != kMibName) return failed(sHxModuleName, 14);
+    if (p[0] != kMibName) return hxResult(sHxModuleName, 14);
     return QN4751_NGN_PROXY_MIB2::velmaronMsanMib(p, r);
 }
 
@@ -59,7 +53,7 @@ hxResult_t velmaronMsanMib(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(in[1], kRootLevel);
     if (p[0].empty()) return http_methods(p, r);
     if (p[0] == "alarmTable") return alarmTable::alarmTable_(p, r);
-    return failed(sHxModuleName, 14);
+    return hxResult(sHxModuleName, 14);
 }
 
 hxResult_t velmaronMsanMib_all(uriParameters, rapidjson::Value&, hxNode::Allocator&, request_rec*) {
@@ -73,7 +67,7 @@ hxResult_t alarmTable::alarmTable_(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(in[1], hxNode::kLeafLevel);
     if (p[0].empty()) p[0] = alarmEntry::kEntryName;
     if (p[0] == alarmEntry::kEntryName) return alarmEntry::http_methods(p, r);
-    return failed(sHxModuleName, 14);
+    return hxResult(sHxModuleName, 14);
 }
 
 // ---- entries --------------------------------------------------------------------------

@@ -14,27 +14,21 @@ namespace {
 constexpr const char* kTopContainer = "VELMARON-MSAN-MIB";
 constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB"};
 
-hxResult_t failed(const char* moduleName, int code, const char* detail = "") {
-    hxResult_t r = hxResult(moduleName);
-    r.code = code;
-    r.detail = detail;
-    return r;
-}
 
 }  // namespace
 
 hxResult_t VELMARON_MSAN_MIB_(uriParameters params, restconfChildResource kind, request_rec* r) {
-    if (r == nullptr) return failed(sHxModuleName, 10);
+    if (r == nullptr) return hxResult(sHxModuleName, 10);
     if (kind == RESTCONF_DATA) return restconfData(params, r);
     if (kind == RESTCONF_OPERATIONS) return restconfOperations(params, r);
-    return failed(sHxModuleName, 14, "Restconf child resource");
+    return hxResult(sHxModuleName, 14, "Restconf child resource");
 }
 
 hxResult_t restconfData(uriParameters in, request_rec* r) {
-    if (r == nullptr) return failed(sHxModuleName, 10);
+    if (r == nullptr) return hxResult(sHxModuleName, 10);
     uriParameters p = hxNode::parseLevel(in[1], hxNode::kContainerLevel);
     if (p[0].empty()) return VELMARON_MSAN_MIB_all(p, r);
-    if (p[0] != kTopContainer) return failed(sHxModuleName, 14);
+    if (p[0] != kTopContainer) return hxResult(sHxModuleName, 14);
     return VELMARON_MSAN_MIB2::velmaronMsanMib(p, r);
 }
 
@@ -139,7 +133,7 @@ hxResult_t velmaronMsanMib(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(in[1], hxNode::kRouterLevel);
     for (const auto& node : kNodes)
         if (p[0].compare(node.name) == 0) return node.target(p, r);
-    return failed(sHxModuleName, 14);
+    return hxResult(sHxModuleName, 14);
 }
 
 hxResult_t velmaronMsanMib_all(uriParameters, rapidjson::Value&, hxNode::Allocator&, request_rec*) {

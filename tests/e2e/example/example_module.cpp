@@ -2,7 +2,6 @@
 // Requests are not authenticated: what is tested here is the class template.
 #include <cstring>
 #include <string>
-#include <syslog.h>
 
 #include <httpd.h>
 #include <http_config.h>
@@ -11,13 +10,6 @@
 #include "example.h"
 
 namespace {
-
-int answer(request_rec* r, hxResult_t result) {
-    int status = convertErrorCodeToHttpCode(result);
-    if (result.code == 0) return OK;
-    hxSyslog_hxRes(LOG_ERR, result, status);
-    return hxApache_httpErrCodeJson(r, result, status);
-}
 
 int example_handler(request_rec* r) {
     if (r->handler == nullptr || std::strcmp(r->handler, "example") != 0) return DECLINED;
@@ -35,7 +27,7 @@ int example_handler(request_rec* r) {
     else
         result.code = 14;
     hxNode::releaseReplyMemory();
-    return answer(r, result);
+    return hxAnswer(r, result);
 }
 
 void register_hooks(apr_pool_t*) { ap_hook_handler(example_handler, nullptr, nullptr, APR_HOOK_MIDDLE); }
