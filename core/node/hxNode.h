@@ -41,6 +41,19 @@ enum class ArrayBody { Ignore, Multiple, Refuse };
 enum class Form { GenA, GenB };
 // What a "fields" query without any token answers for each entry.
 enum class QueryNoTokens { AllLeaves, EmptyEntry };
+// How a list is read without a key:
+//   Next:     _getNext after _getNext (the key kind gives its form), each entry then read by _getData;
+//   Vector:   _getDataAll(std::vector<st_BllData>&) reads every entry at once, in the daemon's order;
+//   Position: as Vector, each entry's kIndexField set to its position (0, 1, ...) in the vector;
+//   Nested:   composite keys of two parts: _getNextOuter(previous, next) walks the first part and,
+//             for each, _getNextInner(previous, next) the second; each level ends at kEndCode.
+enum class Walk { Next, Vector, Position, Nested };
+// A GET naming one entry: _getData of that key (its failure is the answer), or the list read
+// as without a key and filtered by it (no such entry: an empty list).
+enum class KeyedGet { ReadEntry, FilterList };
+// The slot traces while the debug switch is on: four slots at every level, or (MIB classes)
+// three at a table's level and two at a container's method selection.
+enum class Trace { FourSlots, Mib };
 
 // One-leaf selection of a GET, or the tokens of a query (tokens set: the request has one).
 struct Selection {
@@ -91,6 +104,23 @@ public:
     static constexpr std::array<const char*, 0> kSetterOrder{};
     static constexpr const char* kEntryName = "";  // list entry node name
     static constexpr const char* kKeyName = "";    // leaf holding the key (bodies, DELETE)
+    static constexpr Walk kWalk = Walk::Next;
+    static constexpr KeyedGet kKeyedGet = KeyedGet::ReadEntry;
+    // A failed read of one walked entry leaves that entry out instead of ending the GET.
+    static constexpr bool kUnreadableEntrySkipped = false;
+    // A query whose first token is not "fields".
+    static constexpr int kQueryRefusedCode = 13;
+    // A query under a key reads what the same URL without the query reads (the key's entry);
+    // false walks the list and keeps the key's entries.
+    static constexpr bool kQueryReadsKeyEntry = false;
+    // Containers: a leaf in the URL wins over a query; a query reads the daemons again for each
+    // token ("fields" included), after checking its first token.
+    static constexpr bool kReadsPerToken = false;
+    // The debug verbs as children of the level (lists) or of the container's own name.
+    static constexpr bool kDebugChildren = true;
+    static constexpr Trace kTrace = Trace::FourSlots;
+    // Results of a list's level carry the table's name (the last wrapper), not the entry's.
+    static constexpr bool kTableNamesLevelResults = false;
 
     static hxResult_t result(const char* detail = "") {
         hxResult_t r = hxResult(C::sHxModuleName);
@@ -104,13 +134,13 @@ public:
     static hxResult_t listLevel(uriParameters in, request_rec* r) {
         const std::string text = in[1];
         uriParameters p = parseLevel(text, C::kExpression);
-        traceSlots(C::debug(), __func__, __LINE__, p);
-        if (isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
-        if (!p[0].empty() && p[0] != C::kEntryName) return fail(14, __LINE__);
+        traceSlots(C::debug(), __func__, __LINE__, p, C::kTrace == Trace::Mib ? 3 : 4);
+        if (C::kDebugChildren && isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
+        if (!p[0].empty() && p[0] != C::kEntryName) return levelFail(14, __LINE__);
         // "<entry>=" with nothing the expression takes as a key names no entry: never the
         // list, unless the class reads it as no key at all (then a write has no key).
         if (p[1].empty() && text.compare(0, p[0].size() + 1, p[0] + "=") == 0) {
-            if constexpr (!C::kUntakenKeyIsNoKey) return fail(17, __LINE__);
+            if constexpr (!C::kUntakenKeyIsNoKey) return levelFail(17, __LINE__);
             if (isWrite(r)) {
                 const Key none;
                 if constexpr (C::kKey == KeyKind::Composite) return checkComplete(none);
@@ -121,16 +151,16 @@ public:
         if (!p[1].empty()) {
             // A key taken only in part would name a shorter key: refused for writes, and for
             // numbers always, as "12x" is no number.
-            if ((isWrite(r) || C::kKey == KeyKind::Number) && !keyTakenWhole(text, p[1])) return fail(17, __LINE__);
+            if ((isWrite(r) || C::kKey == KeyKind::Number) && !keyTakenWhole(text, p[1])) return levelFail(17, __LINE__);
             if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface) {
-                if (!decodeNameKey(p[1])) return fail(17, __LINE__);
+                if (!decodeNameKey(p[1])) return levelFail(17, __LINE__);
             } else if constexpr (C::kKey == KeyKind::Number) {
                 unsigned n = 0;
-                if (!decodeNumberKey(p[1], n)) return fail(17, __LINE__);
+                if (!decodeNumberKey(p[1], n)) return levelFail(17, __LINE__);
             } else if constexpr (C::kKey == KeyKind::Composite) {
                 // Slot 1 keeps the raw key: a decoded part may hold a comma.
                 Key key;
-                if (!splitKey(p[1], key)) return fail(17, __LINE__);
+                if (!splitKey(p[1], key)) return levelFail(17, __LINE__);
             }
         }
         return C::http_methods(p, r);
@@ -139,8 +169,8 @@ public:
     // The level of a container with leaves: "<leaf>", nothing, or a debug verb.
     static hxResult_t containerLevel(uriParameters in, request_rec* r) {
         uriParameters p = parseLevel(in[1], kLeafLevel);
-        traceSlots(C::debug(), __func__, __LINE__, p);
-        if (isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
+        traceSlots(C::debug(), __func__, __LINE__, p, 4);
+        if (C::kDebugChildren && isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
         if (!p[0].empty() && !hasLeaf(p[0])) return fail(14, __LINE__);
         uriParameters own;
         own[1] = p[0];
@@ -151,6 +181,14 @@ public:
 
     // Gen B: the class builds and writes its own document.
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
+        if constexpr (C::kKey == KeyKind::None && C::kTrace == Trace::Mib) {
+            // A MIB container is called by its module's router: its name, then its leaf.
+            traceSlots(C::debug(), __func__, __LINE__, p, 2);
+            if constexpr (C::kDebugChildren) {
+                if (p[0] != std::end(C::kWrappers)[-1]) return fail(14, __LINE__);
+                if (isDebugVerb(p[1])) return answerDebugVerb(C::sHxModuleName, p[1], C::debug());
+            }
+        }
         if (r == nullptr) return fail(10, __LINE__);
         if constexpr ((C::kMethods & kGet) != 0) {
             if (methodOf(r) == kGet)
@@ -180,6 +218,10 @@ public:
 
     static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {
         if (r == nullptr) return fail(10, __LINE__);
+        if constexpr (C::kReadsPerToken) {
+            if (p[1].empty() && hasQuery(r)) return readPerToken(value, a, r);
+            return C::http_GET_uriParameters(p, false, value, a);
+        }
         if (hasQuery(r)) return C::http_GET_uriQuery(p, true, value, a, r);
         return C::http_GET_uriParameters(p, false, value, a);
     }
@@ -188,16 +230,7 @@ public:
         Selection s;
         s.leaf = C::kKey == KeyKind::None ? p[1] : p[2];
         s.all = all || s.leaf.empty();
-        if constexpr (C::kKey != KeyKind::None) {
-            if (!p[1].empty()) {
-                Key key;
-                hxResult_t res = toKey(p[1], key);
-                if (res.code != 0) return res;
-                if (keyComplete(key) && !C::kFullKeyWalks) return readOne(key, s, value, a);
-                if (key.present()) return read(&key, s, value, a);
-            }
-        }
-        return read(nullptr, s, value, a);
+        return readByKey(p[1], s, value, a);
     }
 
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
@@ -207,6 +240,7 @@ public:
         Selection s;
         s.all = all;
         s.tokens = &tokens;
+        if constexpr (C::kQueryReadsKeyEntry) return readByKey(p[1], s, value, a);
         if constexpr (C::kKey != KeyKind::None) {
             if (!p[1].empty()) {
                 Key key;
@@ -222,10 +256,16 @@ public:
     }
 
     // The list's walk, one _getNext after another and at most kMaxWalkSteps steps: the end
-    // code ends it with success, 137 passes an entry over, any other failure ends it with that
-    // result. `visit` sees each entry's key in order and may end the walk with a failure.
+    // code ends it with success, 137 and 31 pass an entry over, any other failure ends it with
+    // that result. `visit` sees each entry's key in order and may end the walk with a failure.
+    // A nested walk takes each level up to kMaxWalkSteps steps and passes over the first parts
+    // that `filter` does not give.
     template <class Visit>
-    static hxResult_t walkKeys(Visit&& visit) {
+    static hxResult_t walkKeys(Visit&& visit, const Key* filter = nullptr) {
+        if constexpr (C::kWalk == Walk::Nested) {
+            return walkNested(visit, filter);
+        }
+        (void)filter;
         Key previous;
         unsigned found = 0;
         for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
@@ -243,7 +283,7 @@ public:
                 res = C::_getNext(step, key.number, key.text);
             }
             if (res.code == C::kEndCode) break;
-            if (res.code == 137) continue;
+            if (isSkipCode(res.code)) continue;
             if (res.code != 0) return res;
             ++found;
             res = visit(static_cast<const Key&>(key));
@@ -257,7 +297,7 @@ public:
                                  rapidjson::Value& out) {
         const auto& leaves = C::leaves();
         for (const auto& l : leaves)
-            if (all || leaf == l.name) renderLeaf(l, data, out, a);
+            if ((all || leaf == l.name) && !renderLeaf(l, data, out, a)) return fail(20, __LINE__, l.labelText());
         return result();
     }
 
@@ -398,6 +438,13 @@ public:
     }
 
 protected:
+    // A failure of a list's level: under the table's name where the class says so.
+    static hxResult_t levelFail(int code, int line, const char* function = __builtin_FUNCTION()) {
+        hxResult_t r = fail(code, line, "", function);
+        if constexpr (C::kTableNamesLevelResults) r.moduleName = std::end(C::kWrappers)[-1];
+        return r;
+    }
+
     static hxResult_t fail(int code, int line, const char* detail = "", const char* function = __builtin_FUNCTION()) {
         traceFailure(C::debug(), function, line);
         hxResult_t r = result(detail);
@@ -579,22 +626,27 @@ private:
 
     // One entry read from the daemons and rendered: defaults, its key, _getData, the leaves.
     static hxResult_t readEntry(const Key& key, const Selection& s, rapidjson::Value& entry, Allocator& a) {
+        if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return fail(C::kQueryRefusedCode, __LINE__);
         typename C::st_BllData data{};
+        hxResult_t res = loadEntry(key, data);
+        if (res.code != 0) return res;
+        return render(data, s, entry, a);
+    }
+
+    template <class R>
+    static hxResult_t loadEntry(const Key& key, R& data) {
         if constexpr (C::kKey != KeyKind::None) {
             C::_setDefault(data);
             setKey(key, data);
         }
-        if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return fail(13, __LINE__);
-        hxResult_t res = getData(key, data);
-        if (res.code != 0) return res;
-        return render(data, s, entry, a);
+        return getData(key, data);
     }
 
     // The leaves of one entry: the URL's leaf or all; with a query, its tokens, checked for
     // each entry so that a query over an empty list answers the empty list.
     template <class R>
     static hxResult_t render(const R& data, const Selection& s, rapidjson::Value& entry, Allocator& a) {
-        if (s.refusedQuery()) return fail(13, __LINE__);
+        if (s.refusedQuery()) return fail(C::kQueryRefusedCode, __LINE__);
         if (s.tokens == nullptr) return C::createJson(s.leaf, data, s.all, a, entry);
         if (s.tokens->empty()) {
             if (C::kQueryNoTokens == QueryNoTokens::EmptyEntry) return result();
@@ -621,18 +673,125 @@ private:
         if constexpr (C::kKey == KeyKind::None) {
             const Key none;
             return readOne(none, s, value, a);
+        } else if constexpr (C::kWalk == Walk::Vector || C::kWalk == Walk::Position) {
+            std::vector<typename C::st_BllData> entries;
+            hxResult_t res = C::_getDataAll(entries);
+            if (res.code != 0) return res;
+            rapidjson::Value array(rapidjson::kArrayType);
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if constexpr (C::kWalk == Walk::Position) entries[i].*C::kIndexField = static_cast<unsigned>(i);
+                if (filter != nullptr && !recordMatches(entries[i], *filter)) continue;
+                rapidjson::Value entry(rapidjson::kObjectType);
+                res = render(entries[i], s, entry, a);
+                if (res.code != 0) return res;
+                array.PushBack(entry, a);
+            }
+            place(array, value, a);
+            return res;
         } else {
             rapidjson::Value array(rapidjson::kArrayType);
-            hxResult_t res = walkKeys([&](const Key& key) {
-                if (filter != nullptr && !matches(key, *filter)) return result();
-                rapidjson::Value entry(rapidjson::kObjectType);
-                hxResult_t step = readEntry(key, s, entry, a);
-                if (step.code == 0) array.PushBack(entry, a);
-                return step;
-            });
+            hxResult_t res = walkKeys(
+                [&](const Key& key) {
+                    if (filter != nullptr && !matches(key, *filter)) return result();
+                    if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return fail(C::kQueryRefusedCode, __LINE__);
+                    typename C::st_BllData data{};
+                    hxResult_t step = loadEntry(key, data);
+                    if (step.code != 0) return C::kUnreadableEntrySkipped ? result() : step;
+                    rapidjson::Value entry(rapidjson::kObjectType);
+                    step = render(data, s, entry, a);
+                    if (step.code == 0) array.PushBack(entry, a);
+                    return step;
+                },
+                filter);
             if (res.code != 0) return res;
             place(array, value, a);
             return res;
+        }
+    }
+
+    // The URL's key read as the class reads it: its entry, or the list kept to its entries;
+    // without a key the whole list (or the container).
+    static hxResult_t readByKey(const std::string& rawKey, const Selection& s, rapidjson::Value& value, Allocator& a) {
+        if constexpr (C::kKey != KeyKind::None) {
+            if (!rawKey.empty()) {
+                Key key;
+                hxResult_t res = toKey(rawKey, key);
+                if (res.code != 0) return res;
+                if constexpr (C::kKeyedGet == KeyedGet::ReadEntry && !C::kFullKeyWalks) {
+                    if (keyComplete(key)) return readOne(key, s, value, a);
+                }
+                if (key.present()) return read(&key, s, value, a);
+            }
+        }
+        return read(nullptr, s, value, a);
+    }
+
+    // A container read once per query token, each rendering that token into one object.
+    static hxResult_t readPerToken(rapidjson::Value& value, Allocator& a, request_rec* r) {
+        std::vector<std::string> tokens;
+        bool all = true;
+        check_url_query_args(r, tokens, all);
+        const uriParameters noLeaf;
+        if (tokens.empty()) return C::http_GET_uriParameters(noLeaf, true, value, a);
+        if (tokens[0] != "fields") return fail(C::kQueryRefusedCode, __LINE__);
+        rapidjson::Value object(rapidjson::kObjectType);
+        for (const std::string& token : tokens) {
+            typename C::st_BllData data{};
+            const Key none;
+            hxResult_t res = getData(none, data);
+            if (res.code != 0) return res;
+            res = C::createJson(token, data, all, a, object);
+            if (res.code != 0) return res;
+        }
+        value = object;
+        return result();
+    }
+
+    static bool isSkipCode(int code) { return code == 137 || code == 31; }
+
+    // Two walks, one inside the other, each bounded on its own.
+    template <class Visit>
+    static hxResult_t walkNested(Visit& visit, const Key* filter) {
+        Key outerPrevious;
+        for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
+            Key outer;
+            hxResult_t res = C::_getNextOuter(static_cast<const Key&>(outerPrevious), outer);
+            if (res.code == C::kEndCode) break;
+            if (isSkipCode(res.code)) continue;
+            if (res.code != 0) return res;
+            outerPrevious = outer;
+            if (filter != nullptr && filter->has(0) && !keyMatches(outer, firstPartOf(*filter), partKinds().kinds, 1))
+                continue;
+            Key previous = outer;
+            for (unsigned inner = 0; inner < kMaxWalkSteps; ++inner) {
+                Key key;
+                res = C::_getNextInner(static_cast<const Key&>(previous), key);
+                if (res.code == C::kEndCode) break;
+                if (isSkipCode(res.code)) continue;
+                if (res.code != 0) return res;
+                previous = key;
+                res = visit(static_cast<const Key&>(key));
+                if (res.code != 0) return res;
+            }
+        }
+        return result();
+    }
+
+    static Key firstPartOf(const Key& key) {
+        Key first;
+        first.set(0, key.parts[0], key.numbers[0]);
+        return first;
+    }
+
+    // Whether a record read with the whole list is the filter's entry.
+    template <class R>
+    static bool recordMatches(const R& data, const Key& filter) {
+        if constexpr (C::kKey == KeyKind::Name) return data.*C::kKeyField == filter.text;
+        else if constexpr (C::kKey == KeyKind::Number) return data.*C::kIndexField == filter.number;
+        else if constexpr (C::kKey == KeyKind::Interface) return data.*C::kKeyField == filter.text;
+        else {
+            static_assert(C::kKey != KeyKind::Composite, "a composite list is walked by its keys");
+            return false;
         }
     }
 

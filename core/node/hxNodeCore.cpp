@@ -1,6 +1,7 @@
 // Class-independent steps of the node classes (no Apache calls: hxNodeApache.cpp has those).
 #include "hxNodeCore.h"
 #include "hxNodeContainer.h"
+#include "hxNodeMib.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +15,7 @@ namespace hxNode {
 const Expression kContainerLevel = {"([a-zA-Z0-9\\-]+)?(\\/(.+))?", {1, 3}, 2};
 const Expression kRouterLevel = {"([a-zA-Z0-9\\-]+)([\\/=](.+))?", {1, 3}, 2};
 const Expression kLeafLevel = {"([a-zA-Z0-9\\-]+)(\\/([a-zA-Z0-9\\-]+))?", {1, 3}, 2};
+const Expression kMibListLevel = {"([a-zA-Z0-9\\-]+)(=([a-zA-Z0-9_\\ \\-]+))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
 const Expression kNameListLevel = {"([a-zA-Z0-9\\-]+)(=([0-9a-zA-Z%_~\\.\\-]+))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
 const Expression kNumberListLevel = {"([a-zA-Z0-9\\-]+)?(=([0-9]+))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
 const Expression kInterfaceListLevel = {
@@ -73,10 +75,16 @@ hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, Debu
     return r;
 }
 
-void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p) {
+void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p, unsigned count) {
     if (!debug.on) return;
-    hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s', elem4='%s' \n", function, line, p[0].c_str(),
-             p[1].c_str(), p[2].c_str(), p[3].c_str());
+    if (count == 2)
+        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s'\n", function, line, p[0].c_str(), p[1].c_str());
+    else if (count == 3)
+        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s' \n", function, line, p[0].c_str(), p[1].c_str(),
+                 p[2].c_str());
+    else
+        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s', elem4='%s' \n", function, line, p[0].c_str(),
+                 p[1].c_str(), p[2].c_str(), p[3].c_str());
 }
 
 void traceFailure(const DebugSwitch& debug, const char* function, int line) {

@@ -61,8 +61,9 @@ bool isDebugVerb(const std::string& name);
 hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, DebugSwitch& debug);
 hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const char* function);
 
-// The slot trace of a level, logged while the class's switch is on.
-void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p);
+// The slot trace of a level, logged while the class's switch is on: slots 0 to count - 1
+// (2, 3 or 4).
+void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p, unsigned count);
 void traceFailure(const DebugSwitch& debug, const char* function, int line);
 
 // Key decoding. Texts: percent escapes decoded, a bad or NUL escape is 17. Numbers: decimal
@@ -108,5 +109,21 @@ inline rapidjson::Value jsonText(const std::string& text, Allocator& allocator) 
 }
 
 constexpr unsigned kMaxWalkSteps = 5000;
+
+// A walk that follows the cursor each record carries: `step(cursor, next)` reads the record at
+// `cursor` (0 first) and sets `next`; a negative next ends the walk, as does a failure (its
+// result is the answer) or kMaxWalkSteps steps. The step keeps or drops its record.
+template <class Step>
+hxResult_t walkCursor(const char* moduleName, Step&& step) {
+    int cursor = 0;
+    for (unsigned n = 0; n < kMaxWalkSteps; ++n) {
+        int next = -1;
+        hxResult_t res = step(cursor, next);
+        if (res.code != 0) return res;
+        if (next < 0) break;
+        cursor = next;
+    }
+    return hxResult(moduleName);
+}
 
 }  // namespace hxNode

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -16,6 +17,15 @@ struct EnumText {
     int value;
     const char* text;
 };
+
+// A daemon value and the number the YANG module shows for it (MIB enumerations, truth values).
+struct ValueMap {
+    long daemon;
+    long shown;
+};
+
+// MIB truth values: true is 1, false is 2.
+inline constexpr ValueMap kTruthValues[] = {{1, 1}, {0, 2}};
 
 // A fixed character field of a daemon record (char[N] or unsigned char[N]), reached through an
 // accessor so that one leaf type serves every size.
@@ -43,6 +53,11 @@ struct Leaf {
     bool secret = false;                       // taken from bodies, never shown (passwords)
     const char* label = "";                    // names the member in read errors (else its name)
     int tooLongCode = 27;                      // a text longer than its fixed field
+    const ValueMap* values = nullptr;          // a number shown as the module's number for it
+    size_t valueCount = 0;
+    int badValueCode = 21;                     // a body number outside the values or the range
+    long low = LONG_MIN;                       // range of a body number
+    long high = LONG_MAX;
 
     Leaf labelled(const char* text) const {
         Leaf l = *this;
@@ -54,6 +69,16 @@ struct Leaf {
         l.tooLongCode = code;
         return l;
     }
+    // A body number outside [low, high] is refused with `code`, detail the leaf's label.
+    Leaf within(long lowest, long highest, int code = 21) const {
+        Leaf l = *this;
+        l.low = lowest;
+        l.high = highest;
+        l.badValueCode = code;
+        return l;
+    }
+    // What a read error or a value without a shown number names.
+    const char* labelText() const { return label[0] != '\0' ? label : display[0] != '\0' ? display : name; }
 };
 
 template <class R, class T>
@@ -104,6 +129,26 @@ Leaf<R> fixedTextReadOnly(const char* name) {
     return Leaf<R>{name, FixedText<R>{&detail::fieldOf<M>, detail::ArrayMember<decltype(M)>::size}};
 }
 
+// A number member shown as the module's number for it: a stored value without one fails the
+// output (20, the leaf's label as detail); a body number without one is refused (`badCode`).
+// Bodies give it as a JSON integer (24 for another type).
+template <class R, class T, size_t N>
+Leaf<R> mapped(const char* name, T R::*member, const ValueMap (&values)[N], int badCode = 21,
+               const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
+    static_assert(std::is_integral_v<T>, "a mapped leaf holds a number");
+    Leaf<R> l{name, member, display[0] != '\0' || setter != nullptr, display, setter};
+    l.values = values;
+    l.valueCount = N;
+    l.badValueCode = badCode;
+    return l;
+}
+// A flag shown and given as a MIB truth value (1 true, 2 false).
+template <class R, class T>
+Leaf<R> truthValue(const char* name, T R::*member, const char* display = "",
+                   hxResult_t (*setter)(const R&) = nullptr, int badCode = 21) {
+    return mapped(name, member, kTruthValues, badCode, display, setter);
+}
+
 template <class R>
 Leaf<R> computed(const char* name, void (*render)(const R&, rapidjson::Value&, Allocator&)) {
     Leaf<R> l{name, static_cast<bool R::*>(nullptr)};
@@ -111,17 +156,29 @@ Leaf<R> computed(const char* name, void (*render)(const R&, rapidjson::Value&, A
     return l;
 }
 
+// The shown number of a mapped leaf's value; false when it has none.
+template <class L>
+bool shownValue(const L& l, long stored, long& shown) {
+    for (size_t i = 0; i < l.valueCount; ++i)
+        if (l.values[i].daemon == stored) {
+            shown = l.values[i].shown;
+            return true;
+        }
+    return false;
+}
+
 // One leaf of a record as a JSON member (texts copied into the allocator); an enumeration
-// value without a text is left out.
+// value without a text is left out. False: a mapped value has no shown number, nothing added.
 template <class L, class R>
-void renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) {
-    if (l.secret) return;
+bool renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) {
+    if (l.secret) return true;
     rapidjson::Value v;
     if (l.render != nullptr) {
         l.render(data, v, a);
-        if (v.IsNull()) return;
+        if (v.IsNull()) return true;
     } else {
         bool known = true;
+        bool shown = true;
         std::visit(
             [&](auto member) {
                 if constexpr (std::is_same_v<decltype(member), FixedText<R>>) {
@@ -133,6 +190,14 @@ void renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) 
                 } else {
                 const auto& x = data.*member;
                 using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_integral_v<T>) {
+                    if (l.values != nullptr) {
+                        long number = 0;
+                        shown = shownValue(l, static_cast<long>(x), number);
+                        v.SetInt64(number);
+                        return;
+                    }
+                }
                 if constexpr (std::is_same_v<T, std::string>) {
                     v = jsonText(x, a);
                 } else if constexpr (std::is_same_v<T, bool>) {
@@ -156,9 +221,34 @@ void renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) 
                 }
             },
             l.member);
-        if (!known) return;
+        if (!shown) return false;
+        if (!known) return true;
     }
     out.AddMember(rapidjson::StringRef(l.name), v, a);
+    return true;
+}
+
+// A number read from a body checked against the leaf's range and values and stored.
+template <class L, class T>
+int storeNumber(const L& l, long number, T& x, hxResult_t& res) {
+    if (number < l.low || number > l.high) {
+        res.code = l.badValueCode;
+        return 1;
+    }
+    if (l.values != nullptr) {
+        bool found = false;
+        for (size_t i = 0; i < l.valueCount && !found; ++i)
+            if (l.values[i].shown == number) {
+                number = l.values[i].daemon;
+                found = true;
+            }
+        if (!found) {
+            res.code = l.badValueCode;
+            return 1;
+        }
+    }
+    x = static_cast<T>(number);
+    return 0;
 }
 
 // One leaf from a body with the reader of its member's type: 0 read, 1 unusable (the code is
@@ -184,13 +274,23 @@ int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
             } else {
             auto& x = data.*member;
             using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_integral_v<T>) {
+                if (l.values != nullptr) {
+                    long number = 0;
+                    answer = hxJson::checkRead_Number(l.name, body, number, res, l.label);
+                    if (answer == 0) answer = storeNumber(l, number, x, res);
+                    return;
+                }
+            }
             if constexpr (std::is_same_v<T, std::string>) {
                 answer = hxJson::checkRead_String(l.name, body, x, res, l.label);
             } else if constexpr (std::is_same_v<T, bool>) {
                 answer = hxJson::checkRead_Bool(l.name, body, x, res, l.label);
             } else if constexpr (std::is_same_v<T, int>) {
                 if (l.texts == nullptr) {
-                    answer = hxJson::checkRead_Number(l.name, body, x, res, l.label);
+                    int number = 0;
+                    answer = hxJson::checkRead_Number(l.name, body, number, res, l.label);
+                    if (answer == 0) answer = storeNumber(l, number, x, res);
                     return;
                 }
                 std::string text;
@@ -204,7 +304,9 @@ int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
                 res.code = l.invalidCode;
                 answer = 1;
             } else {
-                answer = hxJson::checkRead_Number(l.name, body, x, res, l.label);
+                T number{};
+                answer = hxJson::checkRead_Number(l.name, body, number, res, l.label);
+                if (answer == 0) answer = storeNumber(l, static_cast<long>(number), x, res);
             }
             }
         },

@@ -1,0 +1,62 @@
+// The node classes of the two MIB-derived modules (VELMARON-MSAN-MIB,
+// VELMARON-MSAN-BASICCONF-MIB) are node classes like any other; this header gives the defaults
+// they share and the leaf forms of the MIBs.
+//
+//     class msanCpuDetailEntry : public hxNode::Mib<msanCpuDetailEntry> { ... };
+//
+// A table's URL function is listLevel (its results carry the table's name, its trace three
+// slots); a container's router target is http_methods (its trace two slots); a query under a
+// key reads what the URL without the query reads; there are no debug verbs unless the class
+// restates kDebugChildren. core/README.md, "MIB classes", shows a class.
+#pragma once
+
+#include "hxNode.h"
+
+namespace hxNode {
+
+// A MIB table's level: entry name, key (letters, digits, "_", " ", "-"), leaf.
+extern const Expression kMibListLevel;
+
+template <class C>
+class Mib : public Node<C> {
+public:
+    static constexpr const Expression& kExpression = kMibListLevel;
+    static constexpr Trace kTrace = Trace::Mib;
+    static constexpr bool kDebugChildren = false;
+    static constexpr bool kQueryReadsKeyEntry = true;
+    static constexpr bool kTableNamesLevelResults = true;
+};
+
+// Leaves of a MIB class: one label names the leaf in every error about it (read errors,
+// values without a MIB number, its setter's failure).
+namespace mib {
+
+template <class R, class T>
+Leaf<R> leaf(const char* name, T R::*member, const char* label) {
+    Leaf<R> l = readOnly(name, member);
+    l.display = label;
+    l.label = label;
+    return l;
+}
+template <class R, class T>
+Leaf<R> writable(const char* name, T R::*member, const char* label, hxResult_t (*setter)(const R&) = nullptr) {
+    return hxNode::writable(name, member, label, setter).labelled(label);
+}
+// 1 true, 2 false; a body number other than 1 or 2 is `badCode`.
+template <class R, class T>
+Leaf<R> truthValue(const char* name, T R::*member, const char* label, hxResult_t (*setter)(const R&) = nullptr,
+                   int badCode = 21) {
+    Leaf<R> l = hxNode::truthValue(name, member, label, setter, badCode).labelled(label);
+    l.writable = setter != nullptr;
+    return l;
+}
+template <class R, class T, size_t N>
+Leaf<R> mapped(const char* name, T R::*member, const ValueMap (&values)[N], const char* label,
+               hxResult_t (*setter)(const R&) = nullptr, int badCode = 21) {
+    Leaf<R> l = hxNode::mapped(name, member, values, badCode, label, setter).labelled(label);
+    l.writable = setter != nullptr;
+    return l;
+}
+
+}  // namespace mib
+}  // namespace hxNode
