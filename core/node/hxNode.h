@@ -182,8 +182,10 @@ public:
     // Gen B: the class builds and writes its own document.
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
         if constexpr (C::kKey == KeyKind::None && C::kTrace == Trace::Mib) {
-            // A MIB container is called by its module's router: its name, then its leaf.
+            // A MIB container is called by its module's router: its name, then its leaf, which
+            // the router took up to the URL's end, query included; the leaf ends before it.
             traceSlots(C::debug(), __func__, __LINE__, p, 2);
+            p[1] = p[1].substr(0, p[1].find('?'));
             if constexpr (C::kDebugChildren) {
                 if (p[0] != std::end(C::kWrappers)[-1]) return fail(14, __LINE__);
                 if (isDebugVerb(p[1])) return answerDebugVerb(C::sHxModuleName, p[1], C::debug());
@@ -264,32 +266,33 @@ public:
     static hxResult_t walkKeys(Visit&& visit, const Key* filter = nullptr) {
         if constexpr (C::kWalk == Walk::Nested) {
             return walkNested(visit, filter);
-        }
-        (void)filter;
-        Key previous;
-        unsigned found = 0;
-        for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
-            Key key;
-            hxResult_t res;
-            if constexpr (C::kKey == KeyKind::Name) {
-                res = C::_getNext(previous.text, key.text);
-                previous = key;
-            } else if constexpr (C::kKey == KeyKind::Composite) {
-                res = C::_getNext(static_cast<const Key&>(previous), key);
-                previous = key;
-            } else if constexpr (C::kKey == KeyKind::Number) {
-                res = C::_getNext(found, key.number, key.text);
-            } else {
-                res = C::_getNext(step, key.number, key.text);
+        } else {
+            (void)filter;
+            Key previous;
+            unsigned found = 0;
+            for (unsigned step = 0; step < kMaxWalkSteps; ++step) {
+                Key key;
+                hxResult_t res;
+                if constexpr (C::kKey == KeyKind::Name) {
+                    res = C::_getNext(previous.text, key.text);
+                    previous = key;
+                } else if constexpr (C::kKey == KeyKind::Composite) {
+                    res = C::_getNext(static_cast<const Key&>(previous), key);
+                    previous = key;
+                } else if constexpr (C::kKey == KeyKind::Number) {
+                    res = C::_getNext(found, key.number, key.text);
+                } else {
+                    res = C::_getNext(step, key.number, key.text);
+                }
+                if (res.code == C::kEndCode) break;
+                if (isSkipCode(res.code)) continue;
+                if (res.code != 0) return res;
+                ++found;
+                res = visit(static_cast<const Key&>(key));
+                if (res.code != 0) return res;
             }
-            if (res.code == C::kEndCode) break;
-            if (isSkipCode(res.code)) continue;
-            if (res.code != 0) return res;
-            ++found;
-            res = visit(static_cast<const Key&>(key));
-            if (res.code != 0) return res;
+            return result();
         }
-        return result();
     }
 
     template <class D = C>

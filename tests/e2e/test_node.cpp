@@ -12,6 +12,7 @@
 
 #include "apache.h"
 #include "e2e.h"
+#include "example_stack.h"
 #include "http.h"
 #include "interface.h"
 #include "sim.h"
@@ -21,11 +22,9 @@
 
 namespace {
 
-struct Stack : e2e::Stack {
+struct Stack : e2e::ExampleStack {
     nodesim::Snapshot seed;
-    Stack()
-        : e2e::Stack({std::string("LoadModule example_module ") + EXAMPLE_MODULE_PATH,
-                      "<Location /example>\n    SetHandler example\n    Require all granted\n</Location>"}) {
+    Stack() {
         auto lock = sim.lock();
         seed = sim.snapshot();
     }

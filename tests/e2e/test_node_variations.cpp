@@ -9,6 +9,7 @@
 #include "apache.h"
 #include "client.h"
 #include "e2e.h"
+#include "example_stack.h"
 #include "http.h"
 #include "ptp.h"
 #include "sim.h"
@@ -18,13 +19,7 @@ namespace {
 using e2e::error;
 using e2e::ok;
 
-struct Stack : e2e::Stack {
-    Stack()
-        : e2e::Stack({std::string("LoadModule example_module ") + EXAMPLE_MODULE_PATH,
-                      "<Location /example>\n    SetHandler example\n    Require all granted\n</Location>"}) {}
-};
-
-class NodeVariationsTest : public e2e::Suite<Stack> {
+class NodeVariationsTest : public e2e::Suite<e2e::ExampleStack> {
 protected:
     // Clock 1 with ports 1 and 3, clock 2 with port 2, set through the daemon's own calls.
     void SetUp() override {

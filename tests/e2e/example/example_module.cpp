@@ -8,6 +8,7 @@
 #include <http_protocol.h>
 
 #include "example.h"
+#include "example_mib.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ int example_handler(request_rec* r) {
     hxResult_t result = hxResult("Example");
     if (params[0] == "example")
         result = example::example_(params, RESTCONF_DATA, r);
+    else if (params[0] == "example-mib")
+        result = example_mib::example_mib_(params, RESTCONF_DATA, r);
     else if (params[0] == "example-a")
         result = example_a::example_a_(params, RESTCONF_DATA, r);
     else
