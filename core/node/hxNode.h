@@ -113,14 +113,22 @@ public:
     // A query under a key reads what the same URL without the query reads (the key's entry);
     // false walks the list and keeps the key's entries.
     static constexpr bool kQueryReadsKeyEntry = false;
+    // Containers: a PATCH reads the body first; an empty one sets nothing and asks no daemon,
+    // another has the current values read before it is parsed (a read failure wins over bad JSON).
+    static constexpr bool kReadsCurrentAfterBody = false;
     // Containers: a leaf in the URL wins over a query; a query reads the daemons again for each
     // token ("fields" included), after checking its first token.
     static constexpr bool kReadsPerToken = false;
     // The debug verbs as children of the level (lists) or of the container's own name.
     static constexpr bool kDebugChildren = true;
     static constexpr Trace kTrace = Trace::FourSlots;
-    // Results of a list's level carry the table's name (the last wrapper), not the entry's.
+    // Results of a list's level carry the table's name (the last wrapper), not the entry's;
+    // "debugGet" too, while the switch's own answers carry the entry's.
     static constexpr bool kTableNamesLevelResults = false;
+    // The name the switch's log line gives its setter (the class's own set function).
+    static constexpr const char* kDebugSetName = nullptr;
+    // Number keys above this are no key (17).
+    static constexpr unsigned kNumberKeyMax = 0xFFFFFFFFu;
 
     static hxResult_t result(const char* detail = "") {
         hxResult_t r = hxResult(C::sHxModuleName);
@@ -131,11 +139,12 @@ public:
     // ---- URL walk ----------------------------------------------------------------------
 
     // The level of a list: "<entry>=<key>/<leaf>", "<entry>", or a debug verb.
-    static hxResult_t listLevel(uriParameters in, request_rec* r) {
+    // `function` names the table's URL function in its trace.
+    static hxResult_t listLevel(uriParameters in, request_rec* r, const char* function = __builtin_FUNCTION()) {
         const std::string text = in[1];
         uriParameters p = parseLevel(text, C::kExpression);
-        traceSlots(C::debug(), __func__, __LINE__, p, C::kTrace == Trace::Mib ? 3 : 4);
-        if (C::kDebugChildren && isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
+        traceSlots(C::debug(), function, __LINE__, p, C::kTrace == Trace::Mib ? 3 : 4);
+        if (C::kDebugChildren && isDebugVerb(p[0])) return answerVerb(p[0]);
         if (!p[0].empty() && p[0] != C::kEntryName) return levelFail(14, __LINE__);
         // "<entry>=" with nothing the expression takes as a key names no entry: never the
         // list, unless the class reads it as no key at all (then a write has no key).
@@ -155,8 +164,11 @@ public:
             if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface) {
                 if (!decodeNameKey(p[1])) return levelFail(17, __LINE__);
             } else if constexpr (C::kKey == KeyKind::Number) {
+                // A percent-encoded digit is a digit; the key goes on in its plain form.
                 unsigned n = 0;
-                if (!decodeNumberKey(p[1], n)) return levelFail(17, __LINE__);
+                if (!decodeNameKey(p[1]) || !decodeNumberKey(p[1], n) || n > C::kNumberKeyMax)
+                    return levelFail(17, __LINE__);
+                p[1] = std::to_string(n);
             } else if constexpr (C::kKey == KeyKind::Composite) {
                 // Slot 1 keeps the raw key: a decoded part may hold a comma.
                 Key key;
@@ -170,7 +182,7 @@ public:
     static hxResult_t containerLevel(uriParameters in, request_rec* r) {
         uriParameters p = parseLevel(in[1], kLeafLevel);
         traceSlots(C::debug(), __func__, __LINE__, p, 4);
-        if (C::kDebugChildren && isDebugVerb(p[0])) return answerDebugVerb(C::sHxModuleName, p[0], C::debug());
+        if (C::kDebugChildren && isDebugVerb(p[0])) return answerVerb(p[0]);
         if (!p[0].empty() && !hasLeaf(p[0])) return fail(14, __LINE__);
         uriParameters own;
         own[1] = p[0];
@@ -185,10 +197,10 @@ public:
             // A MIB container is called by its module's router: its name, then its leaf, which
             // the router took up to the URL's end, query included; the leaf ends before it.
             traceSlots(C::debug(), __func__, __LINE__, p, 2);
-            p[1] = p[1].substr(0, p[1].find('?'));
+            p[1] = leafBeforeQuery(p[1]);
             if constexpr (C::kDebugChildren) {
                 if (p[0] != std::end(C::kWrappers)[-1]) return fail(14, __LINE__);
-                if (isDebugVerb(p[1])) return answerDebugVerb(C::sHxModuleName, p[1], C::debug());
+                if (isDebugVerb(p[1])) return answerVerb(p[1]);
             }
         }
         if (r == nullptr) return fail(10, __LINE__);
@@ -213,13 +225,16 @@ public:
         static DebugSwitch flag;
         return flag;
     }
-    static hxResult_t debugSet(bool on) { return setDebug(C::sHxModuleName, C::debug(), on, __func__); }
+    static hxResult_t debugSet(bool on) {
+        return setDebug(C::sHxModuleName, C::debug(), on, C::kDebugSetName != nullptr ? C::kDebugSetName : __func__);
+    }
     static bool debugGet() { return C::debug().on; }
 
     // ---- GET ---------------------------------------------------------------------------
 
     static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {
         if (r == nullptr) return fail(10, __LINE__);
+        if constexpr (C::kKey == KeyKind::None && C::kTrace == Trace::Mib) p[1] = leafBeforeQuery(p[1]);
         if constexpr (C::kReadsPerToken) {
             if (p[1].empty() && hasQuery(r)) return readPerToken(value, a, r);
             return C::http_GET_uriParameters(p, false, value, a);
@@ -381,13 +396,18 @@ public:
         return result();
     }
 
-    // The setters in leaf order, each only for a leaf the body gave; the first failure stops.
+    // The setters in leaf order, each only for a leaf the body gave; the first failure stops. A
+    // setter shared by several leaves (an address and its mask, say) runs once, at its first leaf.
     template <class D = C>
     static hxResult_t _setValues(typename D::st_BllData& data) {
         const auto& leaves = C::leaves();
+        std::vector<decltype(leaves[0].setter)> called;
         for (size_t i : setterOrder()) {
-            if (leaves[i].setter == nullptr || (data.mask & (1u << i)) == 0) continue;
-            hxResult_t res = leaves[i].setter(data);
+            const auto setter = leaves[i].setter;
+            if (setter == nullptr || (data.mask & (1u << i)) == 0) continue;
+            if (std::find(called.begin(), called.end(), setter) != called.end()) continue;
+            called.push_back(setter);
+            hxResult_t res = setter(data);
             if (res.code != 0) {
                 if (res.detail.empty()) res.detail = leaves[i].display;
                 traceFailure(C::debug(), __func__, __LINE__);
@@ -441,6 +461,16 @@ public:
     }
 
 protected:
+    // The debug verbs: the switch set through the class's set function, or read.
+    static hxResult_t answerVerb(const std::string& verb) {
+        if (C::kDebugSetName != nullptr && verb != "debugGet") return C::debugSet(verb == "debugEnable");
+        hxResult_t r = answerDebugVerb(C::sHxModuleName, verb, C::debug());
+        if constexpr (C::kTableNamesLevelResults && C::kKey != KeyKind::None) {
+            if (verb == "debugGet") r.moduleName = std::end(C::kWrappers)[-1];
+        }
+        return r;
+    }
+
     // A failure of a list's level: under the table's name where the class says so.
     static hxResult_t levelFail(int code, int line, const char* function = __builtin_FUNCTION()) {
         hxResult_t r = fail(code, line, "", function);
@@ -752,6 +782,9 @@ private:
 
     static bool isSkipCode(int code) { return code == 137 || code == 31; }
 
+    // A MIB container's leaf is the rest of the URL its router took, which runs on into the query.
+    static std::string leafBeforeQuery(const std::string& rest) { return rest.substr(0, rest.find('?')); }
+
     // Two walks, one inside the other, each bounded on its own.
     template <class Visit>
     static hxResult_t walkNested(Visit& visit, const Key* filter) {
@@ -891,7 +924,32 @@ private:
         return toKey(p[1], key);
     }
 
+    // A container's PATCH that reads the daemons only for a body, between reading and parsing it.
+    static hxResult_t writeAfterBody(request_rec* r) {
+        typename C::st_BllData data{};
+        C::_setDefault(data);
+        std::string text;
+        bool given = false;
+        hxResult_t res = readBodyText(C::sHxModuleName, r, text, given);
+        if (res.code != 0 || !given) return res;
+        const Key none;
+        if constexpr (C::kPatchReadsCurrent) {
+            res = getData(none, data);
+            if (res.code != 0) return res;
+        }
+        rapidjson::Document doc;
+        rapidjson::Value body;
+        res = parseBodyText(C::sHxModuleName, text, doc, body);
+        if (res.code != 0) return res;
+        res = C::parseJson(data, body);
+        if (res.code != 0) return res;
+        return C::_setValues(data);
+    }
+
     static hxResult_t writeOneObject(bool post, uriParameters p, request_rec* r) {
+        if constexpr (C::kKey == KeyKind::None && C::kReadsCurrentAfterBody) {
+            if (!post) return writeAfterBody(r);
+        }
         typename C::st_BllData data{};
         Key key;
         if (hxResult_t res = startWrite(p, data, key); res.code != 0) return res;

@@ -33,6 +33,34 @@ hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapid
     return res;
 }
 
+hxResult_t readBodyText(const char* moduleName, request_rec* r, std::string& text, bool& present) {
+    hxResult_t res = hxResult(moduleName);
+    present = false;
+    const char* body = nullptr;
+    long length = 0;
+    if (r == nullptr) {
+        res.code = 10;
+    } else if (read_body(r, &body, &length) != 0) {
+        res.code = 11;
+    } else if (length > 0 && body != nullptr) {
+        // The text up to its first NUL, as every body is read.
+        text = body;
+        present = true;
+    }
+    return res;
+}
+
+hxResult_t parseBodyText(const char* moduleName, const std::string& text, rapidjson::Document& doc,
+                         rapidjson::Value& body) {
+    hxResult_t res = hxResult(moduleName);
+    if (!hxParseJsonText(text, doc)) {
+        res.code = 21;
+        return res;
+    }
+    body = std::move(static_cast<rapidjson::Value&>(doc));
+    return res;
+}
+
 hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,
                              const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& level) {
     const char* const names[] = {moduleMember, node};

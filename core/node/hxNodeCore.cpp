@@ -138,6 +138,8 @@ hxResult_t readChildren(const char* moduleName, const Child* children, size_t co
     return hxResult(moduleName);
 }
 
+hxResult_t placeholderResult(const char* nodeName) { return hxResult(nodeName, 19); }
+
 void wrapValue(rapidjson::Value& value, const char* const* names, size_t count, Allocator& allocator) {
     for (size_t i = count; i-- > 0;) {
         rapidjson::Value outer(rapidjson::kObjectType);

@@ -82,6 +82,12 @@ hxResult_t checkFixedKey(const char* moduleName, const std::string& key, const c
 hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
                     rapidjson::Value& body);
 
+// The same in two steps, for classes that act between them: the text (10, 11; present false
+// for an empty body), then its JSON (21).
+hxResult_t readBodyText(const char* moduleName, request_rec* r, std::string& text, bool& present);
+hxResult_t parseBodyText(const char* moduleName, const std::string& text, rapidjson::Document& doc,
+                         rapidjson::Value& body);
+
 // A Gen A module entry's document: `level` fills the value of the top node; after a GET
 // without error {"<moduleMember>": {"<node>": value}} is written. Writes answer nothing.
 hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,

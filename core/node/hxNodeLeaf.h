@@ -10,6 +10,7 @@
 
 #include "hxJson.h"
 #include "hxNodeCore.h"
+#include "hxYang.h"
 
 namespace hxNode {
 
@@ -58,6 +59,7 @@ struct Leaf {
     int badValueCode = 21;                     // a body number outside the values or the range
     long low = LONG_MIN;                       // range of a body number
     long high = LONG_MAX;
+    bool (*fromText)(R&, const std::string&) = nullptr;  // a body text converted into the member
 
     Leaf labelled(const char* text) const {
         Leaf l = *this;
@@ -147,6 +149,40 @@ template <class R, class T>
 Leaf<R> truthValue(const char* name, T R::*member, const char* display = "",
                    hxResult_t (*setter)(const R&) = nullptr, int badCode = 21) {
     return mapped(name, member, kTruthValues, badCode, display, setter);
+}
+
+namespace detail {
+template <class T>
+struct MemberOf;
+template <class R, class T>
+struct MemberOf<T R::*> {
+    using Record = R;
+};
+template <auto M, class R>
+void renderIpv4(const R& r, rapidjson::Value& v, Allocator& a) {
+    std::string text;
+    yang::ipv4_unsignedToString(r.*M, text);
+    v = jsonText(text, a);
+}
+template <auto M, class R>
+bool readIpv4(R& r, const std::string& text) {
+    unsigned address = 0;
+    if (yang::ipv4_stringToUnsigned(text, address) != 0) return false;
+    r.*M = address;
+    return true;
+}
+}  // namespace detail
+
+// An IPv4 address held as a number (first octet most significant), shown and given dotted; a
+// body text that is no dotted IPv4 literal is refused with `badCode` before any call.
+template <auto M, class R = typename detail::MemberOf<decltype(M)>::Record>
+Leaf<R> ipv4Address(const char* name, const char* display = "", hxResult_t (*setter)(const R&) = nullptr,
+                    int badCode = 28) {
+    Leaf<R> l{name, M, display[0] != '\0' || setter != nullptr, display, setter};
+    l.render = &detail::renderIpv4<M, R>;
+    l.fromText = &detail::readIpv4<M, R>;
+    l.badValueCode = badCode;
+    return l;
 }
 
 template <class R>
@@ -256,6 +292,15 @@ int storeNumber(const L& l, long number, T& x, hxResult_t& res) {
 template <class L, class R>
 int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
     int answer = 2;
+    if (l.fromText != nullptr) {
+        std::string text;
+        answer = hxJson::checkRead_String(l.name, body, text, res, l.label);
+        if (answer == 0 && !l.fromText(data, text)) {
+            res.code = l.badValueCode;
+            answer = 1;
+        }
+        return answer;
+    }
     std::visit(
         [&](auto member) {
             if constexpr (std::is_same_v<decltype(member), FixedText<R>>) {

@@ -27,6 +27,21 @@ public:
     static constexpr bool kTableNamesLevelResults = true;
 };
 
+// A node of a MIB module whose class is not built yet: "URL currently not supported" (19) under
+// the node's name. The router keeps its row; the class's change replaces the placeholder.
+hxResult_t placeholderResult(const char* nodeName);
+
+#define HX_MIB_PLACEHOLDER_TABLE(table)                                                                         \
+    class table {                                                                                               \
+    public:                                                                                                     \
+        static hxResult_t table##_(uriParameters, request_rec*) { return hxNode::placeholderResult(#table); } \
+    };
+#define HX_MIB_PLACEHOLDER_CONTAINER(container)                                                                        \
+    class container {                                                                                                  \
+    public:                                                                                                            \
+        static hxResult_t http_methods(uriParameters, request_rec*) { return hxNode::placeholderResult(#container); } \
+    };
+
 // Leaves of a MIB class: one label names the leaf in every error about it (read errors,
 // values without a MIB number, its setter's failure).
 namespace mib {
@@ -54,6 +69,13 @@ template <class R, class T, size_t N>
 Leaf<R> mapped(const char* name, T R::*member, const ValueMap (&values)[N], const char* label,
                hxResult_t (*setter)(const R&) = nullptr, int badCode = 21) {
     Leaf<R> l = hxNode::mapped(name, member, values, badCode, label, setter).labelled(label);
+    l.writable = setter != nullptr;
+    return l;
+}
+
+template <auto M, class R = typename detail::MemberOf<decltype(M)>::Record>
+Leaf<R> ipv4Address(const char* name, const char* label, hxResult_t (*setter)(const R&) = nullptr) {
+    Leaf<R> l = hxNode::ipv4Address<M>(name, label, setter).labelled(label);
     l.writable = setter != nullptr;
     return l;
 }
