@@ -4,6 +4,11 @@
 #include <iterator>
 
 #include "hxMain.h"
+#include "msan_authlist.h"
+#include "msan_hardware.h"
+#include "msan_network.h"
+#include "msan_operations.h"
+#include "msan_system.h"
 
 namespace VELMARON_MSAN_MIB {
 

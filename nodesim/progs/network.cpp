@@ -1,5 +1,8 @@
 // Network daemon: the management network, DNS servers, domain name and SNTP servers.
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <iterator>
 
 #include "network.h"
 #include "network_state.h"
@@ -30,6 +33,13 @@ void Network::load(const rapidjson::Value& member) {
     if (std::sscanf(macText.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
         throw NodeFileError("\"mac\" is not a MAC address");
     for (int k = 0; k < 6; ++k) mac[k] = static_cast<unsigned char>(b[k]);
+    // The second MAC address follows the first, as on the node's boards.
+    std::copy(std::begin(mac), std::end(mac), std::begin(secondMac));
+    secondMac[5] = static_cast<unsigned char>(mac[5] + 1);
+    dhcp = flag(member, "dhcp", false);
+    dhcpVendorOption = flag(member, "dhcpVendorOption", false);
+    dhcpOption82 = flag(member, "dhcpOption82", false);
+    mgmtVlan = number(member, "mgmtVlan", 1);
 }
 
 }  // namespace nodesim
@@ -44,7 +54,59 @@ rpcNetworkInfo* rpc_network_get_network_info_1_svc(struct svc_req*) {
     const auto& m = management();
     r.ipAddress = m.ipAddress;
     r.netMask = m.netMask;
-    for (int k = 0; k < 6; ++k) r.macAddress[k] = m.mac[k];
+    for (int k = 0; k < 6; ++k) {
+        r.macAddress[k] = m.mac[k];
+        r.secondMacAddress[k] = m.secondMac[k];
+    }
+    r.dhcp = m.dhcp;
+    r.dhcpVendorOption = m.dhcpVendorOption;
+    r.mgmtVlan = m.mgmtVlan;
+    r.dhcpOption82 = m.dhcpOption82;
+    return &r;
+}
+
+rpcNetworkResult* rpc_network_set_ip_1_svc(rpcNetworkIpAddress address, rpcNetworkIpAddress mask, struct svc_req*) {
+    static rpcNetworkResult r;
+    management().ipAddress = address;
+    management().netMask = mask;
+    r = NETWORK_OK;
+    return &r;
+}
+
+rpcNetworkResult* rpc_network_set_vlan_1_svc(unsigned int vlan, struct svc_req*) {
+    static rpcNetworkResult r;
+    // VLAN 0 and those above 4094 are no management VLAN.
+    r = vlan >= 1 && vlan <= 4094 ? NETWORK_OK : NETWORK_ERROR;
+    if (r == NETWORK_OK) management().mgmtVlan = vlan;
+    return &r;
+}
+
+rpcNetworkResult* rpc_network_set_protocol_1_svc(bool_t dhcp, struct svc_req*) {
+    static rpcNetworkResult r;
+    management().dhcp = dhcp != 0;
+    r = NETWORK_OK;
+    return &r;
+}
+
+rpcNetworkResult* rpc_network_set_gateway_1_svc(rpcNetworkIpAddress gateway, struct svc_req*) {
+    static rpcNetworkResult r;
+    management().gateway = gateway;
+    r = NETWORK_OK;
+    return &r;
+}
+
+// Both DHCP options come with the protocol flag the caller read; the daemon keeps the option.
+rpcNetworkResult* rpc_network_set_vendor_1_svc(bool_t, bool_t on, struct svc_req*) {
+    static rpcNetworkResult r;
+    management().dhcpVendorOption = on != 0;
+    r = NETWORK_OK;
+    return &r;
+}
+
+rpcNetworkResult* rpc_network_set_option82_1_svc(bool_t, bool_t on, struct svc_req*) {
+    static rpcNetworkResult r;
+    management().dhcpOption82 = on != 0;
+    r = NETWORK_OK;
     return &r;
 }
 
@@ -69,6 +131,32 @@ rpcStringResult* rpc_network_get_domainname_1_svc(struct svc_req*) {
     static rpcStringResult r;
     freshReply(r, (xdrproc_t)xdr_rpcStringResult);
     putText(r.text, management().domainName);
+    return &r;
+}
+
+// The clock as text: what was last set, else the current local time. A text the reply's 30
+// characters cannot hold is refused.
+rpcNetworkResult* rpc_network_set_time_info_1_svc(char* text, struct svc_req*) {
+    static rpcNetworkResult r;
+    const std::string value = text ? text : "";
+    r = value.size() <= sizeof(rpcNetworkTimeResult::dateTime) ? NETWORK_OK : NETWORK_ERROR;
+    if (r == NETWORK_OK) management().timeInfo = value;
+    return &r;
+}
+
+rpcNetworkTimeResult* rpc_network_get_time_info_1_svc(struct svc_req*) {
+    static rpcNetworkTimeResult r;
+    freshReply(r, (xdrproc_t)xdr_rpcNetworkTimeResult);
+    std::string text = management().timeInfo;
+    if (text.empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        char buf[32];
+        localtime_r(&now, &local);
+        text.assign(buf, std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local));
+    }
+    putText(r.dateTime, text);
+    r.code = NETWORK_OK;
     return &r;
 }
 

@@ -12,10 +12,16 @@ struct Network : Section {
     unsigned ipAddress = 0;  // IPv4 addresses: most significant byte first
     unsigned netMask = 0;
     unsigned char mac[6] = {0, 0, 0, 0, 0, 0};
+    unsigned char secondMac[6] = {0, 0, 0, 0, 0, 0};
+    bool dhcp = false;              // the address protocol: DHCP client on
+    bool dhcpVendorOption = false;  // DHCP server vendor-specific information
+    bool dhcpOption82 = false;      // DHCP client local option 82
+    unsigned mgmtVlan = 1;
     unsigned gateway = 0;
     unsigned dnsPrimary = 0;
     unsigned dnsSecondary = 0;
     std::string domainName;
+    std::string timeInfo;  // the clock's text as last set; until then the current time
     int sntpMode = 0;
     std::string sntpServers[4];
 

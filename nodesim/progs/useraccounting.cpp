@@ -171,7 +171,8 @@ rpcUaUserDataResult* rpc_ua_get_user_data_1_svc(int index, struct svc_req*) {
     r.code = found.code;
     if (!found) return &r;
     putText(r.userName, found->name);
-    // The daemon never hands out passwords.
+    // As the node's daemon does: the record carries the stored password.
+    putText(r.password, found->password);
     putText(r.aplName, found->authList);
     r.accessMode = found->readWrite ? TRUE : FALSE;
     r.passwordSet = found->password.empty() ? FALSE : TRUE;

@@ -25,6 +25,9 @@ const std::string kOperator =
     R"({"exampleUserName":"operator","exampleUserReadWrite":1,"exampleUserAuthList":"radiusFirst"})";
 const std::string kMonitor =
     R"({"exampleUserName":"monitor","exampleUserReadWrite":2,"exampleUserAuthList":"default"})";
+// The node's internal management account: the example lists every user.
+const std::string kInternal =
+    R"({"exampleUserName":"_-eup__bkygg-_","exampleUserReadWrite":1,"exampleUserAuthList":"default"})";
 const Reply kDone{200, "text/html", ""};
 
 Reply users(const std::vector<std::string>& entries) {
@@ -60,15 +63,15 @@ protected:
 
 TEST_F(NodeMibTest, ListFollowsTheCursorAndAKeyReadsItsEntryWithOrWithoutAQuery) {
     for (const char* path : {"exampleUserTable", "exampleUserTable/", "exampleUserTable/exampleUserEntry"})
-        EXPECT_EQ(get(path), users({kAdmin, kOperator, kMonitor})) << path;
-    EXPECT_EQ(userReads(), 9u);  // one call per user and walk, the last one's cursor is -1
+        EXPECT_EQ(get(path), users({kAdmin, kOperator, kMonitor, kInternal})) << path;
+    EXPECT_EQ(userReads(), 12u);  // one call per user and walk, the last one's cursor is -1
 
     EXPECT_EQ(get("exampleUserTable/exampleUserEntry=monitor/exampleUserReadWrite"),
               users({R"({"exampleUserReadWrite":2})"}));
     EXPECT_EQ(get("exampleUserTable/exampleUserEntry=monitor/colour"), users({"{}"}));
     EXPECT_EQ(get("exampleUserTable/exampleUserEntry=operator?fields=exampleUserAuthList;exampleUserName"),
               users({R"({"exampleUserAuthList":"radiusFirst","exampleUserName":"operator"})"}));
-    EXPECT_EQ(get("exampleUserTable?fields"), users({kAdmin, kOperator, kMonitor}));
+    EXPECT_EQ(get("exampleUserTable?fields"), users({kAdmin, kOperator, kMonitor, kInternal}));
 
     // A key no user has is the entry's own failure, with a query as without: the key's entry is
     // read, not the list filtered.

@@ -1,6 +1,7 @@
 // VELMARON-MSAN-MIB end to end: the module entry, the top container and the table router.
 // Nodes whose classes are not built yet answer "URL currently not supported" under their own
 // name, which shows the router reached the node's class and no other.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,21 @@ const char* const kNodeNames[] = {
 // The answer of a node whose class is not built yet.
 Reply notBuilt(const std::string& node) { return error(400, 19, 0, node + ": URL currently not supported; "); }
 
+// Nodes whose classes are built, and the name their classes answer a method they do not
+// serve under.
+const std::map<std::string, std::string> kBuilt = {
+    {"msanAcsGlobal", "ACS Global"},
+    {"msanAuthenticationListTable", "Port"},
+    {"msanBoardConfTable", "Board Configuration"},
+    {"msanCpu", "CPU"},
+    {"msanCpuDetailTable", "CPU Detail"},
+    {"msanDiagnosticsTempTable", "Diagnostic Temp"},
+    {"msanDiskTable", "Disk"},
+    {"msanMemory", "Memory"},
+    {"msanNetworkGlobal", "Agent Network Config Group"},
+    {"msanSystem", "System"},
+};
+
 const Reply kUnknownNode = error(400, 14, 0, "VELMARON-MSAN-MIB2: URL has invalid file path; ");
 const Reply kUnknownTop = error(400, 14, 0, "VELMARON-MSAN-MIB: URL has invalid file path; ");
 
@@ -108,11 +124,20 @@ protected:
         return httpRequest(stack->apache.url("/restconf/" + tree + "/" + path), method, kAdmin, body).reply;
     }
     static Reply get(const std::string& path) { return request("GET", path); }
+    // The node's class answers: a node not built yet its 19, a built one 12 for PUT.
+    static void expectReaches(const std::string& rest, const std::string& node) {
+        auto built = kBuilt.find(node);
+        if (built == kBuilt.end())
+            EXPECT_EQ(get(kTop + "/" + rest), notBuilt(node)) << rest;
+        else
+            EXPECT_EQ(request("PUT", kTop + "/" + rest), error(501, 12, 0, built->second + ": HTTP method not supported; "))
+                << rest;
+    }
 };
 
 TEST_F(MsanMibTest, EveryNodeNameReachesItsOwnClass) {
     EXPECT_EQ(std::size(kNodeNames), 68u);
-    for (const char* name : kNodeNames) EXPECT_EQ(get(kTop + "/" + name), notBuilt(name)) << name;
+    for (const char* name : kNodeNames) expectReaches(name, name);
     // The empty name is the top container itself.
     EXPECT_EQ(get(kTop + "/"), kEmptySuccess);
 }
@@ -141,7 +166,7 @@ TEST_F(MsanMibTest, TheNameEndsAtTheFirstSeparator) {
         {"msanSystem/msanSystemName", "msanSystem"},
         {"msanSystem=msanSystemName", "msanSystem"},
         {"msanCpuDetailTable/msanCpuDetailEntry=1", "msanCpuDetailTable"},
-        {"msanCpuDetailTable=1", "msanCpuDetailTable"},
+        {"msanCpuDetailTable=msanCpuDetailEntry=1", "msanCpuDetailTable"},
         // A shorter name followed by a separator is still the shorter node.
         {"msanCpu/msanCpuDetailTable", "msanCpu"},
         {"msanCpu=DetailTable", "msanCpu"},
@@ -152,7 +177,7 @@ TEST_F(MsanMibTest, TheNameEndsAtTheFirstSeparator) {
         {"/msanCpu", "msanCpu"},
         {"/msanSwInfo/x", "msanSwInfo"},
     };
-    for (const auto& c : cases) EXPECT_EQ(get(kTop + "/" + c.rest), notBuilt(c.node)) << c.rest;
+    for (const auto& c : cases) expectReaches(c.rest, c.node);
     EXPECT_EQ(get(kTop + "/msanCpuDetail?fields=x"), kUnknownNode);
 }
 
@@ -171,10 +196,17 @@ TEST_F(MsanMibTest, ModuleAndTopContainer) {
 }
 
 TEST_F(MsanMibTest, OperationsGoToTheOperationsDispatcher) {
-    const char* const paths[] = {"VELMARON-MSAN-MIB:saveConfig", "VELMARON-MSAN-MIB:systemSwUpgrade",
-                                 "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpu", "VELMARON-MSAN-MIB:"};
-    for (const char* path : paths)
-        EXPECT_EQ(request("POST", path, "{}", "operations"), notBuilt("operations")) << path;
+    const Reply unknown = error(400, 14, 0, "operations: URL has invalid file path; ");
+    const struct {
+        const char* path;
+        Reply reply;
+    } cases[] = {
+        {"VELMARON-MSAN-MIB:saveConfig", kEmptySuccess},
+        {"VELMARON-MSAN-MIB:systemSwUpgrade", error(400, 421, 0, "System: Missing URL parameter. 'Protocol'; ")},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpu", unknown},
+        {"VELMARON-MSAN-MIB:", unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(request("POST", c.path, "{}", "operations"), c.reply) << c.path;
 }
 
 }  // namespace

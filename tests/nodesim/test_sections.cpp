@@ -44,12 +44,12 @@ TEST(Sections, DefaultNodeFile) {
     EXPECT_EQ(node.interfaceByName("xe0/2")->lagId, node.interfaceByName("lag0/1")->id);
 
     auto& ua = sim.state<nodesim::UserAccounting>();
-    ASSERT_EQ(ua.users.size(), 3u);
+    ASSERT_EQ(ua.users.size(), 4u);
     EXPECT_EQ(ua.users[1].name, "operator");
     EXPECT_EQ(ua.users[1].authList, "radiusFirst");
     EXPECT_EQ(ua.userByName("monitor")->authList, "default") << "the default list unless one is named";
     EXPECT_EQ(ua.userByName("monitor")->id, 3u);
-    EXPECT_EQ(ua.nextUserId, 4u);
+    EXPECT_EQ(ua.nextUserId, 5u);
     EXPECT_EQ(ua.authLists.size(), 2u);
     EXPECT_EQ(ua.enablePassword, "en4ble-node");
 

@@ -136,8 +136,18 @@ const std::vector<EntryPoint>& entryPoints() {
         {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})"},
         {"ietf-restconf-monitoring:restconf-state/streams", nullptr},
         {"QN4751-NGN-PROXY-MIB:QN4751-NGN-PROXY-MIB/alarmTable", nullptr},
-        // Its top container answers an empty body; the router below it is the target.
+        // Its top container answers an empty body; the nodes below it are named here.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanAcsGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanBoardConfTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpu", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpuDetailTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiagnosticsTempTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiskTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMemory", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanNetworkGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSystem", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSerialGroup", nullptr},
     };
     return points;
 }

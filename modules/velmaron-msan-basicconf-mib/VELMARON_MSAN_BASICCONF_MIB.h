@@ -1,0 +1,40 @@
+// VELMARON-MSAN-BASICCONF-MIB: the basic agent configuration MIB. The module entry checks the
+// top container; the group router hands each group or table name to the class that serves it.
+// The bare module and the top container alone are the management network group.
+#pragma once
+
+#include "agentGroups.h"
+#include "agentUsers.h"
+#include "hxNodeMib.h"
+
+namespace VELMARON_MSAN_BASICCONF_MIB {
+
+extern const char* const sHxModuleName;  // "VELMARON_MSAN_BASICCONF_MIB"
+
+hxResult_t VELMARON_MSAN_BASICCONF_MIB_(uriParameters params, restconfChildResource kind, request_rec* r);
+// The bare module, whatever the method: the management network group in the module wrappers.
+hxResult_t VELMARON_MSAN_BASICCONF_MIB_all(uriParameters& p, request_rec* r);
+
+namespace VELMARON_MSAN_BASICCONF_MIB2 {
+
+extern const char* const sHxModuleName;  // "VELMARON_MSAN_BASICCONF_MIB2"
+
+hxResult_t velmaronMsanBasicconfMib(uriParameters p, request_rec* r);
+hxResult_t velmaronMsanBasicconfMib_all(uriParameters p, rapidjson::Value& value, hxNode::Allocator& a,
+                                        request_rec* r);
+// The top container itself: the management network group.
+hxResult_t http_methods(uriParameters p, request_rec* r);
+
+// Groups and tables not built yet.
+HX_MIB_PLACEHOLDER_TABLE(aclMacRuleTable)
+HX_MIB_PLACEHOLDER_TABLE(aclMacTable)
+HX_MIB_PLACEHOLDER_TABLE(aclRuleTable)
+HX_MIB_PLACEHOLDER_TABLE(aclTable)
+HX_MIB_PLACEHOLDER_TABLE(agentSnmpCommunityConfigTable)
+HX_MIB_PLACEHOLDER_TABLE(agentSnmpTrapReceiverConfigTable)
+HX_MIB_PLACEHOLDER_CONTAINER(agentSntpClient)
+HX_MIB_PLACEHOLDER_TABLE(agentSntpClientUcastServerTable)
+HX_MIB_PLACEHOLDER_CONTAINER(agentSntpClientUnicast)
+
+}  // namespace VELMARON_MSAN_BASICCONF_MIB2
+}  // namespace VELMARON_MSAN_BASICCONF_MIB
