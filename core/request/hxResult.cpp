@@ -357,7 +357,23 @@ void hxSyslog(int level, const char* format, ...) {
     if (heap) syslog(level, "%s %s", "HALDIX:", heap.get());
 }
 
+void hxSetSecretDetail(hxResult_t& result, const std::string& shown, const std::string& secret) {
+    result.detail = shown + secret;
+    result.detailSecretFrom = shown.size();
+}
+
+hxResult_t hxLoggedResult(hxResult_t result) {
+    if (result.detailSecretFrom > result.detail.size()) return result;
+    std::string shown = result.detail.substr(0, result.detailSecretFrom);
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    result.detail = shown;
+    result.detailSecretFrom = std::string::npos;
+    convertErrorCodeToHttpCode(result);
+    return result;
+}
+
 void hxSyslog_hxRes(int level, hxResult_t result, int status) {
+    result = hxLoggedResult(result);
     hxSyslog(level, "%d,%d,%d: [%s] %s; %s", status, result.code, result.backendCode, result.moduleName.c_str(),
              result.message.c_str(), result.info.c_str());
 }

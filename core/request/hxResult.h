@@ -13,6 +13,9 @@ struct hxResult_t {
     std::string info;
     int backendCode = 0;
     std::string detail;
+    // Where the part of the detail that syslog never shows begins (an SNMP community's name,
+    // say: readable in the reply, kept out of the log); npos: the whole detail may be logged.
+    std::string::size_type detailSecretFrom = std::string::npos;
 };
 
 // A result of the given class, code 0 and empty texts.
@@ -29,6 +32,13 @@ inline hxResult_t hxResult(const std::string& moduleName, int code, const std::s
     r.detail = detail;
     return r;
 }
+
+// The detail `shown` followed by `secret`: the reply shows both, syslog `shown` alone.
+void hxSetSecretDetail(hxResult_t& result, const std::string& shown, const std::string& secret);
+
+// The result as syslog shows it: the detail without its secret part (and the blanks before
+// it), the message built again from that detail.
+hxResult_t hxLoggedResult(hxResult_t result);
 
 // The reply of a finished request: the status for a success (0: the module wrote it), or the
 // failure logged and answered with the error document.
@@ -47,5 +57,6 @@ int hxApache_httpErrCodeJson(request_rec* r, hxResult_t result, int status);
 // One syslog line "HALDIX: <text>". Lines of up to 999 characters are formatted on the stack.
 void hxSyslog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// "<status>,<code>,<backend code>: [<module>] <message>; <info>"
+// "<status>,<code>,<backend code>: [<module>] <message>; <info>", the message as
+// hxLoggedResult gives it.
 void hxSyslog_hxRes(int level, hxResult_t result, int status);

@@ -3,9 +3,12 @@
 // The bare module and the top container alone are the management network group.
 #pragma once
 
+#include "aclTables.h"
 #include "agentGroups.h"
 #include "agentUsers.h"
 #include "hxNodeMib.h"
+#include "snmpTables.h"
+#include "sntpGroups.h"
 
 namespace VELMARON_MSAN_BASICCONF_MIB {
 
@@ -27,14 +30,7 @@ hxResult_t http_methods(uriParameters p, request_rec* r);
 
 // Groups and tables not built yet.
 HX_MIB_PLACEHOLDER_TABLE(aclMacRuleTable)
-HX_MIB_PLACEHOLDER_TABLE(aclMacTable)
 HX_MIB_PLACEHOLDER_TABLE(aclRuleTable)
-HX_MIB_PLACEHOLDER_TABLE(aclTable)
-HX_MIB_PLACEHOLDER_TABLE(agentSnmpCommunityConfigTable)
-HX_MIB_PLACEHOLDER_TABLE(agentSnmpTrapReceiverConfigTable)
-HX_MIB_PLACEHOLDER_CONTAINER(agentSntpClient)
-HX_MIB_PLACEHOLDER_TABLE(agentSntpClientUcastServerTable)
-HX_MIB_PLACEHOLDER_CONTAINER(agentSntpClientUnicast)
 
 }  // namespace VELMARON_MSAN_BASICCONF_MIB2
 }  // namespace VELMARON_MSAN_BASICCONF_MIB

@@ -8,6 +8,11 @@
 #include "msan_hardware.h"
 #include "msan_network.h"
 #include "msan_operations.h"
+#include "msan_sensors.h"
+#include "msan_sfp.h"
+#include "msan_snmp.h"
+#include "msan_software.h"
+#include "msan_sntp.h"
 #include "msan_system.h"
 
 namespace VELMARON_MSAN_MIB {

@@ -1,4 +1,7 @@
-// Bridge daemon: the MAC address table's counters (the port counters: portstats.cpp).
+// Bridge daemon: the MAC address table's counters and the access lists (the port counters:
+// portstats.cpp).
+#include <cstdlib>
+
 #include "bridge.h"
 #include "bridge_state.h"
 #include "reply.h"
@@ -8,6 +11,26 @@ namespace nodesim {
 
 namespace {
 const RegisterSection<Bridge> registered(nullptr);
+
+Table<AclTable>& acls() { return state<Bridge>().acls; }
+
+// The lists that `keep` takes, in creation order, into the reply's array.
+template <class Keep>
+rpcResultAclInfoList* listAcls(Keep keep) {
+    static rpcResultAclInfoList r;
+    freshReply(r, (xdrproc_t)xdr_rpcResultAclInfoList);
+    const auto& table = acls();
+    if (!table.empty())
+        r.acls.acls_val = static_cast<rpcAclInfo*>(std::calloc(table.size(), sizeof(rpcAclInfo)));
+    for (const Acl& acl : table) {
+        if (!keep(acl)) continue;
+        rpcAclInfo& info = r.acls.acls_val[r.acls.acls_len++];
+        putText(info.name, acl.name);
+        info.type = acl.type;
+    }
+    r.result = BRIDGE_ACL_OK;
+    return &r;
+}
 }  // namespace
 
 rpcPortStatistics Bridge::defaultCounters(unsigned id) {
@@ -36,5 +59,43 @@ rpcMacCount* vxmac_table_get_count_1_svc(struct svc_req*) {
     r.counter3 = c[2];
     r.size = c[3];
     r.result = BRIDGE_OK;
+    return &r;
+}
+
+// ---- access lists ----
+
+rpcAclResult* rpc_acl_create_1_svc(char* name, rpcAclType type, struct svc_req*) {
+    static rpcAclResult r;
+    r = nodesim::acls().create(nodesim::Acl{name ? name : "", type, false}).code;
+    return &r;
+}
+
+// A list applied to an interface stays.
+rpcAclResult* rpc_acl_delete_1_svc(char* name, struct svc_req*) {
+    static rpcAclResult r;
+    auto& table = nodesim::acls();
+    const std::string key = name ? name : "";
+    const nodesim::Acl* acl = table.find(key);
+    if (acl == nullptr) r = BRIDGE_ACL_NOT_EXISTS;
+    else if (acl->applied) r = BRIDGE_ACL_ASSIGNED;
+    else r = table.remove(key);
+    return &r;
+}
+
+rpcResultAclInfoList* rpc_acl_get_acl_all_1_svc(struct svc_req*) {
+    return nodesim::listAcls([](const nodesim::Acl&) { return true; });
+}
+
+rpcResultAclInfoList* rpc_acl_get_acl_by_type_1_svc(rpcAclType type, struct svc_req*) {
+    return nodesim::listAcls([type](const nodesim::Acl& acl) { return acl.type == type; });
+}
+
+// A name no list has is applied nowhere: the answer says there is no such entry.
+rpcAclAppliedResult* rpc_acl_is_applied_on_intf_1_svc(char* name, struct svc_req*) {
+    static rpcAclAppliedResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcAclAppliedResult);
+    const nodesim::Acl* acl = nodesim::acls().find(name ? name : "");
+    r.result = acl != nullptr ? BRIDGE_OK : BRIDGE_NO_ENTRY;
+    r.applied = acl != nullptr && acl->applied;
     return &r;
 }

@@ -52,3 +52,16 @@ CliConfigRpcChassisRet* cliconfig_rpc_get_chassis_id_1_svc(struct svc_req*) {
     r.status = CLICONFIG_OK;
     return &r;
 }
+
+CliConfigRpcResultPacksAndStatus* cliconfig_rpc_get_boot_packages_and_status_1_svc(struct svc_req*) {
+    static CliConfigRpcResultPacksAndStatus r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_CliConfigRpcResultPacksAndStatus);
+    const auto& packages = cli().bootPackages;
+    r.value = cli().bootPackagesStatus;
+    r.count = static_cast<u_int>(packages.size());
+    for (size_t k = 0; k < packages.size() && k < 5; ++k) {
+        nodesim::putText(r.packs[k].name, packages[k]);
+        r.packs[k].status = k == 0 ? CLICONFIG_PACK_ACTIVE : CLICONFIG_PACK_BACKUP;
+    }
+    return &r;
+}

@@ -26,6 +26,10 @@ struct CliConfig : Section {
     };
     std::vector<Upgrade> upgrades;
     int chassisId = 1;
+    // The boot packages, the running one first and the reserve one second. The reply counts
+    // them all but carries five at most; `bootPackagesStatus` is its status.
+    std::vector<std::string> bootPackages;
+    int bootPackagesStatus = 0;
 };
 
 }  // namespace nodesim

@@ -1,4 +1,8 @@
-// Diagnostics daemon: the active alarms, handed out one at a time by position.
+// Diagnostics daemon: the active alarms, handed out one at a time by position, and the seven
+// external alarm inputs, read and written as one set.
+#include <chrono>
+#include <thread>
+
 #include "diagnostics.h"
 #include "diagnostics_state.h"
 #include "nodefile.h"
@@ -45,5 +49,30 @@ drhMngAlarmData_t* rpcalarmdataget_1_svc(int number, struct svc_req*) {
     nodesim::putText(r.entity, a.entity);
     nodesim::putText(r.description, a.description);
     nodesim::putText(r.severity, a.severity);
+    return &r;
+}
+
+rpcSensorDataResult* rpcgetsensordata_1_svc(struct svc_req*) {
+    static rpcSensorDataResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcSensorDataResult);
+    const auto& d = nodesim::state<nodesim::Diagnostics>();
+    if (d.sensorReadDelayMs != 0) std::this_thread::sleep_for(std::chrono::milliseconds(d.sensorReadDelayMs));
+    r.result = static_cast<rpcSensorResult>(d.sensorStatus);
+    for (size_t i = 0; i < d.sensors.size(); ++i) {
+        r.sensors[i].alarm = d.sensors[i].alarm;
+        r.sensors[i].logic = d.sensors[i].logic;
+    }
+    return &r;
+}
+
+rpcDiagResult* rpcsetsensordata_1_svc(rpcSensorData data, struct svc_req*) {
+    static rpcDiagResult r;
+    auto& d = nodesim::state<nodesim::Diagnostics>();
+    r = static_cast<rpcDiagResult>(d.sensorSetStatus);
+    if (r != DIAG_OK) return &r;
+    for (size_t i = 0; i < d.sensors.size(); ++i) {
+        d.sensors[i].alarm = data.sensors[i].alarm != 0;
+        d.sensors[i].logic = data.sensors[i].logic != 0;
+    }
     return &r;
 }

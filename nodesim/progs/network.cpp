@@ -1,4 +1,5 @@
-// Network daemon: the management network, DNS servers, domain name and SNTP servers.
+// Network daemon: the management network, DNS servers, domain name, SNTP servers and time zone,
+// SNMP communities, trap receivers and port, the FTP server switch.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -160,6 +161,38 @@ rpcNetworkTimeResult* rpc_network_get_time_info_1_svc(struct svc_req*) {
     return &r;
 }
 
+rpcNetworkSWVersion* rpc_network_get_sw_data_1_svc(struct svc_req*) {
+    static rpcNetworkSWVersion r;
+    freshReply(r, (xdrproc_t)xdr_rpcNetworkSWVersion);
+    const auto& v = management().swVersion;
+    char(*const fields[])[100] = {&r.text1, &r.text2, &r.buildTime, &r.text4, &r.text5,
+                                  &r.text6, &r.text7, &r.text8, &r.text9};
+    for (size_t k = 0; k < std::size(fields); ++k) putText(*fields[k], v[k]);
+    return &r;
+}
+
+namespace {
+// One component record by cursor: the position's text and the next position; a cursor past
+// the last (or negative) answers the end mark -1 without a component.
+rpcNetworkSWVersionComp* componentAt(const std::vector<std::string>& list, int cursor) {
+    static rpcNetworkSWVersionComp r;
+    freshReply(r, (xdrproc_t)xdr_rpcNetworkSWVersionComp);
+    r.next = -1;
+    if (cursor < 0 || static_cast<size_t>(cursor) >= list.size()) return &r;
+    putText(r.component, list[static_cast<size_t>(cursor)]);
+    r.next = cursor + 1;
+    return &r;
+}
+}  // namespace
+
+rpcNetworkSWVersionComp* rpc_network_get_sw_comp_apl_data_1_svc(int cursor, struct svc_req*) {
+    return componentAt(management().applicationComponents, cursor);
+}
+
+rpcNetworkSWVersionComp* rpc_network_get_sw_comp_plat_data_1_svc(int cursor, struct svc_req*) {
+    return componentAt(management().platformComponents, cursor);
+}
+
 rpcNetworkResult* rpc_network_set_dns_servers_1_svc(rpcNetworkIpAddress primary, rpcNetworkIpAddress secondary,
                                                     struct svc_req*) {
     static rpcNetworkResult r;
@@ -180,17 +213,31 @@ rpcNetworkDnsInfo* rpc_network_get_dns_servers_1_svc(struct svc_req*) {
 rpcSntpConfigWSHost* rpc_network_sntp_getws_host_1_svc(struct svc_req*) {
     static rpcSntpConfigWSHost r;
     freshReply(r, (xdrproc_t)xdr_rpcSntpConfigWSHost);
-    r.config.mode = management().sntpMode;
-    for (int k = 0; k < 4; ++k) putText(r.config.servers[k].server, management().sntpServers[k]);
+    const auto& m = management();
+    r.lead = m.sntpLead;
+    r.config.mode = m.sntpMode;
+    for (int k = 0; k < 4; ++k) {
+        auto& slot = r.config.servers[k];
+        putText(slot.server, m.sntpServers[k].server);
+        slot.precedence = m.sntpServers[k].precedence;
+        slot.sntpVersion = m.sntpServers[k].version;
+        slot.value = m.sntpServers[k].value;
+    }
     return &r;
 }
 
+// The whole configuration as sent: the mode and every slot; the leading number stays.
 rpcNetworkResult* rpc_network_sntp_update_host_1_svc(rpcSntpConfigHost config, struct svc_req*) {
     static rpcNetworkResult r;
-    management().sntpMode = config.mode;
-    for (int k = 0; k < 4; ++k)
-        management().sntpServers[k] = std::string(config.servers[k].server,
-                                                  strnlen(config.servers[k].server, sizeof config.servers[k].server));
+    auto& m = management();
+    m.sntpMode = config.mode;
+    for (int k = 0; k < 4; ++k) {
+        const auto& slot = config.servers[k];
+        m.sntpServers[k].server = std::string(slot.server, strnlen(slot.server, sizeof slot.server));
+        m.sntpServers[k].precedence = slot.precedence;
+        m.sntpServers[k].version = slot.sntpVersion;
+        m.sntpServers[k].value = slot.value;
+    }
     r = NETWORK_OK;
     return &r;
 }
@@ -198,7 +245,164 @@ rpcNetworkResult* rpc_network_sntp_update_host_1_svc(rpcSntpConfigHost config, s
 rpcSntpInfoWSHost* rpc_network_sntp_infowshost_1_svc(struct svc_req*) {
     static rpcSntpInfoWSHost r;
     freshReply(r, (xdrproc_t)xdr_rpcSntpInfoWSHost);
-    putText(r.info.client.server, management().sntpServers[0]);
-    for (int k = 0; k < 4; ++k) putText(r.info.servers[k].server, management().sntpServers[k]);
+    const auto& m = management();
+    r.lead = m.sntpLead;
+    putText(r.info.client.server, m.sntpServers[0].server);
+    r.info.unicast.pollInterval = m.sntpPollInterval;
+    for (int k = 0; k < 4; ++k) putText(r.info.servers[k].server, m.sntpServers[k].server);
+    return &r;
+}
+
+rpcNetworkSntpTimezone* rpc_network_get_sntp_timezone_info_1_svc(struct svc_req*) {
+    static rpcNetworkSntpTimezone r;
+    freshReply(r, (xdrproc_t)xdr_rpcNetworkSntpTimezone);
+    const auto& z = management().timeZone;
+    putText(r.name, z.name);
+    r.offset = z.offset;
+    r.dstOffset = z.dstOffset;
+    r.dstStartMonth = z.start.month;
+    r.dstStartWeek = z.start.week;
+    r.dstStartDay = z.start.day;
+    r.dstStartTime = z.start.time;
+    r.dstEndMonth = z.end.month;
+    r.dstEndWeek = z.end.week;
+    r.dstEndDay = z.end.day;
+    r.dstEndTime = z.end.time;
+    r.value = z.value;
+    return &r;
+}
+
+// The zone's offset and name; a name the record cannot hold (99 characters and the NUL) is
+// refused, since the zone's reply could not carry it.
+rpcNetworkResult* rpc_network_set_sntp_timezone_1_svc(int offset, char* name, struct svc_req*) {
+    static rpcNetworkResult r;
+    const std::string text = name ? name : "";
+    r = text.size() < sizeof(rpcNetworkSntpTimezone::name) ? NETWORK_OK : NETWORK_ERROR;
+    if (r == NETWORK_OK) {
+        management().timeZone.offset = offset;
+        management().timeZone.name = text;
+    }
+    return &r;
+}
+
+rpcNetworkResult* rpc_network_set_sntp_timezone_dst_offset_1_svc(int offset, struct svc_req*) {
+    static rpcNetworkResult r;
+    management().timeZone.dstOffset = offset;
+    r = NETWORK_OK;
+    return &r;
+}
+
+namespace {
+rpcNetworkResult* setDstRule(nodesim::Network::DstRule& rule, u_int month, u_int week, u_int day, int time) {
+    static rpcNetworkResult r;
+    rule = {static_cast<int>(month), static_cast<int>(week), static_cast<int>(day), time};
+    r = NETWORK_OK;
+    return &r;
+}
+}  // namespace
+
+rpcNetworkResult* rpc_network_set_sntp_timezone_dst_start_1_svc(u_int month, u_int week, u_int day, int time,
+                                                                struct svc_req*) {
+    return setDstRule(management().timeZone.start, month, week, day, time);
+}
+
+rpcNetworkResult* rpc_network_set_sntp_timezone_dst_end_1_svc(u_int month, u_int week, u_int day, int time,
+                                                              struct svc_req*) {
+    return setDstRule(management().timeZone.end, month, week, day, time);
+}
+
+namespace {
+
+// A daemon's array of slots changed by one add-or-remove call: an add takes the first free slot
+// and is refused for an entry a slot holds, one `fits` refuses and a full array; a removal is
+// refused for an entry no slot holds.
+template <class Slot, size_t N, class Free>
+rpcNetworkResult changeSlots(Slot (&slots)[N], const Slot& entry, bool add, bool fits, Free isFree,
+                             bool (*same)(const Slot&, const Slot&)) {
+    auto held = std::find_if(std::begin(slots), std::end(slots),
+                             [&](const Slot& s) { return !isFree(s) && same(s, entry); });
+    auto free = std::find_if(std::begin(slots), std::end(slots), isFree);
+    if (!add && held != std::end(slots)) {
+        *held = {};
+        return NETWORK_OK;
+    }
+    if (!add || !fits || held != std::end(slots) || free == std::end(slots)) return NETWORK_ERROR;
+    *free = entry;
+    return NETWORK_OK;
+}
+
+}  // namespace
+
+// SNMP communities, by exact name: a name a slot cannot hold (empty, or over 31 characters) is
+// refused; the mode of a removal is not looked at.
+rpcNetworkResult* rpc_network_snmpcommunity_add_1_svc(char* name, rpcSnmpCommunityAccess access, bool_t add,
+                                                      struct svc_req*) {
+    static rpcNetworkResult r;
+    using Slot = nodesim::Network::SnmpCommunity;
+    const Slot entry{name ? name : "", static_cast<int>(access)};
+    r = changeSlots(
+        management().snmpCommunities, entry, add != 0,
+        !entry.name.empty() && entry.name.size() < sizeof(rpcSnmpCommunity::name),
+        [](const Slot& s) { return s.name.empty(); }, +[](const Slot& a, const Slot& b) { return a.name == b.name; });
+    return &r;
+}
+
+rpcSnmpCommunityConfig* rpc_network_snmpcommunity_get_1_svc(struct svc_req*) {
+    static rpcSnmpCommunityConfig r;
+    freshReply(r, (xdrproc_t)xdr_rpcSnmpCommunityConfig);
+    const auto& slots = management().snmpCommunities;
+    for (size_t k = 0; k < std::size(slots); ++k) {
+        putText(r.communities[k].name, slots[k].name);
+        r.communities[k].access = static_cast<rpcSnmpCommunityAccess>(slots[k].access);
+    }
+    return &r;
+}
+
+// SNMP trap receivers, by community and address (communities up to 99 characters); address 0,
+// which marks a free slot, is never added.
+rpcNetworkResult* rpc_network_snmptrap_add_1_svc(char* community, rpcNetworkIpAddress address, bool_t add,
+                                                 struct svc_req*) {
+    static rpcNetworkResult r;
+    using Slot = nodesim::Network::SnmpTrapReceiver;
+    const Slot entry{address, community ? community : ""};
+    r = changeSlots(
+        management().trapReceivers, entry, add != 0,
+        address != 0 && entry.community.size() < sizeof(rpcSnmpManager::community),
+        [](const Slot& s) { return s.address == 0; },
+        +[](const Slot& a, const Slot& b) { return a.address == b.address && a.community == b.community; });
+    return &r;
+}
+
+rpcSnmpTrapConfig* rpc_network_get_snmptrap_1_svc(struct svc_req*) {
+    static rpcSnmpTrapConfig r;
+    freshReply(r, (xdrproc_t)xdr_rpcSnmpTrapConfig);
+    const auto& m = management();
+    for (size_t k = 0; k < std::size(m.trapReceivers); ++k) {
+        r.managers[k].address = m.trapReceivers[k].address;
+        putText(r.managers[k].community, m.trapReceivers[k].community);
+    }
+    r.port = m.trapPort;
+    return &r;
+}
+
+// A UDP port: 0 and values above 65535 are refused.
+rpcNetworkResult* rpc_network_snmptrap_port_1_svc(u_int port, struct svc_req*) {
+    static rpcNetworkResult r;
+    r = port >= 1 && port <= 65535 ? NETWORK_OK : NETWORK_ERROR;
+    if (r == NETWORK_OK) management().trapPort = static_cast<int>(port);
+    return &r;
+}
+
+rpcNetworkResult* rpc_network_ftp_enable_1_svc(bool_t on, struct svc_req*) {
+    static rpcNetworkResult r;
+    management().ftpEnabled = on != 0;
+    r = NETWORK_OK;
+    return &r;
+}
+
+// 0 while the FTP server is enabled, 1 while it is disabled.
+rpcNetworkResult* rpc_network_is_ftp_enabled_1_svc(struct svc_req*) {
+    static rpcNetworkResult r;
+    r = management().ftpEnabled ? NETWORK_OK : NETWORK_ERROR;
     return &r;
 }

@@ -1,44 +1,35 @@
 // SFP daemon: the modules in the node's cages. Node file member "sfps".
+#include <algorithm>
+#include <iterator>
+
 #include "nodefile.h"
 #include "reply.h"
 #include "sfp.h"
+#include "sfp_state.h"
 #include "sim.h"
-#include "table.h"
 
 namespace nodesim {
 
-struct SfpModule {
-    unsigned number = 0;  // the SFP daemon's number of the cage
-    bool present = true;
-    std::string vendor;
-    std::string serialNumber;
-    unsigned wavelength = 0;
-};
-
-struct SfpTable : TableOf<SfpModule> {
-    using Key = KeyOf<Number<&SfpModule::number>>;
-    static constexpr rpcSfpResultCode ok = SFP_OK, notFound = SFP_NOT_FOUND;
-};
-
-struct Sfps : Section {
-    Table<SfpTable> cages;
-
-    void load(const rapidjson::Value& member) override {
-        using namespace nodefile;
-        std::vector<SfpModule> all;
-        if (!member.IsArray()) throw NodeFileError("\"sfps\" is not a list");
-        for (const auto& e : member.GetArray()) {
-            object(e, "an SFP cage");
-            all.push_back(SfpModule{number(e, "number", 0), flag(e, "present", true), text(e, "vendor", ""),
-                                    text(e, "serialNumber", ""), number(e, "wavelength", 0)});
-        }
-        try {
-            cages = std::move(all);
-        } catch (const std::invalid_argument&) {
-            throw NodeFileError("an SFP cage number given twice");
-        }
+void Sfps::load(const rapidjson::Value& member) {
+    using namespace nodefile;
+    std::vector<SfpModule> all;
+    if (!member.IsArray()) throw NodeFileError("\"sfps\" is not a list");
+    for (const auto& e : member.GetArray()) {
+        object(e, "an SFP cage");
+        SfpModule m;
+        m.number = number(e, "number", 0);
+        m.present = flag(e, "present", true);
+        m.vendor = text(e, "vendor", "");
+        m.serialNumber = text(e, "serialNumber", "");
+        m.wavelength = number(e, "wavelength", 0);
+        all.push_back(m);
     }
-};
+    try {
+        cages = std::move(all);
+    } catch (const std::invalid_argument&) {
+        throw NodeFileError("an SFP cage number given twice");
+    }
+}
 
 namespace {
 const RegisterSection<Sfps> registered("sfps");
@@ -52,13 +43,24 @@ rpcSfpModuleInfo* rpc_sfp_get_sfp_module_info_1_svc(u_int number, struct svc_req
     auto found = nodesim::state<nodesim::Sfps>().cages.get(number);
     r.result = found.code;
     if (!found) return &r;
+    const nodesim::SfpModule& m = *found;
+    r.result = static_cast<rpcSfpResultCode>(m.result);
     // An empty cage answers with the signal mark -1.
-    r.signal = found->present ? 1 : -1;
-    if (found->present) {
-        r.type = SFP_MODULE_SFP;
-        r.wavelength = found->wavelength;
-        nodesim::putText(r.vendorName, found->vendor);
-        nodesim::putText(r.serialNumber, found->serialNumber);
-    }
+    r.signal = m.present ? m.signal : -1;
+    if (!m.present) return &r;
+    r.type = static_cast<rpcSfpModuleType>(m.type);
+    r.bitRate = m.bitRate;
+    r.range = m.range;
+    r.wavelength = m.wavelength;
+    nodesim::putText(r.vendorName, m.vendor);
+    nodesim::putText(r.revision, m.revision);
+    nodesim::putText(r.serialNumber, m.serialNumber);
+    std::copy(std::begin(m.manufacturingDate), std::end(m.manufacturingDate), r.manufacturingDate);
+    r.state = m.state;
+    std::copy(std::begin(m.temperature), std::end(m.temperature), r.temperature);
+    std::copy(std::begin(m.voltage), std::end(m.voltage), r.voltage);
+    std::copy(std::begin(m.biasCurrent), std::end(m.biasCurrent), r.biasCurrent);
+    std::copy(std::begin(m.txPower), std::end(m.txPower), r.txPower);
+    std::copy(std::begin(m.rxPower), std::end(m.rxPower), r.rxPower);
     return &r;
 }

@@ -29,15 +29,8 @@ const std::string kLists = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanAuthenticati
 const std::string kList = kLists + "/msanAuthenticationListEntry";
 const Reply kDone{200, "text/html", ""};
 
-std::string join(const std::vector<std::string>& entries) {
-    std::string out;
-    for (const auto& e : entries) out += (out.empty() ? "" : ",") + e;
-    return out;
-}
 Reply users(const std::vector<std::string>& entries) {
-    return ok(R"({"VELMARON-MSAN-BASICCONF-MIB:":{"VELMARON-MSAN-BASICCONF-MIB":{"agentUserConfigTable":)"
-              R"({"agentUserConfigEntry":[)" +
-              join(entries) + "]}}}}");
+    return e2e::mibTable("VELMARON-MSAN-BASICCONF-MIB", "agentUserConfigTable", "agentUserConfigEntry", entries);
 }
 std::string user(const std::string& name, int mode, const std::string& list) {
     return R"({"agentUserName":")" + name + R"(","agentUserAccessMode":)" + std::to_string(mode) +
@@ -48,9 +41,7 @@ Reply group(const std::string& leaves) {
               leaves + "}}}}");
 }
 Reply lists(const std::vector<std::string>& entries) {
-    return ok(R"({"VELMARON-MSAN-MIB:":{"VELMARON-MSAN-MIB":{"msanAuthenticationListTable":)"
-              R"({"msanAuthenticationListEntry":[)" +
-              join(entries) + "]}}}}");
+    return e2e::mibTable("VELMARON-MSAN-MIB", "msanAuthenticationListTable", "msanAuthenticationListEntry", entries);
 }
 std::string list(const std::string& name, int m1, int m2, int m3) {
     return R"({"msanAuthenticationListName":")" + name + R"(","msanAuthenticationListMethod1":)" +

@@ -101,16 +101,19 @@ TEST_F(BasicconfMibTest, ModuleEntryAndRouter) {
     for (const char* name : {"agentSntp", "agentSerialGroupX", "AGENTSERIALGROUP", "agentNetworkConfig"})
         EXPECT_EQ(get(kTop + "/" + name), unknownGroup) << name;
 
-    // Names are whole: the two SNTP groups are told apart; "=" after a table name is no
-    // separator, so the table gets an empty rest.
+    // Names are whole: the two SNTP groups are told apart, each class answering PUT under its
+    // own name.
+    for (const auto& [group, name] : {std::pair{"agentSntpClient", "Agent SNTP Client"},
+                                      std::pair{"agentSntpClientUnicast", "Agent SNTP Client Unicast"}})
+        EXPECT_EQ(request("PUT", kTop + "/" + group), error(501, 12, 0, std::string(name) + ": HTTP method not supported; "))
+            << group;
+    // "=" after a table name is no separator, so the table gets an empty rest.
     const struct {
         const char* path;
         const char* node;
     } notBuilt[] = {
-        {"agentSntpClient", "agentSntpClient"},
-        {"agentSntpClientUnicast", "agentSntpClientUnicast"},
-        {"agentSnmpCommunityConfigTable=public", "agentSnmpCommunityConfigTable"},
-        {"aclTable/aclEntry=a", "aclTable"},
+        {"aclMacRuleTable=public", "aclMacRuleTable"},
+        {"aclRuleTable/aclRuleEntry=a,1", "aclRuleTable"},
     };
     for (const auto& c : notBuilt)
         EXPECT_EQ(get(kTop + "/" + c.path), error(400, 19, 0, std::string(c.node) + ": URL currently not supported; "))

@@ -107,11 +107,25 @@ const std::map<std::string, std::string> kBuilt = {
     {"msanBoardConfTable", "Board Configuration"},
     {"msanCpu", "CPU"},
     {"msanCpuDetailTable", "CPU Detail"},
+    {"msanDiagnosticsExtAlrSensorTable", "Port"},
     {"msanDiagnosticsTempTable", "Diagnostic Temp"},
     {"msanDiskTable", "Disk"},
+    {"msanFtpServerGlobal", "FTP Server Global"},
     {"msanMemory", "Memory"},
     {"msanNetworkGlobal", "Agent Network Config Group"},
+    {"msanSfpDiagnosticsTable", "SFP Info"},
+    {"msanSfpInfoTable", "SFP Info"},
+    {"msanSnmpGlobal", "SNMP Global"},
+    {"msanSntpGlobal", "SNTP Global"},
+    {"msanSwComponentTable", "SW Component Version"},
+    {"msanSwInfo", "SwInfo"},
     {"msanSystem", "System"},
+};
+
+// Built tables whose class refuses the bare table, whatever the method, under the table's name.
+const std::map<std::string, Reply> kBuiltBareRefused = {
+    {"msanSfpDiagnosticsTable", error(400, 136, 0, "msanSfpDiagnosticsTable: No interface specified; ")},
+    {"msanSfpInfoTable", error(400, 136, 0, "msanSfpInfoTable: No interface specified; ")},
 };
 
 const Reply kUnknownNode = error(400, 14, 0, "VELMARON-MSAN-MIB2: URL has invalid file path; ");
@@ -127,7 +141,10 @@ protected:
     // The node's class answers: a node not built yet its 19, a built one 12 for PUT.
     static void expectReaches(const std::string& rest, const std::string& node) {
         auto built = kBuilt.find(node);
-        if (built == kBuilt.end())
+        auto bare = kBuiltBareRefused.find(node);
+        if (bare != kBuiltBareRefused.end() && rest == node)
+            EXPECT_EQ(request("PUT", kTop + "/" + rest), bare->second) << rest;
+        else if (built == kBuilt.end())
             EXPECT_EQ(get(kTop + "/" + rest), notBuilt(node)) << rest;
         else
             EXPECT_EQ(request("PUT", kTop + "/" + rest), error(501, 12, 0, built->second + ": HTTP method not supported; "))

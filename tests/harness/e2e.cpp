@@ -25,6 +25,17 @@ std::string pretty(const std::string& compact) {
 
 Reply ok(const std::string& compact) { return Reply{200, "text/html", pretty(compact)}; }
 
+Reply mibTable(const std::string& module, const std::string& table, const std::string& entry,
+               const std::vector<std::string>& entries) {
+    std::string list;
+    for (const auto& e : entries) list += (list.empty() ? "" : ",") + e;
+    return ok("{\"" + module + ":\":{\"" + module + "\":{\"" + table + "\":{\"" + entry + "\":[" + list + "]}}}}");
+}
+
+Reply mibContainer(const std::string& module, const std::string& container, const std::string& leaves) {
+    return ok("{\"" + module + ":\":{\"" + module + "\":{\"" + container + "\":{" + leaves + "}}}}");
+}
+
 Reply error(int status, int code, int backend, const std::string& message) {
     using rapidjson::Value;
     rapidjson::Document doc(rapidjson::kObjectType);

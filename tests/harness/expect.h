@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "http.h"
 
@@ -15,5 +16,11 @@ Reply ok(const std::string& compact);
 
 // The RESTCONF error document of one error; `message` is the whole "error-message" text.
 Reply error(int status, int code, int backend, const std::string& message);
+
+// A MIB module's list: {"<module>:": {"<module>": {"<table>": {"<entry>": [entries]}}}}.
+Reply mibTable(const std::string& module, const std::string& table, const std::string& entry,
+               const std::vector<std::string>& entries);
+// A MIB module's container: {"<module>:": {"<module>": {"<container>": {leaves}}}}.
+Reply mibContainer(const std::string& module, const std::string& container, const std::string& leaves);
 
 }  // namespace e2e

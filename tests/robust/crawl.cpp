@@ -142,12 +142,34 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanBoardConfTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpu", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpuDetailTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiagnosticsExtAlrSensorTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiagnosticsTempTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiskTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanFtpServerGlobal", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMemory", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanNetworkGlobal", nullptr},
+        // The bare SFP tables name no interface: their entries are the entry points.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpDiagnosticsTable/msanSfpDiagnosticsEntry", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpInfoTable/msanSfpInfoEntry", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSnmpGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSntpGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSwComponentTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSwInfo", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSystem", nullptr},
+        // Its root and containers answer an empty body.
+        {"storm-control:storm-config/storm-control/thresholds", nullptr},
+        {"storm-control:storm-config/storm-control/action", nullptr},
+        {"storm-control:storm-stats/storm-control/drop-counter", nullptr},
+        // The module's root shows the management network group only. The users and the
+        // authentication lists stay out: their writes change who may log in, which the run needs.
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacTable", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclTable", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSerialGroup", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSnmpCommunityConfigTable", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSnmpTrapReceiverConfigTable", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSntpClient", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSntpClientUcastServerTable", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSntpClientUnicast", nullptr},
     };
     return points;
 }

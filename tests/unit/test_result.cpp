@@ -80,3 +80,32 @@ TEST(ErrorDocument, InfoAndBackendCodeAndUnknownCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A detail part that syslog never shows (an SNMP community's name): the reply keeps it, the
+// logged result has the detail and its message without it.
+TEST(LoggedResult, LeavesTheSecretPartOfTheDetailOut) {
+    hxResult_t r = hxResult("SNMP Community Config", 325);
+    hxSetSecretDetail(r, "SNMP community ", "public");
+    r.info = "x";
+    int status = convertErrorCodeToHttpCode(r);
+    EXPECT_EQ(r.message, "SNMP Community Config: Error setting community name. 'SNMP community public'");
+
+    const hxResult_t logged = hxLoggedResult(r);
+    EXPECT_EQ(logged.detail, "SNMP community");
+    EXPECT_EQ(logged.message, "SNMP Community Config: Error setting community name. 'SNMP community'");
+    EXPECT_EQ(logged.info, "x");
+    EXPECT_NE(hxErrorDocument(r, status).find("'SNMP community public'; x"), std::string::npos);
+
+    // A detail that is all secret leaves no quotes behind; one without a secret stays whole.
+    hxResult_t all = hxResult("M", 30);
+    hxSetSecretDetail(all, "", "public");
+    convertErrorCodeToHttpCode(all);
+    EXPECT_EQ(hxLoggedResult(all).message, "M: RPC call not successful");
+    hxResult_t plain = hxResult("M", 320, "Community name");
+    convertErrorCodeToHttpCode(plain);
+    EXPECT_EQ(hxLoggedResult(plain).message, plain.message);
+}
+
+}  // namespace

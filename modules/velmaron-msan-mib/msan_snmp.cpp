@@ -1,0 +1,118 @@
+// The SNMP trap port and FTP server containers: only their variation points.
+#include "msan_snmp.h"
+
+#include <cctype>
+
+#include "hxBll.h"
+#include "hxRpcCall.h"
+#include "network.h"
+
+namespace VELMARON_MSAN_MIB {
+namespace VELMARON_MSAN_MIB2 {
+
+namespace {
+constexpr const char* kPortLeaf = "msanSnmpTrapRecvUdpPort";
+}  // namespace
+
+// ---- msanSnmpGlobal -----------------------------------------------------------------------
+
+CLIENT* msanSnmpGlobal::rpcNetworkRoutine() {
+    static yrpc::Handle handle(NETWORK_PROG);
+    return handle.get();
+}
+
+const std::vector<hxNode::Leaf<msanSnmpGlobal::st_BllData>>& msanSnmpGlobal::leaves() {
+    using R = st_BllData;
+    static const std::vector<hxNode::Leaf<R>> table = {
+        hxNode::mib::writable(kPortLeaf, &R::port, "SNMP Port", snmp_setTrapPort),
+    };
+    return table;
+}
+
+hxResult_t msanSnmpGlobal::_getData(st_BllData& data) {
+    rpcSnmpTrapConfig traps{};
+    hxResult_t res = hxBll::network::snmp_getSnmptrap(traps);
+    if (res.code == 0) data.port = static_cast<unsigned>(traps.port);
+    return res;
+}
+
+hxResult_t msanSnmpGlobal::snmp_setTrapPort(const st_BllData& data) {
+    return hxRpcCall(
+        result("SNMP Port"), NETWORK_PROG, rpcNetworkRoutine,
+        [&](CLIENT* c) { return rpc_network_snmptrap_port_1(data.port, c); }, hxReplyIsStatus, 161, hxNoCopy);
+}
+
+hxResult_t msanSnmpGlobal::portOfUrl(const std::string& text, unsigned& port) {
+    const bool negative = text[0] == '-';
+    const size_t digits = negative || text[0] == '+' ? 1 : 0;
+    if (digits == text.size()) return fail(17, __LINE__, "SNMP Port");
+    unsigned long long value = 0;
+    bool tooLarge = false;
+    for (size_t i = digits; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return fail(17, __LINE__, "SNMP Port");
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        tooLarge = tooLarge || value > 0xFFFFFFFFull;
+        if (tooLarge) value = 0;
+    }
+    if (tooLarge || (negative && value != 0)) return fail(32, __LINE__, "SNMP Port");
+    port = static_cast<unsigned>(value);
+    return result();
+}
+
+hxResult_t msanSnmpGlobal::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
+    st_BllData data;
+    _setDefault(data);
+    hxResult_t res = _getData(data);
+    if (res.code != 0) return res;
+    const bool portInUrl = !p[1].empty() && p[1] != kPortLeaf;
+    if (portInUrl) {
+        res = portOfUrl(p[1], data.port);
+        if (res.code != 0) return res;
+        data.mask = 0x1;
+    }
+    rapidjson::Document doc;
+    rapidjson::Value body;
+    bool given = false;
+    res = hxNode::readBody(sHxModuleName, r, given, doc, body);
+    if (res.code != 0) return res;
+    if (!portInUrl && given) {
+        res = parseJson(data, body);
+        if (res.code != 0) return res;
+    }
+    if (data.mask == 0) return fail(163, __LINE__, "SNMP Port");
+    return _setValues(data);
+}
+
+// ---- msanFtpServerGlobal ------------------------------------------------------------------
+
+CLIENT* msanFtpServerGlobal::rpcNetworkRoutine() {
+    static yrpc::Handle handle(NETWORK_PROG);
+    return handle.get();
+}
+
+const std::vector<hxNode::Leaf<msanFtpServerGlobal::st_BllData>>& msanFtpServerGlobal::leaves() {
+    using R = st_BllData;
+    static const std::vector<hxNode::Leaf<R>> table = {
+        hxNode::mib::truthValue("msanFtpServerAdminState", &R::enabled, "FTP Server Admin State",
+                                network_setFtpServerAdminState),
+    };
+    return table;
+}
+
+// The daemon answers 0 while the server is enabled.
+hxResult_t msanFtpServerGlobal::network_getFtpServerAdminState(st_BllData& data) {
+    return hxRpcCall(
+        result("FTP Server Admin State"), NETWORK_PROG, rpcNetworkRoutine,
+        [](CLIENT* c) { return rpc_network_is_ftp_enabled_1(c); }, hxNoStatus, 0,
+        [&](const rpcNetworkResult* reply) { data.enabled = *reply == NETWORK_OK; });
+}
+
+hxResult_t msanFtpServerGlobal::network_setFtpServerAdminState(const st_BllData& data) {
+    return hxRpcCall(
+        result("FTP Server Admin State"), NETWORK_PROG, rpcNetworkRoutine,
+        [&](CLIENT* c) { return rpc_network_ftp_enable_1(data.enabled ? TRUE : FALSE, c); }, hxReplyIsStatus, 161,
+        hxNoCopy);
+}
+
+}  // namespace VELMARON_MSAN_MIB2
+}  // namespace VELMARON_MSAN_MIB

@@ -1,0 +1,65 @@
+// The SNMP trap port and the node's FTP server switch in VELMARON-MSAN-MIB, both kept by the
+// network daemon. Both containers do their GET in http_GET (a leaf in the URL over a query, the
+// daemon read again for every query token).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <rpc/rpc.h>
+
+#include "hxNodeMib.h"
+
+namespace VELMARON_MSAN_MIB {
+namespace VELMARON_MSAN_MIB2 {
+
+// The UDP port traps are sent to: read with the trap receivers, set by a call of its own. A
+// PATCH names the port in its URL ("msanSnmpGlobal=162"); with the leaf's name or nothing there
+// the body's msanSnmpTrapRecvUdpPort is the port.
+class msanSnmpGlobal : public hxNode::Mib<msanSnmpGlobal> {
+public:
+    static constexpr const char* sHxModuleName = "SNMP Global";
+    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
+    static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB", "msanSnmpGlobal"};
+    static constexpr bool kReadsPerToken = true;
+
+    struct st_BllData {
+        unsigned port = 0;
+        uint32_t mask = 0;
+    };
+
+    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+    static hxResult_t _getData(st_BllData& data);
+    static hxResult_t snmp_setTrapPort(const st_BllData& data);
+    // The daemon is read first; the port comes from the URL, or from the body.
+    static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
+    static CLIENT* rpcNetworkRoutine();
+
+private:
+    // A whole decimal number (17 for any other text, 32 outside 0 to 2^32 - 1).
+    static hxResult_t portOfUrl(const std::string& text, unsigned& port);
+};
+
+// The node's own FTP server: enabled (1) or disabled (2).
+class msanFtpServerGlobal : public hxNode::Mib<msanFtpServerGlobal> {
+public:
+    static constexpr const char* sHxModuleName = "FTP Server Global";
+    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
+    static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB", "msanFtpServerGlobal"};
+    static constexpr bool kReadsPerToken = true;
+    static constexpr bool kReadsCurrentAfterBody = true;
+
+    struct st_BllData {
+        bool enabled = false;
+        uint32_t mask = 0;
+    };
+
+    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+    static hxResult_t _getData(st_BllData& data) { return network_getFtpServerAdminState(data); }
+    static hxResult_t network_getFtpServerAdminState(st_BllData& data);
+    static hxResult_t network_setFtpServerAdminState(const st_BllData& data);
+    static CLIENT* rpcNetworkRoutine();
+};
+
+}  // namespace VELMARON_MSAN_MIB2
+}  // namespace VELMARON_MSAN_MIB
