@@ -21,6 +21,8 @@
 // The record st_BllData has a `uint32_t mask`; leaf i of the table owns bit 1 << i.
 #pragma once
 
+#include <syslog.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -122,6 +124,13 @@ public:
     // The debug verbs as children of the level (lists) or of the container's own name.
     static constexpr bool kDebugChildren = true;
     static constexpr Trace kTrace = Trace::FourSlots;
+    // MIB tables: the slots of the level's trace, which shows the node name, the key as decoded
+    // (each part of a composite key, an absent one empty) and the leaf, then empty slots up to
+    // this count (3, 4 or 5).
+    static constexpr unsigned kTraceSlots = 3;
+    // Bodies that name entries (readBodyEntries): an object body, no list, writes the level-3
+    // line "parseJson:<line> not array" whatever the debug switch.
+    static constexpr bool kObjectBodyLogged = false;
     // Results of a list's level carry the table's name (the last wrapper), not the entry's;
     // "debugGet" too, while the switch's own answers carry the entry's.
     static constexpr bool kTableNamesLevelResults = false;
@@ -143,7 +152,7 @@ public:
     static hxResult_t listLevel(uriParameters in, request_rec* r, const char* function = __builtin_FUNCTION()) {
         const std::string text = in[1];
         uriParameters p = parseLevel(text, C::kExpression);
-        traceSlots(C::debug(), function, __LINE__, p, C::kTrace == Trace::Mib ? 3 : 4);
+        traceLevel(p, function, __LINE__);
         if (C::kDebugChildren && isDebugVerb(p[0])) return answerVerb(p[0]);
         if (!p[0].empty() && p[0] != C::kEntryName) return levelFail(14, __LINE__);
         // "<entry>=" with nothing the expression takes as a key names no entry: never the
@@ -417,6 +426,51 @@ public:
         return result();
     }
 
+    // ---- bodies that name entries -------------------------------------------------------
+
+    // A write whose body names one entry or several: the body object itself, or the array
+    // under the member kEntryName ({"<entry>": [...]}; another type there is 21). Each item
+    // must be an object (21) and is read by parseJson over the defaults; it takes its key as a
+    // one-object write does: where the URL gives a part, an item naming it otherwise is refused
+    // (kKeyMismatchCode, the part's name as detail), a part the URL lacks comes from the item,
+    // and a part neither gives answers its own code. Every item is read before the class
+    // writes any. `listForm`: the body was the array form.
+    template <class D = C>
+    static hxResult_t readBodyEntries(const uriParameters& p, rapidjson::Value& body,
+                                      std::vector<typename D::st_BllData>& items, bool& listForm) {
+        items.clear();
+        listForm = false;
+        if (!body.IsObject()) return fail(21, __LINE__);
+        typename D::st_BllData defaults{};
+        Key urlKey;
+        hxResult_t res = startWrite(p, defaults, urlKey);
+        if (res.code != 0) return res;
+        auto read = [&](rapidjson::Value& item) {
+            if (!item.IsObject()) return fail(21, __LINE__);
+            typename D::st_BllData data = defaults;
+            Key key = urlKey;
+            hxResult_t step = C::parseJson(data, item);
+            if (step.code == 0) step = reconcileKey(true, key, data);
+            if (step.code == 0) items.push_back(data);
+            return step;
+        };
+        auto list = body.FindMember(C::kEntryName);
+        if (list == body.MemberEnd()) {
+            if (C::kObjectBodyLogged) hxSyslog(LOG_ERR, "%s:%d not array \n", "parseJson", __LINE__);
+            return read(body);
+        }
+        if (!list->value.IsArray()) {
+            trace(C::debug(), "%s:%d Invalid array \n", __func__, __LINE__);
+            return hxResult(C::sHxModuleName, 21);
+        }
+        listForm = true;
+        for (auto& item : list->value.GetArray()) {
+            res = read(item);
+            if (res.code != 0) return res;
+        }
+        return result();
+    }
+
     // ---- DELETE ------------------------------------------------------------------------
 
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
@@ -540,6 +594,33 @@ private:
 
     static bool splitKey(const std::string& raw, Key& key) {
         return splitCompositeKey(raw, partKinds().kinds, partKinds().count, key);
+    }
+
+    // A list level's trace while the switch is on: the level's slots as parsed, or (MIB tables)
+    // the node name, the key decoded part by part (a key that does not decode as given) and the
+    // leaf, in kTraceSlots slots.
+    static void traceLevel(const uriParameters& p, const char* function, int line) {
+        if (!C::debug().on) return;
+        if constexpr (C::kTrace != Trace::Mib) {
+            traceSlots(C::debug(), function, line, p, 4);
+        } else {
+            uriParameters shown;
+            size_t n = 0;
+            shown[n++] = p[0];
+            std::string key = p[1];
+            if constexpr (C::kKey == KeyKind::Composite) {
+                Key parts;
+                if (splitKey(p[1], parts)) {
+                    for (size_t i = 0; i < partKinds().count; ++i) shown[n++] = parts.parts[i];
+                } else {
+                    shown[n++] = key;
+                }
+            } else {
+                shown[n++] = decodeNameKey(key) ? key : p[1];
+            }
+            shown[n] = p[2];
+            traceSlots(C::debug(), function, line, shown, C::kTraceSlots);
+        }
     }
 
     // The URL key decoded by the level; an interface becomes its index.

@@ -4,6 +4,8 @@
 #include "hxNodeMib.h"
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <syslog.h>
@@ -77,18 +79,58 @@ hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, Debu
 
 void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p, unsigned count) {
     if (!debug.on) return;
+    std::string s[5];
+    for (unsigned i = 0; i < 5; ++i) s[i] = printable(p[i]);
     if (count == 2)
-        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s'\n", function, line, p[0].c_str(), p[1].c_str());
+        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s'\n", function, line, s[0].c_str(), s[1].c_str());
     else if (count == 3)
-        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s' \n", function, line, p[0].c_str(), p[1].c_str(),
-                 p[2].c_str());
+        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s' \n", function, line, s[0].c_str(), s[1].c_str(),
+                 s[2].c_str());
+    else if (count == 4)
+        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s', elem4='%s' \n", function, line, s[0].c_str(),
+                 s[1].c_str(), s[2].c_str(), s[3].c_str());
     else
-        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s', elem4='%s' \n", function, line, p[0].c_str(),
-                 p[1].c_str(), p[2].c_str(), p[3].c_str());
+        hxSyslog(LOG_ERR, "%s:%d elem1='%s', elem2='%s', elem3='%s', elem4='%s', elem5='%s'\n", function, line,
+                 s[0].c_str(), s[1].c_str(), s[2].c_str(), s[3].c_str(), s[4].c_str());
 }
 
 void traceFailure(const DebugSwitch& debug, const char* function, int line) {
     if (debug.on) hxSyslog(LOG_ERR, "%s:%d \n", function, line);
+}
+
+void trace(const DebugSwitch& debug, const char* format, ...) {
+    if (!debug.on) return;
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string line(needed > 0 ? static_cast<size_t>(needed) : 0, '\0');
+    if (needed > 0) std::vsnprintf(&line[0], line.size() + 1, format, again);
+    va_end(again);
+    const bool lineEnd = !line.empty() && line.back() == '\n';
+    if (lineEnd) line.pop_back();
+    line = printable(line);
+    if (lineEnd) line += '\n';
+    hxSyslog(LOG_ERR, "%s", line.c_str());
+}
+
+std::string printable(const std::string& text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0xF];
+    }
+    return out;
 }
 
 hxResult_t checkFixedKey(const char* moduleName, const std::string& key, const char* value, const char* node) {

@@ -62,9 +62,16 @@ hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, Debu
 hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const char* function);
 
 // The slot trace of a level, logged while the class's switch is on: slots 0 to count - 1
-// (2, 3 or 4).
+// (2, 3, 4 or 5), each made printable.
 void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p, unsigned count);
 void traceFailure(const DebugSwitch& debug, const char* function, int line);
+// A class's own trace line ("%s:%d ..." with its function and line): level 3, and only while
+// its switch is on. The line is made printable (a trailing line end stays), so texts taken from
+// a request (decoded keys, body members) may be passed as they are.
+void trace(const DebugSwitch& debug, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The text with each control character (below 0x20, and 0x7F) written as "\xHH": a decoded key
+// or a body text cannot start a line of its own or hide one in syslog.
+std::string printable(const std::string& text);
 
 // Key decoding. Texts: percent escapes decoded, a bad or NUL escape is 17. Numbers: decimal
 // digits that fit 32 bits, else 17.

@@ -1,5 +1,5 @@
-// Bridge daemon: the MAC address table's counters and the access lists (the port counters:
-// portstats.cpp).
+// Bridge daemon: the MAC address table's counters, the access lists and the VLANs (the port
+// counters: portstats.cpp).
 #include <cstdlib>
 
 #include "bridge.h"
@@ -97,5 +97,67 @@ rpcAclAppliedResult* rpc_acl_is_applied_on_intf_1_svc(char* name, struct svc_req
     const nodesim::Acl* acl = nodesim::acls().find(name ? name : "");
     r.result = acl != nullptr ? BRIDGE_OK : BRIDGE_NO_ENTRY;
     r.applied = acl != nullptr && acl->applied;
+    return &r;
+}
+
+// ---- VLANs ----
+
+rpcVxbridgeResult* rpc_vlan_create_1_svc(u_int vid, struct svc_req*) {
+    static rpcVxbridgeResult r;
+    if (vid == 0 || vid > nodesim::VlanTable::maxId) r = BRIDGE_ERROR;
+    else r = nodesim::state<nodesim::Bridge>().vlans.create(nodesim::Vlan{vid, "", BRIDGE_VLAN_TYPE_STATIC, {}}).code;
+    return &r;
+}
+
+rpcVxbridgeResult* rpc_vlan_remove_1_svc(u_int vid, struct svc_req*) {
+    static rpcVxbridgeResult r;
+    r = nodesim::state<nodesim::Bridge>().vlans.remove({vid});
+    return &r;
+}
+
+// 1: no such VLAN; 2: a name longer than the record holds.
+rpcVxbridgeResult* rpc_vlan_set_name_1_svc(u_int vid, char* name, struct svc_req*) {
+    static rpcVxbridgeResult r;
+    nodesim::Vlan* vlan = nodesim::state<nodesim::Bridge>().vlans.find({vid});
+    const std::string text = name ? name : "";
+    if (vlan == nullptr) r = BRIDGE_NO_ENTRY;
+    else if (text.size() > nodesim::VlanTable::maxName) r = BRIDGE_ERROR;
+    else {
+        vlan->name = text;
+        r = BRIDGE_OK;
+    }
+    return &r;
+}
+
+// (id, -1): the VLAN of that id; (-1, n): the n-th VLAN in id order. 1 when there is none.
+rpcVlanInfo* rpc_get_vlan_info_1_svc(int vid, int position, struct svc_req*) {
+    static rpcVlanInfo r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcVlanInfo);
+    auto& vlans = nodesim::state<nodesim::Bridge>().vlans;
+    const nodesim::Vlan* vlan = nullptr;
+    if (vid != -1) vlan = vlans.find({static_cast<unsigned>(vid)});
+    else if (position >= 0) vlan = vlans.at(static_cast<size_t>(position)).entry;
+    r.result = vlan != nullptr ? BRIDGE_OK : BRIDGE_NO_ENTRY;
+    if (vlan != nullptr) {
+        r.vlanId = vlan->id;
+        nodesim::putText(r.name, vlan->name);
+        r.type = vlan->type;
+    }
+    return &r;
+}
+
+// A port the VLAN does not list is no member.
+rpcVlanPortInfo* rpc_get_vlan_port_info_1_svc(u_int vid, u_int interfaceId, struct svc_req*) {
+    static rpcVlanPortInfo r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcVlanPortInfo);
+    const nodesim::Vlan* vlan = nodesim::state<nodesim::Bridge>().vlans.find({vid});
+    r.result = vlan != nullptr ? BRIDGE_OK : BRIDGE_NO_ENTRY;
+    if (vlan == nullptr) return &r;
+    r.number1 = vid;
+    r.number2 = interfaceId;
+    auto port = vlan->ports.find(interfaceId);
+    const bool member = port != vlan->ports.end() && port->second.member;
+    r.participation1 = r.participation2 = member ? BRIDGE_VLAN_MEMBER : BRIDGE_VLAN_NOT_MEMBER;
+    r.tagged = member && port->second.tagged;
     return &r;
 }

@@ -10,6 +10,7 @@
 #include "progs/acs_state.h"
 #include "progs/diagnostics_state.h"
 #include "progs/network_state.h"
+#include "progs/onu_state.h"
 #include "progs/ptp_state.h"
 #include "progs/snmpsystem_state.h"
 #include "progs/useraccounting_state.h"
@@ -39,7 +40,7 @@ TEST(Sections, DefaultNodeFile) {
     nodesim::Simulator sim;
     auto& node = sim.node();
     EXPECT_EQ(node.boardType, 1);
-    ASSERT_EQ(node.interfaces.size(), 16u);
+    ASSERT_EQ(node.interfaces.size(), 17u);
     EXPECT_EQ(node.interfaces[0].name(), "ge0/1");
     EXPECT_EQ(node.interfaceByName("xe0/2")->lagId, node.interfaceByName("lag0/1")->id);
 
@@ -58,6 +59,13 @@ TEST(Sections, DefaultNodeFile) {
     EXPECT_EQ(sim.state<nodesim::SnmpSystem>().name, "gpon-olt-01");
     EXPECT_FALSE(sim.state<nodesim::Acs>().enabled);
     EXPECT_EQ(sim.state<nodesim::Diagnostics>().alarms.size(), 2u);
+    // ONUs are named by their interface; the store keys them by its id.
+    auto& onus = sim.state<nodesim::OnuManager>().onus;
+    ASSERT_EQ(onus.size(), 3u);
+    EXPECT_EQ(onus[0].id, node.interfaceByName("gpon0/1/1")->id);
+    EXPECT_STREQ(onus[0].config.password, "666c617431322d7077");
+    EXPECT_TRUE(onus[0].configData);
+    EXPECT_FALSE(onus[1].configData);
     EXPECT_FALSE(sim.state<nodesim::Ptp>().running);
     EXPECT_TRUE(sim.state<nodesim::Ptp>().clocks.empty());
 }

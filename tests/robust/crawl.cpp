@@ -131,6 +131,9 @@ struct EntryPoint {
 
 const std::vector<EntryPoint>& entryPoints() {
     static const std::vector<EntryPoint> points = {
+        // Its root names no node (14); the default node holds no VLAN, so one is made.
+        {"ieee802-dot1q-bridge:bridges", nullptr},
+        {"ieee802-dot1q-bridge:bridges/bridge=Bridge/component=Component/bridge-vlan/vlan=1", R"({"name":"crawl"})"},
         {"ietf-interfaces:interfaces/interface", nullptr},
         {"ietf-ptp:ptp/enabled", nullptr},
         {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})"},
@@ -147,7 +150,11 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiskTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanFtpServerGlobal", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMemory", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListGroupTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListIntfTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanNetworkGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgTable", nullptr},
         // The bare SFP tables name no interface: their entries are the entry points.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpDiagnosticsTable/msanSfpDiagnosticsEntry", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpInfoTable/msanSfpInfoEntry", nullptr},

@@ -1,0 +1,209 @@
+// The module entry, the bridges, bridge and component levels, the bridge and the component.
+#include "ieee802_dot1q_bridge.h"
+
+#include "bridge_vlan.h"
+#include "capabilities.h"
+#include "hxNodeMib.h"
+#include "hxYang.h"
+
+namespace ieee802_dot1q_bridge {
+
+namespace {
+
+// "bridges", "bridge" and "component" with their keys: node name; key of two characters or
+// more up to "/" or "?"; the rest after "/".
+const hxNode::Expression kEntryLevel = {"([a-zA-Z0-9\\-]+)?(=(.[^\\/\\?]+))?(\\/(.+))?", {1, 3, 5}, 3};
+
+}  // namespace
+
+hxResult_t ieee802_dot1q_bridge_(uriParameters params, restconfChildResource, request_rec* r) {
+    if (r == nullptr) return hxResult(sHxModuleName, 10);
+    uriParameters p = hxNode::parseLevel(params[1], hxNode::kContainerLevel);
+    hxNode::traceSlots(bridges::debugSwitch(), __func__, __LINE__, p, 4);
+    if (p[0] != "bridges") return hxResult(sHxModuleName, 14);
+    return hxNode::writeGenADocument(r, "ieee802-dot1q-bridge:", "bridges",
+                                     [&](rapidjson::Value& value, hxNode::Allocator& a) {
+                                         return bridges::bridges_(p, r, value, a);
+                                     });
+}
+
+namespace bridges {
+
+namespace {
+
+struct Child {
+    const char* name;
+    Router router;  // null: not served yet, a URL naming it answers 19
+};
+// The component's children, in the order a read of the whole component shows them.
+const Child kComponentChildren[] = {
+    {"bridge-vlan", bridge_vlan_::bridgeVlan_},
+    {"filtering-database", nullptr},
+    {"capabilities", capabilities_::capabilities_},
+};
+
+bool isComponentChild(const std::string& name) {
+    for (const Child& child : kComponentChildren)
+        if (name == child.name) return true;
+    return false;
+}
+
+bool isGet(const request_rec* r) { return hxNode::methodOf(r) == hxNode::kGet; }
+
+// A child read with the whole level: only when no child is named and no query selects leaves.
+bool wholeLevel(const std::string& child, const request_rec* r) { return child.empty() && !hxNode::hasQuery(r); }
+
+}  // namespace
+
+hxNode::DebugSwitch& debugSwitch() {
+    static hxNode::DebugSwitch flag;
+    return flag;
+}
+
+hxResult_t bridgeDebugSet(bool on) { return hxNode::setDebug(sHxModuleName, debugSwitch(), on, __func__); }
+
+bool bridgeDebugGet() { return debugSwitch().on; }
+
+hxResult_t visit(Router level, const uriParameters& p, request_rec* r, rapidjson::Value& value, Allocator& a,
+                 Place place, const char* name) {
+    rapidjson::Value filled(rapidjson::kObjectType);
+    hxResult_t res = level(p, r, filled, a);
+    if (res.code != 0 || !isGet(r)) return res;
+    if (place == Place::Replace) {
+        value = filled;
+        return res;
+    }
+    if (!value.IsObject()) value.SetObject();
+    if (place == Place::ArrayMember) {
+        rapidjson::Value array(rapidjson::kArrayType);
+        array.PushBack(filled, a);
+        value.AddMember(rapidjson::StringRef(name), array, a);
+    } else {
+        value.AddMember(rapidjson::StringRef(name), filled, a);
+    }
+    return res;
+}
+
+uriParameters leafSlots(const std::string& leaf) {
+    uriParameters p;
+    p[1] = leaf;
+    return p;
+}
+
+hxResult_t bridges_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
+    uriParameters p = hxNode::parseLevel(in[1], kEntryLevel);
+    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
+    if (p[0] == "bridge" || p[0].empty()) return visit(bridges_bridge, p, r, value, a, Place::ArrayMember, "bridge");
+    if (p[0] == "debugEnable" || p[0] == "debugDisable") return bridgeDebugSet(p[0] == "debugEnable");
+    if (p[0] == "debugGet") return hxNode::answerDebugVerb(sHxModuleName, p[0], debugSwitch());
+    return hxResult(sHxModuleName, 14);
+}
+
+// On a GET the first failure ends the level; other methods answer with their last call.
+hxResult_t bridges_bridge(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
+    uriParameters p = hxNode::parseLevel(in[2], kEntryLevel);
+    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
+    hxResult_t res = hxNode::checkFixedKey(sHxModuleName, in[1], "Bridge", "bridge");
+    if (res.code != 0) return res;
+    if (p[0] != "component") {
+        res = visit(bridge::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
+        if (res.code != 0 && isGet(r)) return res;
+    }
+    if (p[0] == "component" || wholeLevel(p[0], r))
+        res = visit(bridges_component, p, r, value, a, Place::ArrayMember, "component");
+    return res;
+}
+
+hxResult_t bridges_component(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
+    uriParameters p = hxNode::parseLevel(in[2], hxNode::kContainerLevel);
+    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
+    hxResult_t res = hxNode::checkFixedKey(sHxModuleName, in[1], "Component", "component");
+    if (res.code != 0) return res;
+    if (!isComponentChild(p[0])) {
+        res = visit(component::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
+        if (res.code != 0 && isGet(r)) return res;
+    }
+    for (const Child& child : kComponentChildren) {
+        const bool named = p[0] == child.name;
+        if (!named && !wholeLevel(p[0], r)) continue;
+        if (child.router == nullptr) {
+            if (named) return hxNode::placeholderResult("filtering_database_");
+            continue;
+        }
+        res = visit(child.router, p, r, value, a, Place::Member, child.name);
+        if (res.code != 0 && isGet(r)) return res;
+    }
+    return res;
+}
+
+// ---- bridge ----------------------------------------------------------------------------
+
+const std::vector<hxNode::Leaf<bridge::st_BllData>>& bridge::leaves() {
+    static const std::vector<hxNode::Leaf<st_BllData>> table = {
+        hxNode::readOnly("name", &st_BllData::name),
+        hxNode::readOnly("address", &st_BllData::address),
+        hxNode::readOnly("bridge-type", &st_BllData::bridgeType),
+    };
+    return table;
+}
+
+hxResult_t bridge::_getData(st_BllData& data) {
+    std::string address;
+    hxResult_t res = _getMacAddress(address);
+    if (res.code != 0) {
+        hxNode::traceFailure(debug(), "http_GET_uriParameters", __LINE__);
+        return res;
+    }
+    data.name = "Bridge";
+    data.address = address;
+    data.bridgeType = "provider-edge-bridge";
+    return res;
+}
+
+// The device MAC address, "00-1A-2B-3C-4D-5E"; a failed read keeps the network read's result
+// (its name, detail and back-end code) with the code 6404.
+hxResult_t bridge::_getMacAddress(std::string& text) {
+    unsigned char mac[6] = {};
+    hxResult_t res = hxBll::vxBridge::getDeviceMacAddress(mac);
+    if (res.code != 0) {
+        hxNode::traceFailure(debug(), __func__, __LINE__);
+        res.code = 6404;
+        return res;
+    }
+    yang::mac_arrayToStringIeeeType(mac, text);
+    return res;
+}
+
+// ---- component -------------------------------------------------------------------------
+
+namespace {
+
+void renderPorts(const component::st_BllData& data, rapidjson::Value& v, Allocator& a) {
+    v.SetArray();
+    for (const std::string& port : data.ports) v.PushBack(hxNode::jsonText(port, a), a);
+}
+
+}  // namespace
+
+const std::vector<hxNode::Leaf<component::st_BllData>>& component::leaves() {
+    static const std::vector<hxNode::Leaf<st_BllData>> table = {
+        hxNode::readOnly("name", &st_BllData::name),
+        hxNode::readOnly("id", &st_BllData::id),
+        hxNode::readOnly("type", &st_BllData::type),
+        hxNode::computed("bridge-port", renderPorts),
+    };
+    return table;
+}
+
+// The bridge ports are the node's Ethernet and link aggregation interfaces.
+hxResult_t component::_getData(st_BllData& data) {
+    data.name = "Component";
+    data.id = 1;
+    data.type = "s-vlan-component";
+    hxResult_t res = hxBll::vxBridge::getBridgePorts(data.ports);
+    if (res.code != 0) hxNode::traceFailure(debug(), __func__, __LINE__);
+    return res;
+}
+
+}  // namespace bridges
+}  // namespace ieee802_dot1q_bridge

@@ -1,0 +1,118 @@
+// ieee802-dot1q-bridge: the node's one bridge "Bridge" with its one component "Component".
+// Every level fills the JSON value its caller owns; the module entry writes the document once
+// the whole request succeeded.
+//
+//   bridges/bridge=Bridge/component=Component/{bridge-vlan, filtering-database, capabilities}
+//   bridges/{debugEnable, debugDisable, debugGet}
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hxMain.h"
+#include "hxNode.h"
+
+namespace ieee802_dot1q_bridge {
+
+constexpr const char* sHxModuleName = "ieee802_dot1q_bridge";
+
+namespace bridges {
+
+constexpr const char* sHxModuleName = "bridges";
+
+using Allocator = hxNode::Allocator;
+// A level below the module entry: it fills the value its caller owns.
+using Router = hxResult_t (*)(uriParameters, request_rec*, rapidjson::Value&, Allocator&);
+
+// The module's debug switch: one for every class of the module, off when the module is loaded.
+hxNode::DebugSwitch& debugSwitch();
+hxResult_t bridgeDebugSet(bool on);
+bool bridgeDebugGet();
+
+hxResult_t bridges_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
+hxResult_t bridges_bridge(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
+hxResult_t bridges_component(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
+
+// How a callee's value reaches its caller's on a successful GET.
+enum class Place {
+    Replace,      // the caller's value becomes it
+    Member,       // a member of the caller's value
+    ArrayMember,  // a member holding an array of that one value
+};
+
+// Calls `level` with a fresh object and, on a GET whose code is 0, puts that object into
+// `value` as `place` says (under `name`). The level's result is the answer.
+hxResult_t visit(Router level, const uriParameters& p, request_rec* r, rapidjson::Value& value, Allocator& a,
+                 Place place, const char* name = "");
+
+// The slots a container's class reads: its leaf name in slot 1.
+uriParameters leafSlots(const std::string& leaf);
+
+// The classes of the module: the Gen A form with the module's one debug switch; a query
+// without tokens shows an empty entry.
+template <class C>
+class Node : public hxNode::Node<C> {
+public:
+    static constexpr hxNode::Form kForm = hxNode::Form::GenA;
+    static constexpr hxNode::QueryNoTokens kQueryNoTokens = hxNode::QueryNoTokens::EmptyEntry;
+
+    static hxNode::DebugSwitch& debug() { return debugSwitch(); }
+
+    // A numbered list read with the key 0 lists every entry, as without a key.
+    static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {
+        if constexpr (C::kKey == hxNode::KeyKind::Number) {
+            unsigned number = 0;
+            if (hxNode::decodeNumberKey(p[1], number) && number == 0) p[1].clear();
+        }
+        return hxNode::Node<C>::http_GET(p, value, a, r);
+    }
+};
+
+// The leaves of the one bridge or the one component: nothing to create or remove, so POST and
+// DELETE succeed without a call.
+template <class C>
+class EntryNode : public Node<C> {
+public:
+    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
+    static hxResult_t http_POST(uriParameters, request_rec*) { return hxNode::Node<C>::result(); }
+    static hxResult_t http_DELETE(uriParameters, request_rec*) { return hxNode::Node<C>::result(); }
+};
+
+// The bridge entry's own leaves.
+class bridge : public EntryNode<bridge> {
+public:
+    static constexpr const char* sHxModuleName = "bridge";
+
+    struct st_BllData {
+        std::string name;
+        std::string address;  // "00-1A-2B-3C-4D-5E"
+        std::string bridgeType;
+        uint32_t mask = 0;
+    };
+
+    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+    static hxResult_t _getData(st_BllData& data);
+    static hxResult_t _getMacAddress(std::string& text);
+};
+
+// The component entry's own leaves.
+class component : public EntryNode<component> {
+public:
+    static constexpr const char* sHxModuleName = "component";
+
+    struct st_BllData {
+        std::string name;
+        int id = 0;
+        std::string type;
+        std::set<std::string> ports;  // byte order, each once
+        uint32_t mask = 0;
+    };
+
+    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+    static hxResult_t _getData(st_BllData& data);
+};
+
+}  // namespace bridges
+
+}  // namespace ieee802_dot1q_bridge

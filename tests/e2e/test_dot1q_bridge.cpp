@@ -1,0 +1,609 @@
+// ieee802-dot1q-bridge end to end: the bridge and its component, the capabilities, the VLAN
+// table and the VID/FID allocation views, through Apache with the module in front of the
+// interface, network and bridge daemons.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bridge.h"
+#include "e2e.h"
+#include "http.h"
+#include "interface.h"
+#include "network.h"
+#include "progs/bridge_state.h"
+#include "sim.h"
+
+namespace {
+
+using e2e::error;
+using e2e::ok;
+
+const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
+const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
+const Reply kEmpty{200, "text/html", ""};
+
+// ---- daemon calls ---------------------------------------------------------------------
+
+std::string xdrWords(std::initializer_list<uint32_t> words) {
+    std::string out;
+    for (uint32_t w : words)
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((w >> shift) & 0xFF);
+    return out;
+}
+std::string xdrText(const std::string& text) {
+    std::string out = xdrWords({static_cast<uint32_t>(text.size())}) + text;
+    return out + std::string((4 - text.size() % 4) % 4, '\0');
+}
+
+// One daemon call as it reached the daemon: program, procedure and argument bytes.
+struct Call {
+    unsigned long program = 0;
+    unsigned long procedure = 0;
+    std::string args;
+    bool operator==(const Call& o) const {
+        return program == o.program && procedure == o.procedure && args == o.args;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Call& c) {
+    os << "{" << std::hex << c.program << "/" << std::dec << c.procedure << ":";
+    for (unsigned char b : c.args) os << " " << static_cast<unsigned>(b);
+    return os << "}";
+}
+using Calls = std::vector<Call>;
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;  // the VLAN query's unused argument
+
+Call vlanById(uint32_t vid) { return {BRIDGE_PROG, RPC_GET_VLAN_INFO, xdrWords({vid, kNone})}; }
+Call vlanAt(uint32_t position) { return {BRIDGE_PROG, RPC_GET_VLAN_INFO, xdrWords({kNone, position})}; }
+Call nextInterface(uint32_t position) {
+    return {INTERFACE_PROG, RPC_INTERFACE_LIST_ITERATE, xdrWords({position})};
+}
+Call create(uint32_t vid) { return {BRIDGE_PROG, RPC_VLAN_CREATE, xdrWords({vid})}; }
+Call remove(uint32_t vid) { return {BRIDGE_PROG, RPC_VLAN_REMOVE, xdrWords({vid})}; }
+Call name(uint32_t vid, const std::string& text) {
+    return {BRIDGE_PROG, RPC_VLAN_SET_NAME, xdrWords({vid}) + xdrText(text)};
+}
+
+// The node's interfaces for these tests, in the interface daemon's order, and their ids.
+const char* const kInterfaces[] = {"xe0/1", "gpon0/1", "ge0/2", "gpon0/1/1", "eth0/1", "lag0/1"};
+const uint32_t kIds[] = {5, 7, 2, 11, 15, 16};
+
+// Every interface asked whether it is a member of the VLAN, then the end of the list.
+Calls portQueries(uint32_t vid) {
+    Calls out;
+    for (uint32_t i = 0; i < std::size(kIds); ++i) {
+        out.push_back(nextInterface(i));
+        out.push_back({BRIDGE_PROG, RPC_GET_VLAN_PORT_INFO, xdrWords({vid, kIds[i]})});
+    }
+    out.push_back(nextInterface(static_cast<uint32_t>(std::size(kIds))));
+    return out;
+}
+Calls operator+(Calls a, const Calls& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---- expected documents ---------------------------------------------------------------
+
+Reply bridgeDoc(const std::string& entry) {
+    return ok(R"({"ieee802-dot1q-bridge:":{"bridges":{"bridge":[)" + entry + "]}}}");
+}
+Reply componentDoc(const std::string& entry) { return bridgeDoc(R"({"component":[)" + entry + "]}"); }
+Reply componentMember(const std::string& member, const std::string& value) {
+    return componentDoc("{\"" + member + "\":" + value + "}");
+}
+Reply vlanDoc(const std::string& value) { return componentMember("bridge-vlan", value); }
+Reply vlanList(const std::string& entries) { return vlanDoc(R"({"vlan":[)" + entries + "]}"); }
+
+const std::string kBridgeLeaves =
+    R"("name":"Bridge","address":"00-1A-2B-3C-4D-5E","bridge-type":"provider-edge-bridge")";
+const std::string kComponentLeaves =
+    R"("name":"Component","id":1,"type":"s-vlan-component","bridge-port":["eth0/1","ge0/2","lag0/1","xe0/1"])";
+// Members in interface id order: ge0/2 (2), xe0/1 (5, tagged), gpon0/1/1 (11), eth0/1 (15,
+// tagged); gpon0/1 is listed but no member.
+const std::string kVlan10 =
+    R"({"vid":10,"name":"voice","egress-ports":["ge0/2","xe0/1","gpon0/1/1","eth0/1"],)"
+    R"("untagged-ports":["ge0/2","gpon0/1/1"]})";
+const std::string kVlan20 = R"({"vid":20,"name":"","egress-ports":[],"untagged-ports":[]})";
+const std::string kVlan100 = R"({"vid":100,"name":"data","egress-ports":["lag0/1"],"untagged-ports":[]})";
+const std::string kVlans = kVlan10 + "," + kVlan20 + "," + kVlan100;
+const std::string kVidToFidAllocation = R"({"vids":"1-4094","fid":1,"allocation-type":"fixed"})";
+const std::string kFidToVidAllocation = R"({"fid":1,"allocation-type":"fixed","vid":[10,20,100]})";
+const std::string kVidToFid = R"([{"vid":10,"fid":1},{"vid":20,"fid":1},{"vid":100,"fid":1}])";
+const std::string kBridgeVlan = R"({"max-vids":4095,"vlan":[)" + kVlans + R"(],"vid-to-fid-allocation":)" +
+                                kVidToFidAllocation + R"(,"fid-to-vid-allocation":)" + kFidToVidAllocation +
+                                R"(,"vid-to-fid":)" + kVidToFid + "}";
+const std::string kComponent = "{" + kComponentLeaves + R"(,"bridge-vlan":)" + kBridgeVlan +
+                               R"(,"capabilities":{"local-vlan-capable":1}})";
+const std::string kBridge = "{" + kBridgeLeaves + R"(,"component":[)" + kComponent + "]}";
+
+const std::string kComponentPath = "bridges/bridge=Bridge/component=Component";
+const std::string kVlanPath = kComponentPath + "/bridge-vlan";
+
+struct Stack : e2e::Stack {
+    nodesim::Snapshot seed;
+    Stack() {
+        auto lock = sim.lock();
+        std::vector<nodesim::Interface> keep;
+        for (const char* n : kInterfaces) keep.push_back(*sim.node().interfaceByName(n));
+        sim.node().interfaces = keep;
+        auto member = [](bool tagged) { return nodesim::VlanPort{true, tagged}; };
+        sim.state<nodesim::Bridge>().vlans = std::vector<nodesim::Vlan>{
+            {100, "data", BRIDGE_VLAN_TYPE_STATIC, {{16, member(true)}}},
+            {10, "voice", BRIDGE_VLAN_TYPE_STATIC,
+             {{5, member(true)}, {2, member(false)}, {7, nodesim::VlanPort{false, true}}, {15, member(true)},
+              {11, member(false)}}},
+            {20, "", BRIDGE_VLAN_TYPE_DYNAMIC, {}},
+        };
+        seed = sim.snapshot();
+    }
+};
+
+class Dot1qBridgeTest : public e2e::Suite<Stack> {
+protected:
+    void SetUp() override {
+        {
+            auto lock = sim().lock();
+            sim().restore(stack->seed);
+        }
+        sim().clearFaults();
+        sim().clearCalls();
+    }
+
+    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
+                         const char* tree = "/restconf/data/", const std::string& cookie = kAdmin) {
+        return httpRequest(stack->apache.url(tree + std::string("ieee802-dot1q-bridge:") + path), method, cookie,
+                           body)
+            .reply;
+    }
+    static Reply get(const std::string& path) { return request("GET", path); }
+    static Reply post(const std::string& path, const std::string& body) { return request("POST", path, body); }
+
+    // The interface and bridge daemons' calls, in order.
+    static Calls calls() {
+        Calls out;
+        for (const auto& c : sim().calls())
+            if (c.program == INTERFACE_PROG || c.program == BRIDGE_PROG)
+                out.push_back({c.program, c.procedure, c.args});
+        return out;
+    }
+    static std::vector<std::string> vlanNames() {
+        auto lock = sim().lock();
+        std::vector<std::string> out;
+        for (const auto& v : sim().state<nodesim::Bridge>().vlans) out.push_back(std::to_string(v.id) + ":" + v.name);
+        return out;
+    }
+    // The n-th reply (from 1) of a procedure gets the mutation.
+    template <class R>
+    static void onNthReply(unsigned long program, unsigned long procedure, int n, std::function<void(R&)> mutate) {
+        auto count = std::make_shared<int>(0);
+        sim().onReply<R>(program, procedure, [count, n, mutate](R& r) {
+            if (++*count == n) mutate(r);
+        });
+    }
+};
+
+const std::vector<std::string> kSeededVlans{"10:voice", "20:", "100:data"};
+
+// ---- bridges, bridge and component ----------------------------------------------------
+
+TEST_F(Dot1qBridgeTest, WholeTreeInMemberOrder) {
+    const Reply whole = bridgeDoc(kBridge);
+    EXPECT_EQ(get("bridges"), whole);
+    for (const char* path : {"bridges/bridge", "bridges/bridge=Bridge", "bridges/bridge=B"})
+        EXPECT_EQ(get(path), whole) << path;
+    EXPECT_EQ(get(kComponentPath), componentDoc(kComponent));
+    EXPECT_EQ(get("bridges/bridge=Bridge/component"), componentDoc(kComponent));
+    // The same URL under "/restconf/operations/" answers the same.
+    for (const std::string& path : {std::string("bridges"), kVlanPath + "/vlan=10", std::string("bridge")})
+        EXPECT_EQ(request("GET", path, "", "/restconf/operations/"), get(path)) << path;
+}
+
+TEST_F(Dot1qBridgeTest, PathsAndKeys) {
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {"", error(400, 14, 0, "ieee802_dot1q_bridge: URL has invalid file path; ")},
+        {"bridge", error(400, 14, 0, "ieee802_dot1q_bridge: URL has invalid file path; ")},
+        {"bridges/foo", error(400, 14, 0, "bridges: URL has invalid file path; ")},
+        // Keys are compared with their case.
+        {"bridges/bridge=bridge", error(500, 17, 0, "bridges: Invalid HTTP URL parameter 'bridge'; ")},
+        {"bridges/bridge=Bridge/component=Other",
+         error(500, 17, 0, "bridges: Invalid HTTP URL parameter 'component'; ")},
+        {"bridges/bridge=Bridge/address", bridgeDoc(R"({"address":"00-1A-2B-3C-4D-5E"})")},
+        {"bridges/bridge=Bridge/foo", bridgeDoc("{}")},
+        {"bridges?fields=address;name", bridgeDoc(R"({"address":"00-1A-2B-3C-4D-5E","name":"Bridge"})")},
+        {"bridges?fields", bridgeDoc("{" + kBridgeLeaves + "}")},
+        {"bridges?depth=1", error(500, 13, 0, "bridge: Invalid HTTP URL query filter; ")},
+        {kComponentPath + "/bridge-port", componentMember("bridge-port", R"(["eth0/1","ge0/2","lag0/1","xe0/1"])")},
+        {kComponentPath + "/id", componentDoc(R"({"id":1})")},
+        {kComponentPath + "/foo", componentDoc("{}")},
+        {kComponentPath + "?fields=type;id", componentDoc(R"({"type":"s-vlan-component","id":1})")},
+        {kComponentPath + "/filtering-database",
+         error(400, 19, 0, "filtering_database_: URL currently not supported; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
+}
+
+TEST_F(Dot1qBridgeTest, BridgePortsAreEthernetAndGroupInterfaces) {
+    {
+        auto lock = sim().lock();
+        std::vector<nodesim::Interface> keep;
+        for (const char* n : {"gpon0/1", "gpon0/1/1"}) keep.push_back(*sim().node().interfaceByName(n));
+        sim().node().interfaces = keep;
+    }
+    EXPECT_EQ(get(kComponentPath + "/bridge-port"), componentMember("bridge-port", "[]"));
+}
+
+TEST_F(Dot1qBridgeTest, WritesAboveTheVlanList) {
+    const Reply notServed = error(501, 12, 0, "capabilities: HTTP method not supported; ");
+    const struct {
+        const char* method;
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        // The capabilities are the last child visited.
+        {"POST", "bridges", notServed},
+        {"DELETE", "bridges/bridge=Bridge", notServed},
+        {"PATCH", kComponentPath, notServed},
+        {"POST", kComponentPath + "/capabilities", notServed},
+        {"DELETE", kComponentPath + "/capabilities/local-vlan-capable", notServed},
+        {"POST", kVlanPath, error(501, 12, 0, "bridge_vlan: HTTP method not supported; ")},
+        {"DELETE", kVlanPath + "/max-vids", error(501, 12, 0, "bridge_vlan: HTTP method not supported; ")},
+        {"PATCH", kVlanPath + "/vlan=10", error(501, 12, 0, "vlan: HTTP method not supported; ")},
+        {"POST", kVlanPath + "/vid-to-fid=10", error(501, 12, 0, "vid_to_fid: HTTP method not supported; ")},
+        {"DELETE", kVlanPath + "/fid-to-vid-allocation",
+         error(501, 12, 0, "fid_to_vid_allocation: HTTP method not supported; ")},
+        // The entries' own leaves have nothing to write.
+        {"POST", "bridges/bridge=Bridge/name", kEmpty},
+        {"DELETE", kComponentPath + "/id", kEmpty},
+        {"PATCH", "bridges/bridge=Bridge/name", error(501, 12, 0, "bridge: HTTP method not supported; ")},
+        // A query selects among the entry's leaves and visits no child.
+        {"POST", "bridges?fields=name", kEmpty},
+    };
+    for (const auto& c : cases) EXPECT_EQ(request(c.method, c.path, "{}"), c.reply) << c.method << " " << c.path;
+    EXPECT_EQ(vlanNames(), kSeededVlans);
+    for (const Call& c : calls()) EXPECT_NE(c.program, static_cast<unsigned long>(BRIDGE_PROG)) << c;
+}
+
+// ---- capabilities and the bridge-vlan container ---------------------------------------
+
+TEST_F(Dot1qBridgeTest, ContainersAndTheirLeaves) {
+    const Reply capable = componentMember("capabilities", R"({"local-vlan-capable":1})");
+    const Reply maxVids = vlanDoc(R"({"max-vids":4095})");
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {kComponentPath + "/capabilities", capable},
+        {kComponentPath + "/capabilities/local-vlan-capable", capable},
+        {kComponentPath + "/capabilities?fields=local-vlan-capable", capable},
+        {kComponentPath + "/capabilities?fields", capable},
+        // A child takes no key: everything from the "=" on is dropped.
+        {kComponentPath + "/capabilities=x/foo", capable},
+        {kComponentPath + "/capabilities/foo", componentMember("capabilities", "{}")},
+        {kComponentPath + "/capabilities?depth=1", error(500, 13, 0, "capabilities: Invalid HTTP URL query filter; ")},
+        {kVlanPath, vlanDoc(kBridgeVlan)},
+        {kVlanPath + "/max-vids", maxVids},
+        {kVlanPath + "?fields=max-vids", maxVids},
+        // With a query only the container is read: no list or view is visited.
+        {kVlanPath + "?fields=vlan", vlanDoc("{}")},
+        {kVlanPath + "/foo", vlanDoc("{}")},
+        {kVlanPath + "?x", error(500, 13, 0, "bridge_vlan: Invalid HTTP URL query filter; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
+}
+
+// ---- the VLAN list --------------------------------------------------------------------
+
+TEST_F(Dot1qBridgeTest, VlanReads) {
+    const std::string list = kVlanPath + "/vlan";
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {list, vlanList(kVlans)},
+        {list + "=0", vlanList(kVlans)},
+        {list + "=10", vlanList(kVlan10)},
+        {list + "=100/untagged-ports", vlanList(R"({"untagged-ports":[]})")},
+        {list + "/name", vlanList(R"({"name":"voice"},{"name":""},{"name":"data"})")},
+        {list + "?fields", vlanList(kVlans)},
+        {list + "=10?fields=name;vid", vlanList(R"({"name":"voice","vid":10})")},
+        {list + "=20?;;", vlanList("{}")},
+        {list + "=11", error(404, 6400, 0, "vlan: Error: VLAN doesn't exist.; ")},
+        {list + "=10?x", error(500, 13, 0, "vlan: Invalid HTTP URL query filter; ")},
+        {list + "=4294967296", error(500, 17, 0, "vlan: Invalid HTTP URL parameter; ")},
+        {list + "=10x", error(500, 17, 0, "bridge_vlan_: Invalid HTTP URL parameter; ")},
+        {list + "=ten", error(500, 17, 0, "bridge_vlan_: Invalid HTTP URL parameter; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
+
+    // One VLAN: its query by id, then each interface of the node asked about it.
+    sim().clearCalls();
+    EXPECT_EQ(get(list + "=10").status, 200);
+    EXPECT_EQ(calls(), Calls{vlanById(10)} + portQueries(10));
+    // The walk asks by position until the daemon has no VLAN there.
+    sim().clearCalls();
+    EXPECT_EQ(get(list + "/vid").status, 200);
+    EXPECT_EQ(calls(), Calls{vlanAt(0)} + portQueries(10) + Calls{vlanAt(1)} + portQueries(20) + Calls{vlanAt(2)} +
+                           portQueries(100) + Calls{vlanAt(3)});
+}
+
+TEST_F(Dot1qBridgeTest, EmptyTable) {
+    {
+        auto lock = sim().lock();
+        sim().state<nodesim::Bridge>().vlans.clear();
+    }
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {kVlanPath + "/vlan", vlanList("")},
+        // No VLAN is read, so no query is refused.
+        {kVlanPath + "/vlan?x", vlanList("")},
+        {kVlanPath + "/fid-to-vid-allocation",
+         vlanDoc(R"({"fid-to-vid-allocation":{"fid":1,"allocation-type":"fixed","vid":[]}})")},
+        {kVlanPath + "/vid-to-fid?x", vlanDoc(R"({"vid-to-fid":[]})")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
+}
+
+TEST_F(Dot1qBridgeTest, FailedReadsAnswerNoDocument) {
+    // The second VLAN query of a walk is refused: the whole GET fails, whatever read it.
+    const Reply refused = error(500, 160, BRIDGE_ERROR, "vlan: Error: Getting value.; ");
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {kVlanPath + "/vlan", refused},
+        {kVlanPath, refused},
+        {"bridges", refused},
+        {kVlanPath + "/fid-to-vid-allocation",
+         error(500, 160, BRIDGE_ERROR, "fid_to_vid_allocation: Error: Getting value.; ")},
+        {kVlanPath + "/vid-to-fid", error(500, 160, BRIDGE_ERROR, "vid_to_fid: Error: Getting value.; ")},
+    };
+    for (const auto& c : cases) {
+        sim().clearFaults();
+        onNthReply<rpcVlanInfo>(BRIDGE_PROG, RPC_GET_VLAN_INFO, 2, [](rpcVlanInfo& r) { r.result = BRIDGE_ERROR; });
+        EXPECT_EQ(get(c.path), c.reply) << c.path;
+    }
+    // By id, a result other than "no such VLAN" is no missing VLAN either.
+    sim().clearFaults();
+    sim().onReply<rpcVlanInfo>(BRIDGE_PROG, RPC_GET_VLAN_INFO, [](rpcVlanInfo& r) { r.result = BRIDGE_ERROR; });
+    EXPECT_EQ(get(kVlanPath + "/vlan=10"), refused);
+    EXPECT_EQ(get(kVlanPath + "/vid-to-fid=10"), error(500, 160, BRIDGE_ERROR, "vid_to_fid: Error: Getting value.; "));
+}
+
+TEST_F(Dot1qBridgeTest, PostCreatesAndNames) {
+    const std::string list = kVlanPath + "/vlan";
+    EXPECT_EQ(post(list + "=30", R"({"name":"video","other":1})"), kEmpty);
+    EXPECT_EQ(calls(), (Calls{vlanById(30), create(30), name(30, "video")}));
+
+    // No body, or no name: nothing to name. A body "vid" may repeat the key, or be 0.
+    sim().clearCalls();
+    EXPECT_EQ(post(list + "=31", ""), kEmpty);
+    EXPECT_EQ(post(list + "=32", R"({"vid":32})"), kEmpty);
+    EXPECT_EQ(post(list + "=33", R"({"vid":0,"name":"x"})"), kEmpty);
+    EXPECT_EQ(calls(), (Calls{vlanById(31), create(31), vlanById(32), create(32), vlanById(33), create(33),
+                              name(33, "x")}));
+    EXPECT_EQ(get(list + "=30"), vlanList(R"({"vid":30,"name":"video","egress-ports":[],"untagged-ports":[]})"));
+    EXPECT_EQ(vlanNames(), (std::vector<std::string>{"10:voice", "20:", "30:video", "31:", "32:", "33:x", "100:data"}));
+}
+
+TEST_F(Dot1qBridgeTest, PostRefusals) {
+    const std::string list = kVlanPath + "/vlan";
+    const Calls asked{vlanById(40)};
+    const std::string longName(32, 'n');
+    const struct {
+        std::string path;
+        std::string body;
+        Reply reply;
+        Calls calls;
+    } cases[] = {
+        {list, "{}", error(404, 6400, 0, "vlan: Error: VLAN doesn't exist.; "), {}},
+        {list + "=10", R"({"name":"x"})", error(400, 6402, 0, "vlan: Error: VLAN already exists.; "),
+         Calls{vlanById(10)} + portQueries(10)},
+        // The body names another VLAN than the URL.
+        {list + "=40", R"({"vid":41})", error(409, 43, 0, "vlan: Different profile name 'vid'; "), asked},
+        {list + "=40", R"({"name":")" + longName + R"("})",
+         error(400, 6403, 0, "vlan: Error: VLAN name too long. 'name'; "), asked},
+        {list + "=40", R"({"vid":"40"})",
+         error(500, 24, 0, "vlan: LOGGING - JSON parsing: invalid data type (long) in 'vid'; "), asked},
+        {list + "=40", R"({"name":5})",
+         error(500, 22, 0, "vlan: LOGGING - JSON parsing: invalid data type (String) in 'name'; "), asked},
+        {list + "=40", R"({"vid":4294967296})",
+         error(500, 32, 0, "vlan: LOGGING - JSON parsing: value is out of range! 'long'; "), asked},
+        {list + "=40", R"({"vid":-1})",
+         error(500, 32, 0, "vlan: LOGGING - JSON parsing: value is out of range! 'vid'; "), asked},
+        {list + "=40", R"(["x"])", error(500, 21, 0, "vlan: JSON - parsing error; "), asked},
+        {list + "=40", "{", error(500, 21, 0, "vlan: JSON - parsing error; "), asked},
+        {list + "=40x", "{}", error(500, 17, 0, "bridge_vlan_: Invalid HTTP URL parameter; "), {}},
+        {list + "=4294967296", "{}", error(500, 17, 0, "vlan: Invalid HTTP URL parameter; "), {}},
+        // The daemon refuses VLAN ids outside 1 to 4094.
+        {list + "=5000", "", error(400, 6402, BRIDGE_ERROR, "vlan: Error: VLAN already exists.; "),
+         Calls{vlanById(5000), create(5000)}},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(post(c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.path << " " << c.body;
+    }
+    EXPECT_EQ(vlanNames(), kSeededVlans);
+}
+
+TEST_F(Dot1qBridgeTest, PostAnswersFailuresOfTheExistenceTest) {
+    // Only "no such VLAN" leads to a creation.
+    sim().onReply<rpcVlanInfo>(BRIDGE_PROG, RPC_GET_VLAN_INFO, [](rpcVlanInfo& r) { r.result = BRIDGE_ERROR; });
+    EXPECT_EQ(post(kVlanPath + "/vlan=40", "{}"), error(500, 160, BRIDGE_ERROR, "vlan: Error: Getting value.; "));
+    EXPECT_EQ(calls(), Calls{vlanById(40)});
+    EXPECT_EQ(vlanNames(), kSeededVlans);
+}
+
+TEST_F(Dot1qBridgeTest, RefusedNamingRemovesTheNewVlan) {
+    sim().onReply<rpcVxbridgeResult>(BRIDGE_PROG, RPC_VLAN_SET_NAME, [](rpcVxbridgeResult& r) { r = BRIDGE_ERROR; });
+    EXPECT_EQ(post(kVlanPath + "/vlan=40", R"({"name":"x"})"),
+              error(404, 6400, BRIDGE_ERROR, "vlan: Error: VLAN doesn't exist.; "));
+    EXPECT_EQ(calls(), (Calls{vlanById(40), create(40), name(40, "x"), remove(40)}));
+    EXPECT_EQ(vlanNames(), kSeededVlans);
+}
+
+TEST_F(Dot1qBridgeTest, Delete) {
+    const std::string list = kVlanPath + "/vlan";
+    EXPECT_EQ(request("DELETE", list + "=10"), kEmpty);
+    EXPECT_EQ(calls(), Calls{remove(10)});
+    EXPECT_EQ(vlanNames(), (std::vector<std::string>{"20:", "100:data"}));
+
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {list, error(400, 341, 0, "vlan: Value is missing. 'vid'; ")},
+        {list + "=4294967296", error(400, 340, 0, "vlan: Invalid value. 'vid'; ")},
+        {list + "=20x", error(500, 17, 0, "bridge_vlan_: Invalid HTTP URL parameter; ")},
+        // The daemon has no VLAN 10 any more.
+        {list + "=10", error(404, 6400, BRIDGE_NO_ENTRY, "vlan: Error: VLAN doesn't exist.; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+    EXPECT_EQ(vlanNames(), (std::vector<std::string>{"20:", "100:data"}));
+}
+
+// ---- VID and FID allocation -----------------------------------------------------------
+
+TEST_F(Dot1qBridgeTest, AllocationViews) {
+    const std::string vlans = kVlanPath + "/";
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {"vid-to-fid-allocation", vlanDoc(R"({"vid-to-fid-allocation":)" + kVidToFidAllocation + "}")},
+        // The key is shown whether or not such a VLAN exists.
+        {"vid-to-fid-allocation=11",
+         vlanDoc(R"({"vid-to-fid-allocation":{"vids":"11","fid":1,"allocation-type":"fixed"}})")},
+        {"vid-to-fid-allocation=10/fid", vlanDoc(R"({"vid-to-fid-allocation":{"fid":1}})")},
+        {"vid-to-fid-allocation?fields=allocation-type;vids",
+         vlanDoc(R"({"vid-to-fid-allocation":{"allocation-type":"fixed","vids":"1-4094"}})")},
+        {"vid-to-fid-allocation?depth", error(500, 13, 0, "vid_to_fid_allocation: Invalid HTTP URL query filter; ")},
+        {"fid-to-vid-allocation", vlanDoc(R"({"fid-to-vid-allocation":)" + kFidToVidAllocation + "}")},
+        {"fid-to-vid-allocation=1/vid", vlanDoc(R"({"fid-to-vid-allocation":{"vid":[10,20,100]}})")},
+        {"fid-to-vid-allocation=2", vlanDoc(R"({"fid-to-vid-allocation":{}})")},
+        {"fid-to-vid-allocation=4294967296",
+         error(500, 17, 0, "fid_to_vid_allocation: Invalid HTTP URL parameter; ")},
+        {"vid-to-fid", vlanDoc(R"({"vid-to-fid":)" + kVidToFid + "}")},
+        {"vid-to-fid=0", vlanDoc(R"({"vid-to-fid":)" + kVidToFid + "}")},
+        {"vid-to-fid=20", vlanDoc(R"({"vid-to-fid":[{"vid":20,"fid":1}]})")},
+        {"vid-to-fid/vid", vlanDoc(R"({"vid-to-fid":[{"vid":10},{"vid":20},{"vid":100}]})")},
+        {"vid-to-fid?fields=fid", vlanDoc(R"({"vid-to-fid":[{"fid":1},{"fid":1},{"fid":1}]})")},
+        {"vid-to-fid=11", error(404, 6400, 0, "vid_to_fid: Error: VLAN doesn't exist.; ")},
+        {"vid-to-fid=10?x", error(500, 13, 0, "vid_to_fid: Invalid HTTP URL query filter; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(vlans + c.path), c.reply) << c.path;
+
+    // The views ask only for the VLAN ids.
+    sim().clearCalls();
+    EXPECT_EQ(get(vlans + "fid-to-vid-allocation").status, 200);
+    EXPECT_EQ(calls(), (Calls{vlanAt(0), vlanAt(1), vlanAt(2), vlanAt(3)}));
+    sim().clearCalls();
+    EXPECT_EQ(get(vlans + "vid-to-fid=20").status, 200);
+    EXPECT_EQ(calls(), Calls{vlanById(20)});
+}
+
+// ---- the debug switch -----------------------------------------------------------------
+
+TEST_F(Dot1qBridgeTest, DebugVerbsSwitchTheTraces) {
+    const std::string missing = kVlanPath + "/vlan=11";
+    stack->syslog.clear();
+    EXPECT_EQ(get(missing).status, 404);
+    EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
+    EXPECT_EQ(get("bridges/debugGet"), error(500, 10, 0, "bridges: Invalid HTTP request; Debug disabled"));
+
+    // A read-only user may not switch it.
+    EXPECT_EQ(request("GET", "bridges/debugEnable", "", "/restconf/data/", kMonitor).status, 403);
+    EXPECT_EQ(get("bridges/debugGet"), error(500, 10, 0, "bridges: Invalid HTTP request; Debug disabled"));
+
+    // Any method switches it, answering code 10 with its info.
+    EXPECT_EQ(request("POST", "bridges/debugEnable"), error(500, 10, 0, "bridges: Invalid HTTP request; Debug enable"));
+    EXPECT_FALSE(stack->syslog.waitFor("bridgeDebugSet:").empty());
+    EXPECT_FALSE(stack->syslog.waitFor("debug=from 0 to 1").empty());
+    EXPECT_EQ(get("bridges/debugGet"), error(500, 10, 0, "bridges: Invalid HTTP request; Debug enabled"));
+
+    // Each level traces its slots, and the failure its site.
+    stack->syslog.clear();
+    EXPECT_EQ(get(missing).status, 404);
+    const struct {
+        const char* function;
+        const char* slots;
+    } levels[] = {
+        {"ieee802_dot1q_bridge_", "elem1='bridges', elem2='bridge=Bridge/component=Component/bridge-vlan/vlan=11'"},
+        {"bridges_", "elem1='bridge', elem2='Bridge', elem3='component=Component/bridge-vlan/vlan=11'"},
+        {"bridges_bridge", "elem1='component', elem2='Component', elem3='bridge-vlan/vlan=11'"},
+        {"bridges_component", "elem1='bridge-vlan', elem2='vlan=11', elem3=''"},
+        {"bridgeVlan_", "elem1='vlan', elem2='11', elem3='', elem4='' "},
+    };
+    for (const auto& l : levels) {
+        const auto lines = stack->syslog.waitFor(std::string(" ") + l.function + ":");
+        ASSERT_EQ(lines.size(), 1u) << l.function;
+        EXPECT_EQ(lines[0].level, 3);
+        EXPECT_NE(lines[0].text.find(l.slots), std::string::npos) << lines[0].text;
+    }
+    const auto failure = stack->syslog.waitFor(" _getData:");
+    ASSERT_EQ(failure.size(), 1u);
+    EXPECT_TRUE(std::regex_search(failure[0].text, std::regex(" _getData:[0-9]+ \n?$"))) << failure[0].text;
+
+    EXPECT_EQ(request("DELETE", "bridges/debugDisable"),
+              error(500, 10, 0, "bridges: Invalid HTTP request; Debug disable"));
+    EXPECT_FALSE(stack->syslog.waitFor("debug=from 1 to 0").empty());
+    stack->syslog.clear();
+    EXPECT_EQ(get(missing).status, 404);
+    EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
+}
+
+// ---- daemons that do not answer --------------------------------------------------------
+
+// A suite of its own: a daemon restarted leaves stale the connections of the classes that did
+// not call it meanwhile, and the next suite starts with a fresh Apache.
+class DaemonDownTest : public Dot1qBridgeTest {};
+
+TEST_F(DaemonDownTest, NoReplyIsNoData) {
+    // The port list that cannot be read fails the component, and with it a read of the bridge.
+    sim().stopProgram(INTERFACE_PROG);
+    const Reply ports = get(kComponentPath + "/bridge-port");
+    const Reply bridge = get("bridges");
+    sim().startProgram(INTERFACE_PROG);
+    const Reply noPorts = error(500, 30, 0, "BLL interfaces: RPC call not successful 'Next interface'; ");
+    EXPECT_EQ(ports, noPorts);
+    EXPECT_EQ(bridge, noPorts);
+
+    // The device MAC address that cannot be read fails the bridge, not the component.
+    sim().stopProgram(NETWORK_PROG);
+    const Reply whole = get("bridges");
+    const Reply address = get("bridges/bridge=Bridge/address");
+    const Reply component = get(kComponentPath + "/id");
+    sim().startProgram(NETWORK_PROG);
+    const Reply invalid = error(400, 6404, 0, "BLL Network: Error: Invalid MAC address. 'Network'; ");
+    EXPECT_EQ(whole, invalid);
+    EXPECT_EQ(address, invalid);
+    EXPECT_EQ(component, componentDoc(R"({"id":1})"));
+
+    // Each class that asks the bridge daemon answers for itself.
+    sim().stopProgram(BRIDGE_PROG);
+    const Reply vlan = get(kVlanPath + "/vlan=10");
+    const Reply fidToVid = get(kVlanPath + "/fid-to-vid-allocation");
+    const Reply vidToFid = get(kVlanPath + "/vid-to-fid");
+    const Reply created = post(kVlanPath + "/vlan=40", "{}");
+    sim().startProgram(BRIDGE_PROG);
+    EXPECT_EQ(vlan, error(500, 30, 0, "vlan: RPC call not successful; "));
+    EXPECT_EQ(fidToVid, error(500, 30, 0, "fid_to_vid_allocation: RPC call not successful; "));
+    EXPECT_EQ(vidToFid, error(500, 30, 0, "vid_to_fid: RPC call not successful; "));
+    // A failed existence test creates nothing.
+    EXPECT_EQ(created, error(500, 30, 0, "vlan: RPC call not successful; "));
+    EXPECT_EQ(vlanNames(), kSeededVlans);
+}
+
+}  // namespace
