@@ -60,6 +60,8 @@ hxResult_t hxRpcCall(hxResult_t result, unsigned long program, CLIENT* (*creator
 constexpr auto hxNoStatus = [](const void*) { return 0; };
 // For replies that are the status itself (an enumeration of the daemon's results).
 constexpr auto hxReplyIsStatus = [](const auto* reply) { return static_cast<int>(*reply); };
+// For replies whose status is their `code` member.
+constexpr auto hxReplyCode = [](const auto* reply) { return static_cast<int>(reply->code); };
 constexpr auto hxNoCopy = [](const void*) {};
 
 // A deep copy of a decoded record through its XDR filter, for results that hold arrays or

@@ -27,6 +27,24 @@ public:
     static constexpr bool kTableNamesLevelResults = true;
 };
 
+// One row of a MIB module's router: a node name and the class function it leads to (a table's
+// URL function or a container's http_methods).
+struct NodeRoute {
+    const char* name;
+    hxResult_t (*target)(uriParameters, request_rec*);
+};
+
+// A MIB router: slot 1 of `in` split by `level`; the row whose name equals the node name whole
+// gets the split parameters; no row is 14 under `moduleName`.
+hxResult_t routeByName(const uriParameters& in, request_rec* r, const Expression& level, const NodeRoute* routes,
+                       size_t count, const char* moduleName);
+
+// A MIB module's data entry: no request is 10; nothing after the colon is `bare`; a top
+// container other than `top` is 14 under `moduleName`; else `router` with the split parameters.
+hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* top, const char* moduleName,
+                          hxResult_t (*bare)(uriParameters&, request_rec*),
+                          hxResult_t (*router)(uriParameters, request_rec*));
+
 // A node of a MIB module whose class is not built yet: "URL currently not supported" (19) under
 // the node's name. The router keeps its row; the class's change replaces the placeholder.
 hxResult_t placeholderResult(const char* nodeName);

@@ -219,7 +219,7 @@ hxResult_t interfaces_state::interface::_getInterfaceId(const std::string& name,
     return hxRpcCall(
         result("name"), INTERFACE_PROG, rpcInterfacesClient,
         [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); },
-        [](const rpcIfcResultId* reply) { return static_cast<int>(reply->code); }, kInvalidInterface,
+        hxReplyCode, kInvalidInterface,
         [&](const rpcIfcResultId* reply) { id = reply->id; });
 }
 
@@ -231,7 +231,7 @@ hxResult_t interfaces_state::interface::readState(bool withType, st_BllData& dat
         hxRpcCall(
             result(), INTERFACE_PROG, rpcInterfacesClient,
             [&](CLIENT* c) { return rpc_interface_parameters_get_1(id, c); },
-            [](const rpcIfcResultIntfParameters* reply) { return static_cast<int>(reply->code); }, kInvalidInterface,
+            hxReplyCode, kInvalidInterface,
             [&](const rpcIfcResultIntfParameters* reply) {
                 data.adminState = reply->adminMode;
                 data.speedCode = reply->phyMode2;
@@ -242,7 +242,7 @@ hxResult_t interfaces_state::interface::readState(bool withType, st_BllData& dat
         res = refusedAs(hxRpcCall(
                             result(), INTERFACE_PROG, rpcInterfacesClient,
                             [&](CLIENT* c) { return rpc_interface_type_get_1(id, c); },
-                            [](const rpcIfcResultType* reply) { return static_cast<int>(reply->code); },
+                            hxReplyCode,
                             kInvalidInterface, [&](const rpcIfcResultType* reply) { data.type = reply->type; }),
                         "type");
     if (res.code == 0 && data.withStatistics)
@@ -254,7 +254,7 @@ hxResult_t interfaces_state::interface::readState(bool withType, st_BllData& dat
         res = refusedAs(hxRpcCall(
                             result(), INTERFACE_PROG, rpcInterfacesClient,
                             [&](CLIENT* c) { return rpc_interface_description_get_1(id, c); },
-                            [](const rpcIfcResultDescription* reply) { return static_cast<int>(reply->code); },
+                            hxReplyCode,
                             kInvalidInterface,
                             [&](const rpcIfcResultDescription* reply) {
                                 data.description = reply->description ? reply->description : "";

@@ -67,7 +67,7 @@ hxResult_t changeSnmpSystem(const char* detail, const char (&field)[32], rpcSnmp
     return hxRpcCall(
         system::result(detail), NETWORK_PROG, system::rpcNetworkRoutine,
         [&](CLIENT* c) { return rpc_network_snmpsystem_change_1(const_cast<char*>(text.c_str()), selector, c); },
-        [](const rpcNetworkResult* reply) { return static_cast<int>(*reply); }, 161, hxNoCopy);
+        hxReplyIsStatus, 161, hxNoCopy);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ hxResult_t system_state::clock::getCurrentDatetime(st_BllData& data) {
 hxResult_t system_state::clock::getBootDatetime(st_BllData& data) {
     return hxRpcCall(
         result(), SYSINFO_PROG, rpcSysinfoRoutine, [](CLIENT* c) { return rpc_sys_info_get_system_info_1(c); },
-        [](const rpcSysInfoSystemInfoResult* reply) { return static_cast<int>(reply->code); }, 140,
+        hxReplyCode, 140,
         [&](const rpcSysInfoSystemInfoResult* reply) {
             yang::datetime_structToStringRfc3339(reply->bootTime, data.bootDatetime);
         });

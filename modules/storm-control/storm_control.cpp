@@ -53,7 +53,7 @@ hxResult_t nextListedInterface(unsigned position, unsigned& ifIndex, std::string
 hxResult_t readStormState(hxResult_t result, CLIENT* (*client)(), unsigned ifIndex, rpcStormInfoRes& info) {
     return hxRpcCall(
         std::move(result), STORMCONTROL_PROG, client, [&](CLIENT* c) { return rpc_storm_get_state_1(ifIndex, c); },
-        [](const rpcStormInfoRes* reply) { return static_cast<int>(reply->code); }, 160,
+        hxReplyCode, 160,
         [&](const rpcStormInfoRes* reply) { info = *reply; });
 }
 

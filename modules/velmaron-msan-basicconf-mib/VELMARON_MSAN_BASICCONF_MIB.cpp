@@ -16,11 +16,8 @@ constexpr const char* kWrappers[] = {"VELMARON-MSAN-BASICCONF-MIB:", "VELMARON-M
 
 // Data and operations URLs are served alike.
 hxResult_t VELMARON_MSAN_BASICCONF_MIB_(uriParameters params, restconfChildResource, request_rec* r) {
-    if (r == nullptr) return hxResult(sHxModuleName, 10);
-    uriParameters p = hxNode::parseLevel(params[1], hxNode::kContainerLevel);
-    if (p[0].empty()) return VELMARON_MSAN_BASICCONF_MIB_all(p, r);
-    if (p[0] != kTopContainer) return hxResult(sHxModuleName, 14);
-    return VELMARON_MSAN_BASICCONF_MIB2::velmaronMsanBasicconfMib(p, r);
+    return hxNode::mibModuleEntry(params, r, kTopContainer, sHxModuleName, VELMARON_MSAN_BASICCONF_MIB_all,
+                                  VELMARON_MSAN_BASICCONF_MIB2::velmaronMsanBasicconfMib);
 }
 
 hxResult_t VELMARON_MSAN_BASICCONF_MIB_all(uriParameters& p, request_rec* r) {
@@ -39,12 +36,7 @@ namespace {
 // The group or table name, and after a "/" the rest; anything else after the name is dropped.
 const hxNode::Expression kGroupLevel = {"([a-zA-Z0-9\\-]+)(\\/(.+))?", {1, 3}, 2};
 
-using Target = hxResult_t (*)(uriParameters, request_rec*);
-
-const struct {
-    const char* name;
-    Target target;
-} kNodes[] = {
+const hxNode::NodeRoute kNodes[] = {
     {"", http_methods},
     {"aclMacRuleTable", aclMacRuleTable::aclMacRuleTable_},
     {"aclMacTable", aclMacTable::aclMacTable_},
@@ -64,10 +56,7 @@ const struct {
 }  // namespace
 
 hxResult_t velmaronMsanBasicconfMib(uriParameters in, request_rec* r) {
-    uriParameters p = hxNode::parseLevel(in[1], kGroupLevel);
-    for (const auto& node : kNodes)
-        if (p[0].compare(node.name) == 0) return node.target(p, r);
-    return hxResult(sHxModuleName, 14);
+    return hxNode::routeByName(in, r, kGroupLevel, kNodes, std::size(kNodes), sHxModuleName);
 }
 
 // The whole module is the management network group, leaf and query included.

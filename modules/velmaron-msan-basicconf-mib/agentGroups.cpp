@@ -119,7 +119,7 @@ hxResult_t agentSerialGroup::serial_getSerialPortInfo(st_BllData& data) {
     return hxRpcCall(
         result("Serial Port Info"), SYSINFO_PROG, rpcSysInfoRoutine,
         [](CLIENT* c) { return rpc_get_serial_port_info_1(c); },
-        [](const rpcResultSerialPortInfo* reply) { return static_cast<int>(reply->code); }, 160,
+        hxReplyCode, 160,
         [&](const rpcResultSerialPortInfo* reply) {
             data.timeout = reply->info.timeout;
             data.baudRate = reply->info.baudRate;

@@ -21,8 +21,6 @@ hxResult_t readUserRecord(int index, rpcUaUserDataResult& record) {
     return res;
 }
 
-const auto kUaStatus = [](const auto* reply) { return static_cast<int>(reply->code); };
-
 }  // namespace
 
 // ---- agentUserConfigTable -----------------------------------------------------------------
@@ -103,7 +101,7 @@ hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
 hxResult_t Entry::userConfig_getUserIdByName(const std::string& name, unsigned& id) {
     return hxRpcCall(
         result("User ID by name"), USERACCOUNTING_PROG, rpcUARoutine,
-        [&](CLIENT* c) { return rpc_ua_get_user_id_by_name_1(const_cast<char*>(name.c_str()), c); }, kUaStatus, 281,
+        [&](CLIENT* c) { return rpc_ua_get_user_id_by_name_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, 281,
         [&](const rpcUaIdResult* reply) { id = reply->userId; });
 }
 
@@ -121,7 +119,7 @@ hxResult_t Entry::_createNew(st_BllData& data) {
 hxResult_t Entry::userConfig_createNewUserName(const st_BllData& data) {
     return hxRpcCall(
         result("User Name"), USERACCOUNTING_PROG, rpcUARoutine,
-        [&](CLIENT* c) { return rpc_ua_add_user_1(const_cast<char*>(data.name.c_str()), c); }, kUaStatus, 161,
+        [&](CLIENT* c) { return rpc_ua_add_user_1(const_cast<char*>(data.name.c_str()), c); }, hxReplyCode, 161,
         hxNoCopy);
 }
 
@@ -155,7 +153,7 @@ hxResult_t Entry::userConfig_setAuthenticationListName(const st_BllData& data) {
     unsigned id = 0;
     hxResult_t res = hxRpcCall(
         result(), USERACCOUNTING_PROG, rpcUARoutine,
-        [&](CLIENT* c) { return rpc_ua_get_user_id_by_name_1(const_cast<char*>(data.name.c_str()), c); }, kUaStatus,
+        [&](CLIENT* c) { return rpc_ua_get_user_id_by_name_1(const_cast<char*>(data.name.c_str()), c); }, hxReplyCode,
         161, [&](const rpcUaIdResult* reply) { id = reply->userId; });
     if (res.code != 0) return res;
     const std::string list = yrpc::textOfField(data.authList);

@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kTopContainer = "VELMARON-MSAN-MIB";
 constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB"};
 
-
 }  // namespace
 
 hxResult_t VELMARON_MSAN_MIB_(uriParameters params, restconfChildResource kind, request_rec* r) {
@@ -37,11 +36,8 @@ hxResult_t VELMARON_MSAN_MIB_(uriParameters params, restconfChildResource kind, 
 }
 
 hxResult_t restconfData(uriParameters in, request_rec* r) {
-    if (r == nullptr) return hxResult(sHxModuleName, 10);
-    uriParameters p = hxNode::parseLevel(in[1], hxNode::kContainerLevel);
-    if (p[0].empty()) return VELMARON_MSAN_MIB_all(p, r);
-    if (p[0] != kTopContainer) return hxResult(sHxModuleName, 14);
-    return VELMARON_MSAN_MIB2::velmaronMsanMib(p, r);
+    return hxNode::mibModuleEntry(in, r, kTopContainer, sHxModuleName, VELMARON_MSAN_MIB_all,
+                                  VELMARON_MSAN_MIB2::velmaronMsanMib);
 }
 
 hxResult_t restconfOperations(uriParameters p, request_rec* r) { return _operations_::operations(p, r); }
@@ -59,14 +55,9 @@ const char* const sHxModuleName = "VELMARON-MSAN-MIB2";
 
 namespace {
 
-using Target = hxResult_t (*)(uriParameters, request_rec*);
-
 // Node names and their classes. Names are matched whole, so the order only decides how many
 // comparisons a name costs (alphabetical, but for msanErrorDisableGlobal).
-const struct {
-    const char* name;
-    Target target;
-} kNodes[] = {
+const hxNode::NodeRoute kNodes[] = {
     {"", http_methods},
     {"msanAcsGlobal", msanAcsGlobal::http_methods},
     {"msanAuthenticationListTable", msanAuthenticationListTable::msanAuthenticationListTable_},
@@ -142,10 +133,7 @@ const struct {
 
 hxResult_t velmaronMsanMib(uriParameters in, request_rec* r) {
     // Unanchored: a doubled "/" before the name is skipped; the name ends at "/", "=" or "?".
-    uriParameters p = hxNode::parseLevel(in[1], hxNode::kRouterLevel);
-    for (const auto& node : kNodes)
-        if (p[0].compare(node.name) == 0) return node.target(p, r);
-    return hxResult(sHxModuleName, 14);
+    return hxNode::routeByName(in, r, hxNode::kRouterLevel, kNodes, std::size(kNodes), sHxModuleName);
 }
 
 hxResult_t velmaronMsanMib_all(uriParameters, rapidjson::Value&, hxNode::Allocator&, request_rec*) {

@@ -52,7 +52,7 @@ hxResult_t Entry::walkLists(const std::function<bool(const st_BllData&)>& visit)
         return hxRpcCall(
             result("Authentication List"), USERACCOUNTING_PROG, rpcUARoutine,
             [&](CLIENT* c) { return rpc_ua_get_next_apl_1(const_cast<char*>(previous.c_str()), c); },
-            [](const rpcUaAplResult* reply) { return static_cast<int>(reply->code); }, 0,
+            hxReplyCode, 0,
             [&](const rpcUaAplResult* reply) {
                 // Any status but 0: there is no further list.
                 if (reply->code != RPC_UA_OK) return;

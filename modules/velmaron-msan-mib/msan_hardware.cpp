@@ -33,7 +33,6 @@ bool plainIntKey(std::string& key) {
     return true;
 }
 
-
 // The daemon answered, but with an RPC error in place of the record.
 bool answeredWithError(clnt_stat status) {
     switch (status) {
@@ -57,8 +56,6 @@ void copyUsage(const rpcCPULoad& load, R& data) {
     data.min = static_cast<unsigned>(load.minUsage);
     data.avg = static_cast<unsigned>(load.avgUsage);
 }
-
-constexpr auto replyStatus = [](const auto* reply) { return static_cast<int>(reply->code); };
 
 }  // namespace
 
@@ -127,7 +124,7 @@ hxResult_t msanBoardConfTable::msanBoardConfEntry::getBoardType(std::string& typ
                                          "KQR", "KQS", "KQT", "KQU", "KQV", "KQ2"};
     int value = 0;
     hxResult_t res = hxRpcCall(result(), PORTS_PROG, rpcPortsRoutine, [](CLIENT* c) { return rpc_get_board_type_1(c); },
-                               replyStatus, 151,
+                               hxReplyCode, 151,
                                [&](const rpcResultBoardType* reply) { value = static_cast<int>(reply->boardType); });
     if (res.code != 0) return res;
     if (value < 1 || value > static_cast<int>(std::size(kCodes))) {
@@ -158,7 +155,7 @@ const std::vector<Leaf<msanCpu::st_BllData>>& msanCpu::leaves() {
 
 hxResult_t msanCpu::getCpuLoad(st_BllData& data) {
     return hxRpcCall(result(), SYSINFO_PROG, rpcSysinfoRoutine, [](CLIENT* c) { return rpc_get_cpu_load_1(c); },
-                     replyStatus, 153, [&](const rpcResultCPULoad* reply) { copyUsage(reply->load, data); });
+                     hxReplyCode, 153, [&](const rpcResultCPULoad* reply) { copyUsage(reply->load, data); });
 }
 
 // ---- msanCpuDetailTable ---------------------------------------------------------------
@@ -184,7 +181,6 @@ msanCpuDetailTable::msanCpuDetailEntry::leaves() {
     return table;
 }
 
-
 hxResult_t msanCpuDetailTable::msanCpuDetailEntry::getCpuLoadCore(std::vector<st_BllData>& cores) {
     const int online = get_nprocs();
     if (online <= 0) return fail(153, __LINE__);
@@ -192,7 +188,7 @@ hxResult_t msanCpuDetailTable::msanCpuDetailEntry::getCpuLoadCore(std::vector<st
         bool answered = false;
         st_BllData load;
         hxResult_t res = hxRpcCall(result(), SYSINFO_PROG, rpcSysinfoRoutine,
-                                   [&](CLIENT* c) { return rpc_get_cpu_load_core_1(core, c); }, replyStatus, 0,
+                                   [&](CLIENT* c) { return rpc_get_cpu_load_core_1(core, c); }, hxReplyCode, 0,
                                    [&](const rpcResultCPULoad* reply) {
                                        answered = reply->code == SYSINFO_OK;
                                        copyUsage(reply->load, load);
@@ -232,7 +228,7 @@ hxResult_t msanMemory::_getData(st_BllData& data) {
 
 hxResult_t msanMemory::getMemory(unsigned long& total, unsigned long& free, unsigned long& allocated) {
     return hxRpcCall(result(), SYSINFO_PROG, rpcSysinfoRoutine, [](CLIENT* c) { return rpc_get_mem_usage_1(c); },
-                     replyStatus, 47, [&](const rpcResultMemUsage* reply) {
+                     hxReplyCode, 47, [&](const rpcResultMemUsage* reply) {
                          total = reply->usage.total;
                          free = reply->usage.free;
                          allocated = reply->usage.allocated;
@@ -286,7 +282,7 @@ hxResult_t msanDiskTable::msanDiskEntry::_getDataAll(std::vector<st_BllData>& di
 
 hxResult_t msanDiskTable::msanDiskEntry::getBllData(Usage& usage) {
     return hxRpcCall(result(), SYSINFO_PROG, rpcSysinfoRoutine, [](CLIENT* c) { return rpc_get_disk_usage_1(c); },
-                     replyStatus, 47, [&](const rpcResultDiskUsage* reply) {
+                     hxReplyCode, 47, [&](const rpcResultDiskUsage* reply) {
                          const rpcDiskUsage& u = reply->usage;
                          const unsigned long numbers[] = {u.disk1Total, u.disk1Used, u.disk1Free,
                                                           u.disk2Total, u.disk2Used, u.disk2Free,
@@ -336,7 +332,6 @@ hxResult_t msanDiagnosticsTempTable::msanDiagnosticsTempEntry::http_methods(uriP
     return res;
 }
 
-
 hxResult_t msanDiagnosticsTempTable::msanDiagnosticsTempEntry::http_GET_uriParameters(uriParameters p, bool all,
                                                                                       rapidjson::Value& value,
                                                                                       hxNode::Allocator& a) {
@@ -357,7 +352,7 @@ hxResult_t msanDiagnosticsTempTable::msanDiagnosticsTempEntry::http_GET_uriQuery
 
 hxResult_t msanDiagnosticsTempTable::msanDiagnosticsTempEntry::readSlots(std::vector<st_BllData>& slots) {
     return hxRpcCall(result(), SYSINFO_PROG, rpcSysinfoRoutine,
-                     [](CLIENT* c) { return rpc_sys_info_get_temperature_1(c); }, replyStatus, 160,
+                     [](CLIENT* c) { return rpc_sys_info_get_temperature_1(c); }, hxReplyCode, 160,
                      [&](const rpcSysInfoTemperatureResult* reply) {
                          for (unsigned i = 0; i < std::size(reply->sensors); ++i) {
                              const rpcSysInfoTemperature& sensor = reply->sensors[i];

@@ -210,7 +210,7 @@ hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
     return hxRpcCall(
         result("msanOnuCfgIfName"), INTERFACE_PROG, rpcInterfacesRoutine,
         [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); },
-        [](const rpcIfcResultId* reply) { return static_cast<int>(reply->code); }, 131,
+        hxReplyCode, 131,
         [&](const rpcIfcResultId* reply) { id = reply->id; });
 }
 
@@ -384,7 +384,7 @@ hxResult_t Entry::onuCfg_onuResync(const st_BllData& d) {
     hxResult_t res = hxRpcCall(
         result("ONU Resync"), INTERFACE_PROG, rpcInterfacesRoutine,
         [&](CLIENT* c) { return rpc_interface_type_get_1(d.id, c); },
-        [](const rpcIfcResultType* reply) { return static_cast<int>(reply->code); }, 131,
+        hxReplyCode, 131,
         [&](const rpcIfcResultType* reply) { type = reply->type; });
     if (res.code == 131) res.detail = "msanOnuCfgIfName";
     if (res.code != 0) return res;

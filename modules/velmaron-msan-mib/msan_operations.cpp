@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "cliconfig.h"
 #include "hxRpcCall.h"
@@ -16,8 +17,6 @@ namespace VELMARON_MSAN_MIB {
 using hxNode::Leaf;
 
 namespace {
-
-using Operation = hxResult_t (*)(uriParameters, request_rec*);
 
 constexpr const char* kUpgradeDetail = "SW Upgrade";
 
@@ -125,19 +124,13 @@ Leaf<_operations_::System::st_BllData> input(const char* name, T _operations_::S
 
 hxResult_t _operations_::operations(uriParameters in, request_rec* r) {
     if (hxNode::methodOf(r) != hxNode::kPost) return hxResult(sHxModuleName, 12);
-    const uriParameters p = hxNode::parseLevel(in[1], hxNode::kContainerLevel);
-    static const struct {
-        const char* name;
-        Operation operation;
-    } kOperations[] = {
+    static const hxNode::NodeRoute kOperations[] = {
         {"clearConfig", Config::operation_clearConfig},
         {"saveConfig", Config::operation_saveConfig},
         {"reloadSystem", System::operation_reloadSystem},
         {"systemSwUpgrade", System::operation_systemUpgrade},
     };
-    for (const auto& o : kOperations)
-        if (p[0] == o.name) return o.operation(p, r);
-    return hxResult(sHxModuleName, 14);
+    return hxNode::routeByName(in, r, hxNode::kContainerLevel, kOperations, std::size(kOperations), sHxModuleName);
 }
 
 // ---- Config ----------------------------------------------------------------------------
@@ -154,13 +147,13 @@ hxResult_t _operations_::Config::operation_clearConfig(uriParameters, request_re
 hxResult_t _operations_::Config::config_saveConfig() {
     return hxRpcCall(hxResult(sHxModuleName, 0, "Save config"), CLICONFIG_PROG, rpcCliConfigRoutine,
                      [](CLIENT* c) { return cliconfig_rpc_save_config_script_1(c); },
-                     [](const CliConfigRpcRet* status) { return static_cast<int>(*status); }, 400, hxNoCopy);
+                     hxReplyIsStatus, 400, hxNoCopy);
 }
 
 hxResult_t _operations_::Config::config_clearConfig() {
     return hxRpcCall(hxResult(sHxModuleName, 0, "Clear config"), CLICONFIG_PROG, rpcCliConfigRoutine,
                      [](CLIENT* c) { return cliconfig_rpc_clear_config_1(c); },
-                     [](const CliConfigRpcRet* status) { return static_cast<int>(*status); }, 401, hxNoCopy);
+                     hxReplyIsStatus, 401, hxNoCopy);
 }
 
 // ---- System ----------------------------------------------------------------------------
@@ -198,7 +191,7 @@ hxResult_t _operations_::System::operation_systemUpgrade(uriParameters, request_
 hxResult_t _operations_::System::system_reloadSystem() {
     return hxRpcCall(result("Reload system"), SYSINFO_PROG, rpcSysinfoRoutine,
                      [](CLIENT* c) { return rpc_reload_system_1(const_cast<char*>(""), 0, c); },
-                     [](const rpcSysInfoResultCode* status) { return static_cast<int>(*status); }, 422, hxNoCopy);
+                     hxReplyIsStatus, 422, hxNoCopy);
 }
 
 hxResult_t _operations_::System::system_swUpgrade(request_rec* r) {

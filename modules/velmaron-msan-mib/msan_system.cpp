@@ -49,14 +49,14 @@ hxResult_t msanSystem::_getData(st_BllData& data) {
 hxResult_t msanSystem::getDateTime(st_BllData& data) {
     return hxRpcCall(
         result("Date Time"), NETWORK_PROG, rpcNetworkRoutine, [](CLIENT* c) { return rpc_network_get_time_info_1(c); },
-        [](const rpcNetworkTimeResult* reply) { return static_cast<int>(reply->code); }, kReadRefused,
+        hxReplyCode, kReadRefused,
         [&](const rpcNetworkTimeResult* reply) { data.dateTime = yrpc::textOfField(reply->dateTime); });
 }
 
 hxResult_t msanSystem::getShelfId(st_BllData& data) {
     return hxRpcCall(
         result("Shelf ID"), SYSINFO_PROG, rpcSysinfoRoutine, [](CLIENT* c) { return rpc_get_shelfid_1(c); },
-        [](const rpcResultShelfId* reply) { return static_cast<int>(reply->code); }, kReadRefused,
+        hxReplyCode, kReadRefused,
         [&](const rpcResultShelfId* reply) { data.shelfId = reply->shelfId != nullptr ? reply->shelfId : ""; });
 }
 
@@ -72,7 +72,7 @@ hxResult_t msanSystem::setDateTime(const st_BllData& data) {
     return hxRpcCall(
         result("Date Time"), NETWORK_PROG, rpcNetworkRoutine,
         [&](CLIENT* c) { return rpc_network_set_time_info_1(const_cast<char*>(data.dateTime.c_str()), c); },
-        [](const rpcNetworkResult* reply) { return static_cast<int>(*reply); }, 161, hxNoCopy);
+        hxReplyIsStatus, 161, hxNoCopy);
 }
 
 }  // namespace VELMARON_MSAN_MIB2

@@ -15,9 +15,6 @@ namespace {
 const hxNode::EnumText kMethodTexts[] = {
     {0, "none"}, {1, "local"}, {2, "radius"}, {3, "tacacs"}, {4, "reject"}};
 
-auto uaCode = [](const auto* reply) { return static_cast<int>(reply->code); };
-auto uaStatus = [](const rpcUaResult* reply) { return static_cast<int>(*reply); };
-
 }  // namespace
 
 hxResult_t example_(uriParameters params, restconfChildResource, request_rec* r) { return root::level(params, r); }
@@ -42,7 +39,7 @@ const std::vector<Leaf<auth_list::st_BllData>>& auth_list::leaves() {
 hxResult_t auth_list::_getData(const std::string& name, st_BllData& data) {
     hxResult_t res = hxRpcCall(
         result(), USERACCOUNTING_PROG, rpcUserAccountingClient,
-        [&](CLIENT* c) { return rpc_ua_get_apl_1(const_cast<char*>(name.c_str()), c); }, uaCode, 40,
+        [&](CLIENT* c) { return rpc_ua_get_apl_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, 40,
         [&](const rpcUaAplResult* reply) {
             data.name = yrpc::textOfField(reply->aplName);
             data.method1 = reply->methods[0];
@@ -56,7 +53,7 @@ hxResult_t auth_list::_getData(const std::string& name, st_BllData& data) {
 hxResult_t auth_list::_getNext(const std::string& previous, std::string& next) {
     hxResult_t res = hxRpcCall(
         result(), USERACCOUNTING_PROG, rpcUserAccountingClient,
-        [&](CLIENT* c) { return rpc_ua_get_next_apl_1(const_cast<char*>(previous.c_str()), c); }, uaCode, 47,
+        [&](CLIENT* c) { return rpc_ua_get_next_apl_1(const_cast<char*>(previous.c_str()), c); }, hxReplyCode, 47,
         [&](const rpcUaAplResult* reply) { next = yrpc::textOfField(reply->aplName); });
     if (res.backendCode == RPC_UA_END_OF_LIST) res = fail(kEndCode, __LINE__);
     return res;
@@ -71,13 +68,13 @@ hxResult_t auth_list::setAuthListMethods(const st_BllData& data) {
                                        static_cast<rpcUaMethod>(data.method2),
                                        static_cast<rpcUaMethod>(data.method3), c);
         },
-        uaStatus, 42, hxNoCopy);
+        hxReplyIsStatus, 42, hxNoCopy);
 }
 
 hxResult_t auth_list::_delete(const std::string& name) {
     return hxRpcCall(
         result(), USERACCOUNTING_PROG, rpcUserAccountingClient,
-        [&](CLIENT* c) { return rpc_ua_delete_apl_1(const_cast<char*>(name.c_str()), c); }, uaStatus, 44, hxNoCopy);
+        [&](CLIENT* c) { return rpc_ua_delete_apl_1(const_cast<char*>(name.c_str()), c); }, hxReplyIsStatus, 44, hxNoCopy);
 }
 
 // ---- port -----------------------------------------------------------------------------
@@ -135,7 +132,7 @@ hxResult_t settings::_getData(st_BllData& data) {
     data.maxUsers = 10;
     return hxRpcCall(
         result(), USERACCOUNTING_PROG, auth_list::rpcUserAccountingClient,
-        [&](CLIENT* c) { return rpc_ua_get_user_data_1(-1, c); }, uaCode, 47,
+        [&](CLIENT* c) { return rpc_ua_get_user_data_1(-1, c); }, hxReplyCode, 47,
         [&](const rpcUaUserDataResult* reply) { data.defaultAuthList = yrpc::textOfField(reply->aplName); });
 }
 
@@ -143,7 +140,7 @@ hxResult_t settings::setDefaultAuthList(const st_BllData& data) {
     return hxRpcCall(
         result(), USERACCOUNTING_PROG, auth_list::rpcUserAccountingClient,
         [&](CLIENT* c) { return rpc_ua_set_default_apl_1(const_cast<char*>(data.defaultAuthList.c_str()), c); },
-        uaStatus, 46, hxNoCopy);
+        hxReplyIsStatus, 46, hxNoCopy);
 }
 
 }  // namespace example

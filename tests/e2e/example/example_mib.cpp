@@ -1,6 +1,8 @@
 // The MIB example's classes: only their variation points.
 #include "example_mib.h"
 
+#include <iterator>
+
 #include "acs.h"
 #include "hxRpcCall.h"
 #include "useraccounting.h"
@@ -10,10 +12,11 @@ using hxNode::Leaf;
 namespace example_mib {
 
 hxResult_t example_mib_(uriParameters params, restconfChildResource, request_rec* r) {
-    const uriParameters p = hxNode::parseLevel(params[1], hxNode::kRouterLevel);
-    if (p[0] == "exampleUserTable") return exampleUserTable::exampleUserTable_(p, r);
-    if (p[0] == "exampleAcsGroup") return exampleAcsGroup::http_methods(p, r);
-    return hxResult("example-mib", 14);
+    static const hxNode::NodeRoute kNodes[] = {
+        {"exampleUserTable", exampleUserTable::exampleUserTable_},
+        {"exampleAcsGroup", exampleAcsGroup::http_methods},
+    };
+    return hxNode::routeByName(params, r, hxNode::kRouterLevel, kNodes, std::size(kNodes), "example-mib");
 }
 
 // ---- exampleUserTable -----------------------------------------------------------------
@@ -41,7 +44,7 @@ hxResult_t exampleUserTable::exampleUserEntry::readUsers(const std::string& name
         return hxRpcCall(
             result("User Data"), USERACCOUNTING_PROG, rpcUARoutine,
             [&](CLIENT* c) { return rpc_ua_get_user_data_1(cursor, c); },
-            [](const rpcUaUserDataResult* reply) { return static_cast<int>(reply->code); }, 0,
+            hxReplyCode, 0,
             [&](const rpcUaUserDataResult* reply) {
                 // A refused index is past the last user.
                 if (reply->code != RPC_UA_OK) return;
@@ -97,14 +100,14 @@ hxResult_t exampleAcsGroup::setAcsEnable(const st_BllData& data) {
     return hxRpcCall(
         result("ACS Enable"), ACS_PROG, rpcAcsRoutine,
         [&](CLIENT* c) { return data.enabled ? rpc_acs_enable_1(c) : rpc_acs_disable_1(c); },
-        [](const rpcAcsResult* reply) { return static_cast<int>(*reply); }, 161, hxNoCopy);
+        hxReplyIsStatus, 161, hxNoCopy);
 }
 
 hxResult_t exampleAcsGroup::setAcsUrl(const st_BllData& data) {
     return hxRpcCall(
         result("ACS URL"), ACS_PROG, rpcAcsRoutine,
         [&](CLIENT* c) { return rpc_acs_set_url_1(const_cast<char*>(data.url.c_str()), c); },
-        [](const rpcAcsResult* reply) { return static_cast<int>(*reply); }, 161, hxNoCopy);
+        hxReplyIsStatus, 161, hxNoCopy);
 }
 
 }  // namespace example_mib

@@ -14,8 +14,6 @@ namespace {
 constexpr unsigned kInstances = 4;
 constexpr unsigned kPorts = 4;
 
-auto ptpStatus = [](const RpcPtpResultS* reply) { return static_cast<int>(reply->code); };
-
 // The daemon answers every clock with its ports in one record.
 template <class Visit>
 hxResult_t readClocks(Visit&& visit) {
@@ -112,7 +110,7 @@ hxResult_t ptp_port::setPortInterface(const st_BllData& data) {
             return rpcptpconfigureport_1(static_cast<RpcPtpSint8T>(data.instance),
                                          static_cast<RpcPtpUint8T>(data.port), const_cast<char*>(name.c_str()), c);
         },
-        ptpStatus, 6709, hxNoCopy);
+        hxReplyCode, 6709, hxNoCopy);
 }
 
 hxResult_t ptp_port::_delete(const hxNode::Key& key) {
@@ -123,7 +121,7 @@ hxResult_t ptp_port::_delete(const hxNode::Key& key) {
             return rpcptpdeleteport_1(static_cast<RpcPtpSint8T>(key.numberOf(0)),
                                       static_cast<RpcPtpUint8T>(key.numberOf(1)), c);
         },
-        ptpStatus, 44, hxNoCopy);
+        hxReplyCode, 44, hxNoCopy);
 }
 
 }  // namespace example
