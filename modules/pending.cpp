@@ -13,7 +13,4 @@ hxResult_t notServedYet() {
 #define PENDING_MODULE(ns, entry) \
     hxResult_t ns::entry(uriParameters, restconfChildResource, request_rec*) { return notServedYet(); }
 
-PENDING_MODULE(ieee8023_lag, ieee8023_lag_)
-PENDING_MODULE(ietf_access_control_list, ietf_access_control_list)
-PENDING_MODULE(ietf_cfm, ietf_cfm_)
 PENDING_MODULE(ietf_erp, ietf_erp_)

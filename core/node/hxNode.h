@@ -138,6 +138,10 @@ public:
     static constexpr const char* kDebugSetName = nullptr;
     // Number keys above this are no key (17).
     static constexpr unsigned kNumberKeyMax = 0xFFFFFFFFu;
+    // A failed step's trace names its code ("%s:%d resHxCode=%d"), as the Gen A frame writes it.
+    static constexpr bool kTraceFailureCodes = false;
+    // A body must carry at least one member the class reads; one without any is 21.
+    static constexpr bool kBodyNeedsMember = false;
 
     static hxResult_t result(const char* detail = "") {
         hxResult_t r = hxResult(C::sHxModuleName);
@@ -384,6 +388,7 @@ public:
             if (answer == 1) return res;
             if (answer == 0) data.mask |= 1u << i;
         }
+        if (C::kBodyNeedsMember && data.mask == 0) return res;
         res.code = 0;
         return res;
     }
@@ -533,7 +538,8 @@ protected:
     }
 
     static hxResult_t fail(int code, int line, const char* detail = "", const char* function = __builtin_FUNCTION()) {
-        traceFailure(C::debug(), function, line);
+        if constexpr (C::kTraceFailureCodes) traceFailureCode(C::debug(), function, line, code);
+        else traceFailure(C::debug(), function, line);
         hxResult_t r = result(detail);
         r.code = code;
         return r;

@@ -94,6 +94,21 @@ void traceSlots(const DebugSwitch& debug, const char* function, int line, const 
                  s[0].c_str(), s[1].c_str(), s[2].c_str(), s[3].c_str(), s[4].c_str());
 }
 
+void traceGenASlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p, unsigned count) {
+    if (!debug.on) return;
+    std::string text;
+    for (unsigned i = 0; i < count && i < 6; ++i) {
+        if (i > 0) text += ", ";
+        text += "elem" + std::to_string(i + 1) + "=" + printable(p[i]);
+    }
+    if (count == 4) text += ",";
+    hxSyslog(LOG_ERR, "%s:%d %s\n", function, line, text.c_str());
+}
+
+void traceFailureCode(const DebugSwitch& debug, const char* function, int line, int code) {
+    if (debug.on) hxSyslog(LOG_ERR, "%s:%d resHxCode=%d\n", function, line, code);
+}
+
 void traceFailure(const DebugSwitch& debug, const char* function, int line) {
     if (debug.on) hxSyslog(LOG_ERR, "%s:%d \n", function, line);
 }

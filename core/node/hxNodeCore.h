@@ -21,7 +21,7 @@ using Allocator = rapidjson::Document::AllocatorType;
 // One URL level: a POSIX extended expression and the groups that fill slots 0, 1, ...
 struct Expression {
     const char* pattern;
-    unsigned groups[4];
+    unsigned groups[6];
     unsigned count;
 };
 
@@ -65,6 +65,10 @@ hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const c
 // (2, 3, 4 or 5), each made printable.
 void traceSlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p, unsigned count);
 void traceFailure(const DebugSwitch& debug, const char* function, int line);
+// Gen A traces: "elem1=%s, ..." for slots 0 to count - 1 (4 ends in ",", 5 and 6 do not), and a
+// failed step with its code ("%s:%d resHxCode=%d").
+void traceGenASlots(const DebugSwitch& debug, const char* function, int line, const uriParameters& p, unsigned count);
+void traceFailureCode(const DebugSwitch& debug, const char* function, int line, int code);
 // A class's own trace line ("%s:%d ..." with its function and line): level 3, and only while
 // its switch is on. The line is made printable (a trailing line end stays), so texts taken from
 // a request (decoded keys, body members) may be passed as they are.

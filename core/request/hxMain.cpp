@@ -59,6 +59,9 @@ bool namesDebugSwitch(const char* uri) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         std::string segment = path.substr(start, end - start);
+        // A verb right after the module name ("ietf-cfm:debugEnable") is the module's switch.
+        const size_t colon = segment.find(':');
+        if (colon != std::string::npos) segment = segment.substr(colon + 1);
         if (segment == "debugEnable" || segment == "debugDisable") return true;
         start = end + 1;
     }

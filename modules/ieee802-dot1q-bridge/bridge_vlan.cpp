@@ -108,6 +108,29 @@ hxResult_t vlanIds(hxResult_t result, CLIENT* (*client)(), std::set<unsigned>& i
     return result;
 }
 
+hxResult_t memberPorts(hxResult_t result, CLIENT* (*client)(), NextInterface next, unsigned vid,
+                       std::vector<MemberPort>& ports, const char* function) {
+    for (unsigned position = 0; position < hxNode::kMaxWalkSteps; ++position) {
+        MemberPort port;
+        hxResult_t step = next(position, port.id, port.name);
+        if (step.code == 135) break;
+        if (step.code != 0) return step;
+        bool member = false;
+        step = hxRpcCall(
+            step, BRIDGE_PROG, client, [&](CLIENT* c) { return rpc_get_vlan_port_info_1(vid, port.id, c); },
+            vlanStatus, 0, [&](const rpcVlanPortInfo* reply) {
+                member = reply->result == BRIDGE_OK && reply->participation2 == BRIDGE_VLAN_MEMBER;
+                port.tagged = reply->tagged != 0;
+            });
+        if (step.code != 0) {
+            hxNode::traceFailure(debugSwitch(), function, __LINE__);
+            return step;
+        }
+        if (member) ports.push_back(std::move(port));
+    }
+    return result;
+}
+
 // ---- the container ---------------------------------------------------------------------
 
 const std::vector<hxNode::Leaf<bridge_vlan::st_BllData>>& bridge_vlan::leaves() {
@@ -189,27 +212,11 @@ hxResult_t vlan::_getNextInterface(unsigned position, unsigned& interfaceId, std
     return hxBll::interfaces::get_NextInterface(position, interfaceId, interfaceName, type);
 }
 
-// Each interface of the node asked whether it is a member of the VLAN. A port query without a
-// reply fails the interface step's result (30).
 hxResult_t vlan::collectPorts(unsigned vid, st_BllData& data) {
-    for (unsigned position = 0; position < hxNode::kMaxWalkSteps; ++position) {
-        unsigned id = 0;
-        std::string name;
-        hxResult_t step = _getNextInterface(position, id, name);
-        if (step.code == 135) break;
-        if (step.code != 0) return step;
-        bool member = false;
-        bool tagged = false;
-        step = hxRpcCall(
-            step, BRIDGE_PROG, rpcBridgeRoutine, [&](CLIENT* c) { return rpc_get_vlan_port_info_1(vid, id, c); },
-            vlanStatus, 0, [&](const rpcVlanPortInfo* reply) {
-                member = reply->result == BRIDGE_OK && reply->participation2 == BRIDGE_VLAN_MEMBER;
-                tagged = reply->tagged != 0;
-            });
-        if (step.code != 0) return step;
-        if (member) data.ports[id] = vlanPortData_t{name, tagged};
-    }
-    return result();
+    std::vector<MemberPort> ports;
+    hxResult_t res = memberPorts(result(), rpcBridgeRoutine, _getNextInterface, vid, ports);
+    for (const MemberPort& port : ports) data.ports[port.id] = vlanPortData_t{port.name, port.tagged};
+    return res;
 }
 
 // Created only when the daemon says there is no such VLAN; a read that failed otherwise is

@@ -30,6 +30,20 @@ hxResult_t vlanInfoAt(hxResult_t result, CLIENT* (*client)(), unsigned position,
 // The ids of every VLAN, walked by position (at most 5000).
 hxResult_t vlanIds(hxResult_t result, CLIENT* (*client)(), std::set<unsigned>& ids);
 
+// A member port of a VLAN.
+struct MemberPort {
+    unsigned id = 0;
+    std::string name;
+    bool tagged = false;
+};
+// Each interface of the node, as `next` walks them by position (at most 5000), asked whether
+// it is a member of the VLAN. The end of the interfaces answers `result`; a failed step of the
+// walk is the answer, and a port query without reply fails that step's result (30), traced
+// under `function`.
+using NextInterface = hxResult_t (*)(unsigned position, unsigned& id, std::string& name);
+hxResult_t memberPorts(hxResult_t result, CLIENT* (*client)(), NextInterface next, unsigned vid,
+                       std::vector<MemberPort>& ports, const char* function = __builtin_FUNCTION());
+
 // The container's own leaf.
 class bridge_vlan : public Node<bridge_vlan> {
 public:

@@ -3,7 +3,7 @@
 
 #include "bridge_vlan.h"
 #include "capabilities.h"
-#include "hxNodeMib.h"
+#include "filtering_database.h"
 #include "hxYang.h"
 
 namespace ieee802_dot1q_bridge {
@@ -33,12 +33,12 @@ namespace {
 
 struct Child {
     const char* name;
-    Router router;  // null: not served yet, a URL naming it answers 19
+    Router router;
 };
 // The component's children, in the order a read of the whole component shows them.
 const Child kComponentChildren[] = {
     {"bridge-vlan", bridge_vlan_::bridgeVlan_},
-    {"filtering-database", nullptr},
+    {"filtering-database", filtering_database_::filteringDatabase_},
     {"capabilities", capabilities_::capabilities_},
 };
 
@@ -126,10 +126,6 @@ hxResult_t bridges_component(uriParameters in, request_rec* r, rapidjson::Value&
     for (const Child& child : kComponentChildren) {
         const bool named = p[0] == child.name;
         if (!named && !wholeLevel(p[0], r)) continue;
-        if (child.router == nullptr) {
-            if (named) return hxNode::placeholderResult("filtering_database_");
-            continue;
-        }
         res = visit(child.router, p, r, value, a, Place::Member, child.name);
         if (res.code != 0 && isGet(r)) return res;
     }

@@ -3,6 +3,7 @@
 // The bare module and the top container alone are the management network group.
 #pragma once
 
+#include "aclRuleTables.h"
 #include "aclTables.h"
 #include "agentGroups.h"
 #include "agentUsers.h"
@@ -27,10 +28,6 @@ hxResult_t velmaronMsanBasicconfMib_all(uriParameters p, rapidjson::Value& value
                                         request_rec* r);
 // The top container itself: the management network group.
 hxResult_t http_methods(uriParameters p, request_rec* r);
-
-// Groups and tables not built yet.
-HX_MIB_PLACEHOLDER_TABLE(aclMacRuleTable)
-HX_MIB_PLACEHOLDER_TABLE(aclRuleTable)
 
 }  // namespace VELMARON_MSAN_BASICCONF_MIB2
 }  // namespace VELMARON_MSAN_BASICCONF_MIB

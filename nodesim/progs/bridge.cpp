@@ -26,6 +26,7 @@ rpcResultAclInfoList* listAcls(Keep keep) {
         if (!keep(acl)) continue;
         rpcAclInfo& info = r.acls.acls_val[r.acls.acls_len++];
         putText(info.name, acl.name);
+        putText(info.restName, acl.restName);
         info.type = acl.type;
     }
     r.result = BRIDGE_ACL_OK;

@@ -4,19 +4,44 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bridge.h"
+#include "bridge_acl_state.h"
 #include "section.h"
 #include "table.h"
 
 namespace nodesim {
 
+// A rule of an access list: the number the bridge gave it, its accept flag, and its
+// conditions and actions in the order they were added, each with its sequence number within
+// the rule (unique, from 1). Tests may seed any field or action code.
+struct AclRule {
+    unsigned number = 0;
+    bool accept = true;
+    std::vector<rpcAclConditionData> conditions{};
+    std::vector<rpcAclActionData> actions{};
+    unsigned nextSequence = 1;
+    std::string restName{};  // rules made by REST name (bridge_acl.cpp): up to 65 characters
+};
+
 // An access list: its name, its type (0 MAC, 1 to 3 the IP number ranges) and whether it is
-// applied to an interface, which only tests set (nothing here assigns lists).
+// applied to an interface, which only tests set (nothing here assigns lists); its rules in
+// creation order, numbered by the bridge from 1.
 struct Acl {
     std::string name;
     rpcAclType type = BRIDGE_ACL_TYPE_MAC;
     bool applied = false;
+    std::vector<AclRule> rules{};
+    unsigned nextRule = 1;
+    // Lists made by REST name (bridge_acl.cpp): that name (empty for the others, up to 65
+    // characters) and the hit counters of their rules.
+    std::string restName{};
+    std::vector<AclCounter> counters{};
+    // Its attachments in the order they were made (procedures 112, 114).
+    std::vector<AclAssignment> assignments{};
+
+    AclRule* rule(unsigned number);
 };
 
 // The lists in the order they were created; names up to 15 characters (the record's 16 with
@@ -58,6 +83,7 @@ struct Bridge : Section {
     // Counters set for an interface id; every other known interface counts from its id.
     std::map<unsigned, rpcPortStatistics> portCounters;
     Table<AclTable> acls;
+    AclStatisticsInterval aclInterval{};
     Table<VlanTable> vlans;
 
     // The counters a known interface shows when none were set for it.

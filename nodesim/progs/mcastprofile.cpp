@@ -1,5 +1,5 @@
-// Multicast profile daemon: refuses a profile name longer than the char[33] of the profile
-// record. Everything else answers the plain default.
+// Multicast profile daemon: procedure 19 refuses a profile name longer than the char[33] of the
+// profile record. The profiles and their static groups: mcastprofile_profiles.cpp.
 #include <cstring>
 
 #include "mcastprofile.h"
@@ -21,10 +21,6 @@ rpcMcastProfileResult* createProfile(const char* name) {
 }
 
 }  // namespace
-
-rpcMcastProfileResult* rpc_create_mcast_profile_1_svc(char* name, struct svc_req*) {
-    return createProfile(name);
-}
 
 rpcMcastProfileResult* rpc_set_mcast_profile_create_full_1_svc(char* name, char, int, int, int, int, u_int, int,
                                                                 int, int, int, struct svc_req*) {

@@ -35,6 +35,63 @@ void fieldText(char (&field)[N], const std::string& text, const char* member) {
     putText(field, text);
 }
 
+// A number with a fraction (optical levels, temperature); absent is `fallback`.
+float real(const rapidjson::Value& obj, const char* name, float fallback) {
+    auto m = obj.FindMember(name);
+    if (m == obj.MemberEnd()) return fallback;
+    if (!m->value.IsNumber()) throw NodeFileError(std::string(name) + " is not a number");
+    return static_cast<float>(m->value.GetDouble());
+}
+
+// What the ONU reports of itself (identity, versions, capabilities, images, optical levels):
+// the ONU's member "info".
+void loadInfo(const rapidjson::Value& e, rpcOnuConfigTable& c) {
+    using namespace nodefile;
+    auto member = e.FindMember("info");
+    if (member == e.MemberEnd()) return;
+    const rapidjson::Value& info = object(member->value, "an ONU's info");
+    c.primaryStatus = static_cast<rpcOnuCfgPrimaryStatus>(integer(info, "primaryStatus", ONU_PRIMARY_STATUS_0));
+    c.equalizationDelay = number(info, "equalizationDelay", 0);
+    c.powerLevel = integer(info, "powerLevel", 0);
+    fieldText(c.vendorId, text(info, "vendorId", ""), "vendorId");
+    fieldText(c.versionText, text(info, "version", ""), "version");
+    c.trafficManagementOption =
+        static_cast<rpcOnuCfgTrafficManagementOption>(integer(info, "trafficManagementOption", ONU_TM_OPTION_PRIORITY));
+    c.operationalState =
+        static_cast<rpcOnuCfgOperationalState>(integer(info, "operationalState", ONU_OPER_STATE_ENABLED));
+    fieldText(c.equipmentId, text(info, "equipmentId", ""), "equipmentId");
+    c.omccVersion = static_cast<rpcOnuCfgOmccVersion>(integer(info, "omccVersion", 0));
+    c.hwType = number(info, "hardwareType", 0);
+    c.hwRevision = number(info, "hardwareRevision", 0);
+    c.securityCapability = number(info, "securityCapability", 0);
+    c.totalPriorityQueues = number(info, "priorityQueues", 0);
+    c.totalTrafficSchedulers = number(info, "trafficSchedulers", 0);
+    c.totalGemPorts = number(info, "gemPorts", 0);
+    c.totalTconts = number(info, "tconts", 0);
+    c.totalEthernetUnis = number(info, "ethernetUnis", 0);
+    c.totalPotsUnis = number(info, "potsUnis", 0);
+    c.sysUpTime = number(info, "sysUpTime", 0);
+    const auto images = list(info, "images");
+    if (images.Size() > 2) throw NodeFileError("info: more than two images");
+    for (rapidjson::SizeType k = 0; k < images.Size(); ++k) {
+        const rapidjson::Value& image = object(images[k], "an ONU image");
+        fieldText(k == 0 ? c.image0Version : c.image1Version, text(image, "version", ""), "images: version");
+        (k == 0 ? c.image0Valid : c.image1Valid) = flag(image, "valid", false);
+        (k == 0 ? c.image0Active : c.image1Active) = flag(image, "active", false);
+        (k == 0 ? c.image0Committed : c.image1Committed) = flag(image, "committed", false);
+    }
+    const std::string mac = text(info, "mac", "00:00:00:00:00:00");
+    unsigned b[6] = {};
+    if (std::sscanf(mac.c_str(), "%x:%x:%x:%x:%x:%x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
+        throw NodeFileError("info: mac is not a MAC address");
+    for (int k = 0; k < 6; ++k) c.macAddress[k] = static_cast<char>(b[k]);
+    c.fastLeaveCapability = number(info, "fastLeaveCapability", 0);
+    c.rxOpticalPower = real(info, "rxPower", 0);
+    c.txOpticalPower = real(info, "txPower", 0);
+    c.oltRxOpticalPower = real(info, "oltRxPower", 0);
+    c.temperature = real(info, "temperature", 0);
+}
+
 const RegisterSection<OnuManager> registered("");
 
 }  // namespace
@@ -64,6 +121,7 @@ void OnuManager::load(const rapidjson::Value& file) {
         c.gateway = address(e, "gateway");
         c.adminState = ONU_ADMIN_STATE_ENABLED;
         c.operationalState = ONU_OPER_STATE_ENABLED;
+        loadInfo(e, c);
         if (e.HasMember("configFile")) {
             onu.configData = true;
             onu.configFile = text(e, "configFile");
@@ -312,6 +370,21 @@ rpcOnuEquipmentResult* rpc_onuequip_onu_config_filename_delete_1_svc(u_int id, s
     });
 }
 
+// 14 while an ONU has the file as its default configuration file.
+rpcOnuEquipmentResult* rpc_onuequip_onu_config_is_default_file_attached_1_svc(char* name, struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResult);
+    if (refused(RPC_ONUEQUIP_ONU_CONFIG_IS_DEFAULT_FILE_ATTACHED, r)) return &r;
+    for (const Onu& onu : manager().onus)
+        if (onu.configData && name && onu.configFile == name) {
+            r.code = ONU_EQ_FILE_ATTACHED;
+            putText(r.message, "File is attached to an ONU");
+            return &r;
+        }
+    answer(r, ONU_EQ_OK);
+    return &r;
+}
+
 rpcOnuEquipmentResult* rpc_onuequip_onu_config_send_config_1_svc(u_int, struct svc_req*) {
     static rpcOnuEquipmentResult r;
     return action(r, RPC_ONUEQUIP_ONU_CONFIG_SEND_CONFIG);
@@ -343,6 +416,119 @@ rpcOnuEquipmentResultOnuConfigData* rpc_onuequip_onu_config_get_1_svc(u_int id, 
     }
     r.attributes.attributes_len = static_cast<u_int>(n);
     r.attributes.attributes_val = attributes;
+    return &r;
+}
+
+// ---- upgrade tasks, one slot per method -----------------------------------------------------
+
+namespace {
+
+rpcOnuUpgradeTaskAndResultTable* taskSlot(int method) {
+    auto& tasks = manager().tasks;
+    return method >= 1 && method <= static_cast<int>(tasks.size()) ? &tasks[method - 1] : nullptr;
+}
+
+}  // namespace
+
+rpcOnuUpgradeTaskAndResultTableGetAll* rpc_onuupgradetaskandresult_get_all_1_svc(struct svc_req*) {
+    static rpcOnuUpgradeTaskAndResultTableGetAll r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuUpgradeTaskAndResultTableGetAll);
+    if (refused(RPC_ONUUPGRADETASKANDRESULT_GET_ALL, r.result)) return &r;
+    const auto& tasks = manager().tasks;
+    for (size_t k = 0; k < 3 && k < tasks.size(); ++k) r.tasks[k] = tasks[k];
+    answer(r.result, ONU_EQ_OK);
+    return &r;
+}
+
+// The slot as it stands, its method 0 when it holds no task; 5 for a method without a slot.
+rpcOnuUpgradeTaskAndResultTableGet* rpc_onuupgradetaskandresult_get_1_svc(rpcOnuUpgradeMethod method, struct svc_req*) {
+    static rpcOnuUpgradeTaskAndResultTableGet r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuUpgradeTaskAndResultTableGet);
+    if (refused(RPC_ONUUPGRADETASKANDRESULT_GET, r.result)) return &r;
+    const rpcOnuUpgradeTaskAndResultTable* slot = taskSlot(method);
+    answer(r.result, slot ? ONU_EQ_OK : ONU_EQ_INVALID_VALUE);
+    if (slot) r.task = *slot;
+    return &r;
+}
+
+// The fields the record's mask names go into its method's slot, which then holds a task.
+rpcOnuEquipmentResult* rpc_onuupgradetaskandresult_set_1_svc(rpcOnuUpgradeTaskAndResultTable task, struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResult);
+    if (refused(RPC_ONUUPGRADETASKANDRESULT_SET, r)) return &r;
+    rpcOnuUpgradeTaskAndResultTable* slot = taskSlot(task.method);
+    if (!slot) {
+        answer(r, ONU_EQ_INVALID_VALUE);
+        return &r;
+    }
+    slot->method = task.method;
+    if (task.mask & 0x02) slot->option = task.option;
+    if (task.mask & 0x04) slot->imageInstance = task.imageInstance;
+    if (task.mask & 0x08) slot->rebootMode = task.rebootMode;
+    if (task.mask & 0x10) std::memcpy(slot->scheduledTime, task.scheduledTime, sizeof slot->scheduledTime);
+    if (task.mask & 0x20) std::memcpy(slot->rebootScheduledTime, task.rebootScheduledTime, sizeof slot->rebootScheduledTime);
+    if (task.mask & 0x40) std::memcpy(slot->ports, task.ports, sizeof slot->ports);
+    answer(r, ONU_EQ_OK);
+    return &r;
+}
+
+// The method's participants all leave it.
+rpcOnuEquipmentResult* rpc_onuupgradetaskandresult_delete_interface_all_1_svc(rpcOnuUpgradeMethod method,
+                                                                               struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResult);
+    if (refused(RPC_ONUUPGRADETASKANDRESULT_DELETE_INTERFACE_ALL, r)) return &r;
+    rpcOnuUpgradeTaskAndResultTable* slot = taskSlot(method);
+    if (slot) std::memset(slot->ports, 0, sizeof slot->ports);
+    answer(r, slot ? ONU_EQ_OK : ONU_EQ_INVALID_VALUE);
+    return &r;
+}
+
+rpcOnuEquipmentResult* rpc_onuupgradetaskandresultmanual_start_all_1_svc(struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    return action(r, RPC_ONUUPGRADETASKANDRESULTMANUAL_START_ALL);
+}
+
+// ---- settings of all ONUs ------------------------------------------------------------------
+
+rpcGponSysConfigTableGet* rpc_onusystem_get_1_svc(struct svc_req*) {
+    static rpcGponSysConfigTableGet r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcGponSysConfigTableGet);
+    if (refused(RPC_ONUSYSTEM_GET, r.result)) return &r;
+    r.config = manager().system;
+    answer(r.result, ONU_EQ_OK);
+    return &r;
+}
+
+// Methods 1 to 6, else 5.
+rpcOnuEquipmentResult* rpc_onusystem_authentication_method_set_1_svc(rpcOnuAuthenticationMethod method, struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResult);
+    if (refused(RPC_ONUSYSTEM_AUTHENTICATION_METHOD_SET, r)) return &r;
+    const bool valid = method >= ONU_AUTH_METHOD_1 && method <= ONU_AUTH_METHOD_6;
+    if (valid) manager().system.authMethod = method;
+    answer(r, valid ? ONU_EQ_OK : ONU_EQ_INVALID_VALUE);
+    return &r;
+}
+
+// 1 enabled, 2 disabled, else 5.
+rpcOnuEquipmentResult* rpc_onusystem_authentication_auto_learning_set_1_svc(rpcOnuAutoLearning learning,
+                                                                            struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResult);
+    if (refused(RPC_ONUSYSTEM_AUTHENTICATION_AUTO_LEARNING_SET, r)) return &r;
+    const bool valid = learning == ONU_AUTO_LEARNING_ENABLED || learning == ONU_AUTO_LEARNING_DISABLED;
+    if (valid) manager().system.autoLearning = learning;
+    answer(r, valid ? ONU_EQ_OK : ONU_EQ_INVALID_VALUE);
+    return &r;
+}
+
+rpcOnuEquipmentResult* rpc_onusystem_encryption_set_1_svc(bool_t on, struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResult);
+    if (refused(RPC_ONUSYSTEM_ENCRYPTION_SET, r)) return &r;
+    manager().system.encryption = on ? ONU_ENCRYPTION_ON : ONU_ENCRYPTION_OFF;
+    answer(r, ONU_EQ_OK);
     return &r;
 }
 

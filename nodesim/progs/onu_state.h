@@ -45,6 +45,12 @@ struct OnuManager : Section {
     Table<OnuTable> onus;
     // Refusals set by tests, by procedure number (not in the node file).
     std::map<unsigned long, OnuRefusal> refusals;
+    // Upgrade tasks, one slot per method (method m in slot m - 1); a slot whose method is 0
+    // holds no task (not in the node file).
+    std::vector<rpcOnuUpgradeTaskAndResultTable> tasks = std::vector<rpcOnuUpgradeTaskAndResultTable>(3);
+    // The settings of all ONUs: authentication method 1, auto learning and encryption off (not
+    // in the node file).
+    rpcGponSysConfigTable system = {ONU_AUTH_METHOD_1, ONU_AUTO_LEARNING_DISABLED, ONU_ENCRYPTION_OFF, 0, {}, ONU_AUTH_METHOD_1};
 
     // The whole node file: "onus" names its ONUs by the interfaces of "interfaces".
     void load(const rapidjson::Value& file) override;

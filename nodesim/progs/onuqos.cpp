@@ -1,5 +1,5 @@
-// ONU QoS daemon: refuses profile names that do not fit the records that return them, and
-// answers the bandwidth figures of OLT ports only. Everything else answers the plain default.
+// ONU QoS daemon: refuses profile names that do not fit the records that return them. The
+// bandwidth figures of OLT ports are in onuqos_cac.cpp; everything else answers the plain default.
 #include <cstring>
 
 #include "interface.h"
@@ -38,17 +38,6 @@ rpcTContProfileRes* createTContProfile(const char* name) {
     return plainDefault(r, (xdrproc_t)xdr_rpcTContProfileRes);
 }
 
-// As the OLT manager: an OLT port by its interface id or by its number from 1.
-bool isOltPort(u_int port) {
-    unsigned count = 0;
-    for (const auto& i : nodesim::state<nodesim::Node>().interfaces) {
-        if (i.type != RPC_IFC_TYPE_GPON_OLT) continue;
-        ++count;
-        if (i.id == port) return true;
-    }
-    return port >= 1 && port <= count;
-}
-
 }  // namespace
 
 rpcOnuFlowProfileRes* rpc_onuflowprofile_create_1_svc(char* name, struct svc_req*) {
@@ -67,11 +56,4 @@ rpcTContProfileRes* rpc_tcontprofile_create_1_svc(char* name, struct svc_req*) {
 rpcTContProfileRes* rpc_tcontprofile_create_and_set_1_svc(char* name, rpcTContProfileInfo,
                                                            rpcTContProfileParmsMask, struct svc_req*) {
     return createTContProfile(name);
-}
-
-rpcCacOltRes* rpc_cac_olt_get_1_svc(u_int port, struct svc_req*) {
-    static rpcCacOltRes r;
-    plainDefault(r, (xdrproc_t)xdr_rpcCacOltRes);
-    if (!isOltPort(port)) r.status = ONUQOS_TCONT_INVALID_VALUE;
-    return &r;
 }

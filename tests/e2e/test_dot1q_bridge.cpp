@@ -1,7 +1,11 @@
 // ieee802-dot1q-bridge end to end: the bridge and its component, the capabilities, the VLAN
-// table and the VID/FID allocation views, through Apache with the module in front of the
-// interface, network and bridge daemons.
+// table and the VID/FID allocation views, the filtering database with its VLAN registration
+// and filtering entries, through Apache with the module in front of the interface, network and
+// bridge daemons.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -16,6 +20,7 @@
 #include "http.h"
 #include "interface.h"
 #include "network.h"
+#include "progs/bridge_fdb_state.h"
 #include "progs/bridge_state.h"
 #include "sim.h"
 
@@ -119,7 +124,31 @@ const std::string kVidToFid = R"([{"vid":10,"fid":1},{"vid":20,"fid":1},{"vid":1
 const std::string kBridgeVlan = R"({"max-vids":4095,"vlan":[)" + kVlans + R"(],"vid-to-fid-allocation":)" +
                                 kVidToFidAllocation + R"(,"fid-to-vid-allocation":)" + kFidToVidAllocation +
                                 R"(,"vid-to-fid":)" + kVidToFid + "}";
+// The MAC table of the seed, by VLAN and then by address text: the node's own address is
+// "mgmt"; 00-0C-29-3E-7A-11 was seen on two ports of VLAN 10 and in VLAN 100 too.
+const std::string kOwnEntry =
+    R"({"database-id":1,"address":"00-1A-2B-3C-4D-5E","vids":1,"port-map":[{"port-ref":15}],"status":"mgmt"})";
+const std::string kEntry10a =
+    R"({"database-id":1,"address":"00-0A-00-00-00-01","vids":10,"port-map":[{"port-ref":11}],"status":"learned"})";
+const std::string kEntry10b = R"({"database-id":1,"address":"00-0C-29-3E-7A-11","vids":10,)"
+                              R"("port-map":[{"port-ref":2},{"port-ref":5}],"status":"learned"})";
+const std::string kEntry100a =
+    R"({"database-id":1,"address":"00-0C-29-3E-7A-11","vids":100,"port-map":[{"port-ref":16}],"status":"learned"})";
+const std::string kEntry100b =
+    R"({"database-id":1,"address":"F8-1A-67-55-20-01","vids":100,"port-map":[{"port-ref":5}],"status":"learned"})";
+const std::string kEntries10 = kEntry10a + "," + kEntry10b;
+const std::string kEntries = kOwnEntry + "," + kEntries10 + "," + kEntry100a + "," + kEntry100b;
+// The VLAN registrations: each VLAN with its member ports by interface id.
+const std::string kRegistration10 = R"({"database-id":1,"vids":10,"entry-type":"static","port-map":)"
+                                    R"([{"port-ref":2},{"port-ref":5},{"port-ref":11},{"port-ref":15}]})";
+const std::string kRegistration20 = R"({"database-id":1,"vids":20,"entry-type":"static","port-map":[]})";
+const std::string kRegistration100 =
+    R"({"database-id":1,"vids":100,"entry-type":"static","port-map":[{"port-ref":16}]})";
+const std::string kRegistrations = kRegistration10 + "," + kRegistration20 + "," + kRegistration100;
+const std::string kFilteringDatabase = R"({"size":8192,"dynamic-entries":5,"vlan-registration-entry":[)" +
+                                       kRegistrations + R"(],"filtering-entry":[)" + kEntries + "]}";
 const std::string kComponent = "{" + kComponentLeaves + R"(,"bridge-vlan":)" + kBridgeVlan +
+                               R"(,"filtering-database":)" + kFilteringDatabase +
                                R"(,"capabilities":{"local-vlan-capable":1}})";
 const std::string kBridge = "{" + kBridgeLeaves + R"(,"component":[)" + kComponent + "]}";
 
@@ -140,6 +169,19 @@ struct Stack : e2e::Stack {
              {{5, member(true)}, {2, member(false)}, {7, nodesim::VlanPort{false, true}}, {15, member(true)},
               {11, member(false)}}},
             {20, "", BRIDGE_VLAN_TYPE_DYNAMIC, {}},
+        };
+        sim.state<nodesim::Bridge>().macCounts[0] = 5;     // dynamic entries
+        sim.state<nodesim::Bridge>().macCounts[3] = 8192;  // size
+        auto row = [](std::array<unsigned char, 6> mac, const char* interface, unsigned vlan, bool flag = true) {
+            return nodesim::MacRow{mac, interface, vlan, flag};
+        };
+        sim.state<nodesim::MacTable>().rows = {
+            row({0x00, 0x0C, 0x29, 0x3E, 0x7A, 0x11}, "ge0/2", 10),
+            row({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, "eth0/1", 1),  // the node's own address
+            row({0x00, 0x0C, 0x29, 0x3E, 0x7A, 0x11}, "xe0/1", 10),
+            row({0x00, 0x0A, 0x00, 0x00, 0x00, 0x01}, "gpon0/1/1", 10),
+            row({0x00, 0x0C, 0x29, 0x3E, 0x7A, 0x11}, "lag0/1", 100),
+            row({0xF8, 0x1A, 0x67, 0x55, 0x20, 0x01}, "xe0/1", 100, false),
         };
         seed = sim.snapshot();
     }
@@ -226,8 +268,6 @@ TEST_F(Dot1qBridgeTest, PathsAndKeys) {
         {kComponentPath + "/id", componentDoc(R"({"id":1})")},
         {kComponentPath + "/foo", componentDoc("{}")},
         {kComponentPath + "?fields=type;id", componentDoc(R"({"type":"s-vlan-component","id":1})")},
-        {kComponentPath + "/filtering-database",
-         error(400, 19, 0, "filtering_database_: URL currently not supported; ")},
     };
     for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
 }
@@ -514,6 +554,348 @@ TEST_F(Dot1qBridgeTest, AllocationViews) {
     EXPECT_EQ(calls(), Calls{vlanById(20)});
 }
 
+// ---- the filtering database ----------------------------------------------------------
+
+const std::string kFdbPath = kComponentPath + "/filtering-database";
+const std::string kRegistrationPath = kFdbPath + "/vlan-registration-entry";
+const std::string kFilteringPath = kFdbPath + "/filtering-entry";
+
+Reply fdbDoc(const std::string& value) { return componentMember("filtering-database", value); }
+Reply registrationList(const std::string& entries) {
+    return fdbDoc(R"({"vlan-registration-entry":[)" + entries + "]}");
+}
+Reply filteringList(const std::string& entries) { return fdbDoc(R"({"filtering-entry":[)" + entries + "]}"); }
+
+Call macCount() { return {BRIDGE_PROG, VXMAC_TABLE_GET_COUNT, ""}; }
+Call macRow(uint32_t position) { return {BRIDGE_PROG, VXMAC_TABLE_GET_DATA, xdrWords({position}) + xdrText("")}; }
+Call idOf(const std::string& name) { return {INTERFACE_PROG, RPC_INTERFACE_ID_GET, xdrText(name)}; }
+Call typeOf(uint32_t id) { return {INTERFACE_PROG, RPC_INTERFACE_TYPE_GET, xdrWords({id})}; }
+Call participation(uint32_t vid, uint32_t port, uint32_t member) {
+    return {BRIDGE_PROG, RPC_VLAN_PARTICIPATION, xdrWords({vid, port, member})};
+}
+// The interface goes first, the VLAN second.
+Call tagging(uint32_t port, uint32_t vid) { return {BRIDGE_PROG, RPC_SET_TAGGING, xdrWords({port, vid, 1})}; }
+
+// A row read: its interface's type (name to id, then type), and for a row kept its id once more.
+Calls rowRead(uint32_t position, const std::string& interface, uint32_t id, bool kept) {
+    Calls out{macRow(position), idOf(interface), typeOf(id)};
+    if (kept) out.push_back(idOf(interface));
+    return out;
+}
+
+TEST_F(Dot1qBridgeTest, FilteringDatabaseContainer) {
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {kFdbPath, fdbDoc(kFilteringDatabase)},
+        {kFdbPath + "/size", fdbDoc(R"({"size":8192})")},
+        // A member name selects every member it contains.
+        {kFdbPath + "/dynamic-entries-size", fdbDoc(R"({"size":8192,"dynamic-entries":5})")},
+        {kFdbPath + "/foo", fdbDoc("{}")},
+        {kFdbPath + "?fields=size", fdbDoc(R"({"size":8192})")},
+        {kFdbPath + "?fields=dynamic-entries;size", fdbDoc(R"({"dynamic-entries":5,"size":8192})")},
+        // With a query only the container is read.
+        {kFdbPath + "?fields=vlan-registration-entry", fdbDoc("{}")},
+        {kFdbPath + "?x", error(500, 13, 0, "filtering-database: Invalid HTTP URL query filter; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
+
+    // The lists follow the counters, each read once.
+    sim().clearCalls();
+    EXPECT_EQ(get(kFdbPath).status, 200);
+    const Calls all = calls();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front(), macCount());
+    EXPECT_EQ(std::count(all.begin(), all.end(), macCount()), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), macRow(0)), 1);
+
+    // Counters are shown unsigned.
+    {
+        auto lock = sim().lock();
+        sim().state<nodesim::Bridge>().macCounts[0] = 3000000000u;
+        sim().state<nodesim::Bridge>().macCounts[3] = 4294967295u;
+    }
+    EXPECT_EQ(get(kFdbPath + "?fields"), fdbDoc(R"({"size":4294967295,"dynamic-entries":3000000000})"));
+}
+
+TEST_F(Dot1qBridgeTest, FilteringDatabaseCountRefused) {
+    // A failed count read fails the container, and with it a read of the whole database.
+    sim().onReply<rpcMacCount>(BRIDGE_PROG, VXMAC_TABLE_GET_COUNT, [](rpcMacCount& r) { r.result = BRIDGE_ERROR; });
+    const Reply refused = error(500, 160, BRIDGE_ERROR, "BLL vxBridge: Error: Getting value. 'dynamic-entries'; ");
+    for (const std::string& path : {kFdbPath + "/size", kFdbPath, kFdbPath + "?fields=size", kComponentPath})
+        EXPECT_EQ(get(path), refused) << path;
+    // The lists do not read the counters.
+    EXPECT_EQ(get(kRegistrationPath + "=1,20"), registrationList(kRegistration20));
+}
+
+TEST_F(Dot1qBridgeTest, FilteringDatabaseWritesChangeNothing) {
+    const Reply notServed = error(501, 12, 0, "filtering-database: HTTP method not supported; ");
+    const struct {
+        const char* method;
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {"POST", kFdbPath, kEmpty},
+        {"DELETE", kFdbPath + "/size", kEmpty},
+        {"PATCH", kFdbPath, notServed},
+        {"POST", kFilteringPath, kEmpty},
+        {"DELETE", kFilteringPath + "=1,10,00-0C-29-3E-7A-11", kEmpty},
+        {"PATCH", kFilteringPath, error(501, 12, 0, "filtering-entry: HTTP method not supported; ")},
+        {"PATCH", kRegistrationPath + "=1,10/port-map=5",
+         error(501, 12, 0, "vlan-registration-entry: HTTP method not supported; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(request(c.method, c.path, "{}"), c.reply) << c.method << " " << c.path;
+    for (const Call& c : calls()) EXPECT_NE(c.program, static_cast<unsigned long>(BRIDGE_PROG)) << c;
+}
+
+// ---- VLAN registration entries ---------------------------------------------------------
+
+TEST_F(Dot1qBridgeTest, RegistrationReads) {
+    const std::string list = kRegistrationPath;
+    const Reply missing = error(404, 6400, 0, "vlan-registration-entry: Error: VLAN doesn't exist.; ");
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {list, registrationList(kRegistrations)},
+        // The single number is the database id.
+        {list + "=1", registrationList(kRegistrations)},
+        {list + "=1,10", registrationList(kRegistration10)},
+        {list + "=7,10", registrationList(kRegistration10)},
+        {list + "=1,0", registrationList(kRegistrations)},
+        {list + "=1,20", registrationList(kRegistration20)},
+        {list + "=1,100/port-map", registrationList(R"({"port-map":[{"port-ref":16}]})")},
+        // GET does not use the port; member names are whole names.
+        {list + "=1,10/port-map=16",
+         registrationList(R"({"port-map":[{"port-ref":2},{"port-ref":5},{"port-ref":11},{"port-ref":15}]})")},
+        {list + "/vids", registrationList(R"({"vids":10},{"vids":20},{"vids":100})")},
+        {list + "=1,10/port", registrationList("{}")},
+        {list + "?fields=vids;entry-type",
+         registrationList(R"({"vids":10,"entry-type":"static"},{"vids":20,"entry-type":"static"},)"
+                          R"({"vids":100,"entry-type":"static"})")},
+        {list + "=1,10?fields=database-id", registrationList(R"({"database-id":1})")},
+        {list + "=1,11", missing},
+        {list + "=1,11?fields=vids", missing},
+        {list + "?x", error(500, 13, 0, "vlan-registration-entry: Invalid HTTP URL query filter; ")},
+        {list + "=1,4294967296", error(500, 17, 0, "vlan-registration-entry: Invalid HTTP URL parameter; ")},
+        {list + "=1,10x", error(500, 17, 0, "vlan_registration_entry_: Invalid HTTP URL parameter; ")},
+        {list + "=", error(500, 17, 0, "vlan_registration_entry_: Invalid HTTP URL parameter; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
+
+    // One VLAN: asked for by id, then each interface of the node, of every type.
+    sim().clearCalls();
+    EXPECT_EQ(get(list + "=1,10").status, 200);
+    EXPECT_EQ(calls(), Calls{vlanById(10)} + portQueries(10));
+    sim().clearCalls();
+    EXPECT_EQ(get(list + "=1,11").status, 404);
+    EXPECT_EQ(calls(), Calls{vlanById(11)});
+    // The walk asks each position once, in the daemon's order.
+    sim().clearCalls();
+    EXPECT_EQ(get(list).status, 200);
+    EXPECT_EQ(calls(), Calls{vlanAt(0)} + portQueries(10) + Calls{vlanAt(1)} + portQueries(20) + Calls{vlanAt(2)} +
+                           portQueries(100) + Calls{vlanAt(3)});
+}
+
+TEST_F(Dot1qBridgeTest, RegistrationWalkFailures) {
+    {
+        auto lock = sim().lock();
+        sim().state<nodesim::Bridge>().vlans.clear();
+    }
+    // No VLAN is read, so no query is refused.
+    EXPECT_EQ(get(kRegistrationPath), registrationList(""));
+    EXPECT_EQ(get(kRegistrationPath + "?x"), registrationList(""));
+
+    {
+        auto lock = sim().lock();
+        sim().restore(stack->seed);
+    }
+    onNthReply<rpcVlanInfo>(BRIDGE_PROG, RPC_GET_VLAN_INFO, 2, [](rpcVlanInfo& r) { r.result = BRIDGE_ERROR; });
+    EXPECT_EQ(get(kRegistrationPath),
+              error(500, 160, BRIDGE_ERROR, "vlan-registration-entry: Error: Getting value.; "));
+    // By id, a result other than "no such VLAN" is no missing VLAN either.
+    sim().clearFaults();
+    sim().onReply<rpcVlanInfo>(BRIDGE_PROG, RPC_GET_VLAN_INFO, [](rpcVlanInfo& r) { r.result = BRIDGE_ERROR; });
+    EXPECT_EQ(get(kRegistrationPath + "=1,10"),
+              error(500, 160, BRIDGE_ERROR, "vlan-registration-entry: Error: Getting value.; "));
+}
+
+TEST_F(Dot1qBridgeTest, RegistrationPostJoinsATaggedPort) {
+    EXPECT_EQ(post(kRegistrationPath + "=1,20/port-map=5", ""), kEmpty);
+    EXPECT_EQ(calls(), (Calls{participation(20, 5, 1), tagging(5, 20)}));
+    EXPECT_EQ(get(kRegistrationPath + "=1,20/port-map"), registrationList(R"({"port-map":[{"port-ref":5}]})"));
+    EXPECT_EQ(get(kVlanPath + "/vlan=20"), vlanList(R"({"vid":20,"name":"","egress-ports":["xe0/1"],"untagged-ports":[]})"));
+}
+
+TEST_F(Dot1qBridgeTest, RegistrationPostRefusals) {
+    const std::string list = kRegistrationPath;
+    const Reply noVlan = error(404, 6400, 0, "vlan-registration-entry: Error: VLAN doesn't exist.; ");
+    const Reply parse = error(500, 21, 0, "vlan-registration-entry: JSON - parsing error; ");
+    const struct {
+        std::string path;
+        std::string body;
+        Reply reply;
+        Calls calls;
+    } cases[] = {
+        // Any body is refused, even an empty object.
+        {list + "=1,20/port-map=5", "{}", parse, {}},
+        {list + "=1,20/port-map=5", "{", parse, {}},
+        {list + "=10", "", noVlan, {}},
+        {list + "=1,20", "", error(400, 341, 0, "vlan-registration-entry: Value is missing. 'port-map'; "), {}},
+        {list + "=1,20/port=5", "", error(400, 341, 0, "vlan-registration-entry: Value is missing. 'port-map'; "), {}},
+        {list + "=1,4294967296/port-map=5", "",
+         error(500, 17, 0, "vlan-registration-entry: Invalid HTTP URL parameter; "), {}},
+        {list + "=1,20/port-map=4294967296", "",
+         error(500, 17, 0, "vlan-registration-entry: Invalid HTTP URL parameter; "), {}},
+        {list + "=1,20/port-map=5x", "", error(500, 17, 0, "vlan_registration_entry_: Invalid HTTP URL parameter; "),
+         {}},
+        // The daemon has no VLAN 11, and no interface 99.
+        {list + "=1,11/port-map=5", "", error(404, 6400, BRIDGE_NO_ENTRY, "vlan-registration-entry: Error: VLAN doesn't exist.; "),
+         Calls{participation(11, 5, 1)}},
+        {list + "=1,20/port-map=99", "", error(404, 6400, BRIDGE_ERROR, "vlan-registration-entry: Error: VLAN doesn't exist.; "),
+         Calls{participation(20, 99, 1)}},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(post(c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.path << " " << c.body;
+    }
+    EXPECT_EQ(get(kRegistrationPath + "=1,20"), registrationList(kRegistration20));
+}
+
+TEST_F(Dot1qBridgeTest, RegistrationRefusedTaggingLeavesTheParticipation) {
+    sim().onReply<rpcVxbridgeResult>(BRIDGE_PROG, RPC_SET_TAGGING, [](rpcVxbridgeResult& r) { r = BRIDGE_ERROR; });
+    EXPECT_EQ(post(kRegistrationPath + "=1,20/port-map=2", ""),
+              error(404, 6400, BRIDGE_ERROR, "vlan-registration-entry: Error: VLAN doesn't exist.; "));
+    EXPECT_EQ(calls(), (Calls{participation(20, 2, 1), tagging(2, 20)}));
+    EXPECT_EQ(get(kRegistrationPath + "=1,20/port-map"), registrationList(R"({"port-map":[{"port-ref":2}]})"));
+
+    // A refused participation makes no tagging call.
+    sim().clearFaults();
+    sim().clearCalls();
+    sim().onReply<rpcVxbridgeResult>(BRIDGE_PROG, RPC_VLAN_PARTICIPATION, [](rpcVxbridgeResult& r) { r = BRIDGE_ERROR; });
+    EXPECT_EQ(post(kRegistrationPath + "=1,20/port-map=5", ""),
+              error(404, 6400, BRIDGE_ERROR, "vlan-registration-entry: Error: VLAN doesn't exist.; "));
+    EXPECT_EQ(calls(), Calls{participation(20, 5, 1)});
+}
+
+TEST_F(Dot1qBridgeTest, RegistrationDelete) {
+    // The port leaves VLAN 10 and keeps its tag.
+    EXPECT_EQ(request("DELETE", kRegistrationPath + "=1,10/port-map=5"), kEmpty);
+    EXPECT_EQ(calls(), Calls{participation(10, 5, 0)});
+    {
+        auto lock = sim().lock();
+        const nodesim::VlanPort port = sim().state<nodesim::Bridge>().vlans.find({10})->ports.at(5);
+        EXPECT_FALSE(port.member);
+        EXPECT_TRUE(port.tagged);
+    }
+    const std::string list = kRegistrationPath;
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {list, error(400, 341, 0, "vlan-registration-entry: Value is missing. 'vid'; ")},
+        {list + "=10/port-map=5", error(400, 341, 0, "vlan-registration-entry: Value is missing. 'vid'; ")},
+        {list + "=1,4294967296/port-map=5", error(400, 340, 0, "vlan-registration-entry: Invalid value. 'vid'; ")},
+        {list + "=1,10", error(400, 341, 0, "vlan-registration-entry: Value is missing. 'port-map'; ")},
+        {list + "=1,11/port-map=5",
+         error(404, 6400, BRIDGE_NO_ENTRY, "vlan-registration-entry: Error: VLAN doesn't exist.; ")},
+    };
+    sim().clearCalls();
+    for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+    EXPECT_EQ(calls(), Calls{participation(11, 5, 0)});
+    EXPECT_EQ(get(list + "=1,10/port-map"),
+              registrationList(R"({"port-map":[{"port-ref":2},{"port-ref":11},{"port-ref":15}]})"));
+}
+
+// ---- filtering entries -----------------------------------------------------------------
+
+TEST_F(Dot1qBridgeTest, FilteringEntryReads) {
+    const std::string list = kFilteringPath;
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {list, filteringList(kEntries)},
+        {list + "=1,10", filteringList(kEntries10)},
+        {list + "=7,10", filteringList(kEntries10)},
+        {list + "=1,10,00-00-00-00-00-00", filteringList(kEntries10)},
+        // The address is compared byte by byte and shown as the table has it.
+        {list + "=1,10,00-0C-29-3E-7A-11", filteringList(kEntry10b)},
+        {list + "=1,10,00-0c-29-3e-7a-11", filteringList(kEntry10b)},
+        {list + "=1,1,00-1A-2B-3C-4D-5E", filteringList(kOwnEntry)},
+        {list + "=1,20", filteringList("")},
+        // Without a VLAN id the whole table.
+        {list + "=1,00-0C-29-3E-7A-11", filteringList(kEntries)},
+        {list + "=1,0,00-0C-29-3E-7A-11", filteringList(kEntries)},
+        {list + "=1,10/address", filteringList(R"({"address":"00-0A-00-00-00-01"},{"address":"00-0C-29-3E-7A-11"})")},
+        {list + "=1,100/port-map", filteringList(R"({"port-map":[{"port-ref":16}]},{"port-map":[{"port-ref":5}]})")},
+        {list + "=1,10/foo", filteringList("{},{}")},
+        {list + "=1,10?fields=status;vids",
+         filteringList(R"({"status":"learned","vids":10},{"status":"learned","vids":10})")},
+        {list + "=1,10?fields", filteringList(kEntries10)},
+        {list + "=1,10?", filteringList("{},{}")},
+        {list + "?x", error(500, 13, 0, "filtering-entry: Invalid HTTP URL query filter; ")},
+        {list + "=1,20?x", filteringList("")},
+        {list + "=1,4294967296", error(500, 17, 0, "filtering-entry: Invalid HTTP URL parameter; ")},
+        {list + "=1,10,00-0C-29-3E-7A", error(500, 17, 0, "filtering_entry_: Invalid HTTP URL parameter; ")},
+        {list + "=1,10x", error(500, 17, 0, "filtering_entry_: Invalid HTTP URL parameter; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
+
+    // Every row's interface type is read before the filters; a kept row's id once more.
+    sim().clearCalls();
+    EXPECT_EQ(get(list + "=1,10").status, 200);
+    EXPECT_EQ(calls(), rowRead(0, "ge0/2", 2, true) + rowRead(1, "eth0/1", 15, false) + rowRead(2, "xe0/1", 5, true) +
+                           rowRead(3, "gpon0/1/1", 11, true) + rowRead(4, "lag0/1", 16, false) +
+                           rowRead(5, "xe0/1", 5, false) + Calls{macRow(6)});
+}
+
+TEST_F(Dot1qBridgeTest, FilteringEntryTableEdges) {
+    {
+        auto lock = sim().lock();
+        sim().state<nodesim::MacTable>().rows.clear();
+    }
+    EXPECT_EQ(get(kFilteringPath), filteringList(""));
+    EXPECT_EQ(get(kFilteringPath + "?x"), filteringList(""));
+
+    // A row whose interface the daemon does not know fails the read, inside the filter or not.
+    const Reply unknown = error(400, 132, RPC_IFC_NOT_FOUND, "BLL interfaces: Error getting interface data. 'Interface'; ");
+    for (unsigned vlan : {10u, 100u}) {
+        {
+            auto lock = sim().lock();
+            sim().state<nodesim::MacTable>().rows = {nodesim::MacRow{{0, 0, 0, 0, 0, 1}, "ge0/2", 10, true},
+                                                     nodesim::MacRow{{0, 0, 0, 0, 0, 2}, "ge0/9", vlan, true}};
+        }
+        EXPECT_EQ(get(kFilteringPath + "=1,10"), unknown) << vlan;
+        EXPECT_EQ(get(kFdbPath), unknown) << vlan;
+    }
+
+    // The read stops after 5000 rows and answers what it gathered.
+    std::string expected;
+    {
+        auto lock = sim().lock();
+        auto& rows = sim().state<nodesim::MacTable>().rows;
+        rows.clear();
+        for (unsigned i = 0; i <= 5000; ++i) {
+            const std::array<unsigned char, 6> mac{0x02, 0, 0, 0, static_cast<unsigned char>(i >> 8),
+                                                   static_cast<unsigned char>(i)};
+            rows.push_back(nodesim::MacRow{mac, "ge0/2", 30, true});
+        }
+    }
+    for (unsigned i = 0; i < 5000; ++i) {
+        char address[18];
+        std::snprintf(address, sizeof address, "02-00-00-00-%02X-%02X", (i >> 8) & 0xFF, i & 0xFF);
+        expected += std::string(i == 0 ? "" : ",") + R"({"address":")" + address + R"("})";
+    }
+    sim().clearCalls();
+    EXPECT_EQ(get(kFilteringPath + "=1,30/address"), filteringList(expected));
+    const Calls all = calls();
+    EXPECT_EQ(std::count(all.begin(), all.end(), macRow(4999)), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), macRow(5000)), 0);
+}
+
 // ---- the debug switch -----------------------------------------------------------------
 
 TEST_F(Dot1qBridgeTest, DebugVerbsSwitchTheTraces) {
@@ -556,6 +938,24 @@ TEST_F(Dot1qBridgeTest, DebugVerbsSwitchTheTraces) {
     ASSERT_EQ(failure.size(), 1u);
     EXPECT_TRUE(std::regex_search(failure[0].text, std::regex(" _getData:[0-9]+ \n?$"))) << failure[0].text;
 
+    // The filtering database's levels trace their four slots.
+    stack->syslog.clear();
+    EXPECT_EQ(get(kComponentPath + "/filtering-database/filtering-entry=1,10,00-0C-29-3E-7A-11/address").status, 200);
+    EXPECT_EQ(get(kComponentPath + "/filtering-database/vlan-registration-entry=1,20/port-map=5").status, 200);
+    const struct {
+        const char* function;
+        const char* slots;
+    } fdbLevels[] = {
+        {"filteringDatabase_", "elem1='filtering-entry', elem2='=1,10,00-0C-29-3E-7A-11/address', elem3='', elem4='' "},
+        {"filteringEntry_", "elem1='1', elem2='10', elem3='00-0C-29-3E-7A-11', elem4='/address' "},
+        {"vlanRegistrationEntry_", "elem1='1', elem2='20', elem3='port-map', elem4='5' "},
+    };
+    for (const auto& l : fdbLevels) {
+        const auto lines = stack->syslog.waitFor(std::string(" ") + l.function + ":");
+        ASSERT_FALSE(lines.empty()) << l.function;
+        EXPECT_NE(lines.front().text.find(l.slots), std::string::npos) << lines.front().text;
+    }
+
     EXPECT_EQ(request("DELETE", "bridges/debugDisable"),
               error(500, 10, 0, "bridges: Invalid HTTP request; Debug disable"));
     EXPECT_FALSE(stack->syslog.waitFor("debug=from 1 to 0").empty());
@@ -597,6 +997,10 @@ TEST_F(DaemonDownTest, NoReplyIsNoData) {
     const Reply fidToVid = get(kVlanPath + "/fid-to-vid-allocation");
     const Reply vidToFid = get(kVlanPath + "/vid-to-fid");
     const Reply created = post(kVlanPath + "/vlan=40", "{}");
+    const Reply size = get(kComponentPath + "/filtering-database/size");
+    const Reply registrations = get(kComponentPath + "/filtering-database/vlan-registration-entry");
+    const Reply joined = post(kComponentPath + "/filtering-database/vlan-registration-entry=1,20/port-map=5", "");
+    const Reply entries = get(kComponentPath + "/filtering-database/filtering-entry");
     sim().startProgram(BRIDGE_PROG);
     EXPECT_EQ(vlan, error(500, 30, 0, "vlan: RPC call not successful; "));
     EXPECT_EQ(fidToVid, error(500, 30, 0, "fid_to_vid_allocation: RPC call not successful; "));
@@ -604,6 +1008,11 @@ TEST_F(DaemonDownTest, NoReplyIsNoData) {
     // A failed existence test creates nothing.
     EXPECT_EQ(created, error(500, 30, 0, "vlan: RPC call not successful; "));
     EXPECT_EQ(vlanNames(), kSeededVlans);
+    EXPECT_EQ(size, error(500, 30, 0, "BLL vxBridge: RPC call not successful 'dynamic-entries'; "));
+    EXPECT_EQ(registrations, error(500, 30, 0, "vlan-registration-entry: RPC call not successful; "));
+    EXPECT_EQ(joined, error(500, 30, 0, "vlan-registration-entry: RPC call not successful; "));
+    // The table read carries the name and detail of the service asked before it.
+    EXPECT_EQ(entries, error(500, 30, 0, "BLL Network: RPC call not successful 'Network'; "));
 }
 
 }  // namespace

@@ -107,17 +107,10 @@ TEST_F(BasicconfMibTest, ModuleEntryAndRouter) {
                                       std::pair{"agentSntpClientUnicast", "Agent SNTP Client Unicast"}})
         EXPECT_EQ(request("PUT", kTop + "/" + group), error(501, 12, 0, std::string(name) + ": HTTP method not supported; "))
             << group;
-    // "=" after a table name is no separator, so the table gets an empty rest.
-    const struct {
-        const char* path;
-        const char* node;
-    } notBuilt[] = {
-        {"aclMacRuleTable=public", "aclMacRuleTable"},
-        {"aclRuleTable/aclRuleEntry=a,1", "aclRuleTable"},
-    };
-    for (const auto& c : notBuilt)
-        EXPECT_EQ(get(kTop + "/" + c.path), error(400, 19, 0, std::string(c.node) + ": URL currently not supported; "))
-            << c.path;
+    // "=" after a table name is no separator, so the table gets an empty rest: the whole
+    // table, here without lists. A rule of a list the bridge does not hold is refused.
+    EXPECT_EQ(get(kTop + "/aclMacRuleTable=public"), e2e::mibTable(kModule, "aclMacRuleTable", "aclMacRuleEntry", {}));
+    EXPECT_EQ(get(kTop + "/aclRuleTable/aclRuleEntry=a,1"), error(400, 182, 6, "ACL Rule: Error: Getting value.; "));
 }
 
 TEST_F(BasicconfMibTest, NetworkGroupReadsFiveDaemonsForEachToken) {

@@ -1,5 +1,6 @@
 // Sections: each program's state loaded from its member of the node file, copied and put
 // back by the simulator. No program is registered: the simulator is never started.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "progs/acs_state.h"
+#include "progs/bridge_fdb_state.h"
 #include "progs/diagnostics_state.h"
 #include "progs/network_state.h"
 #include "progs/onu_state.h"
@@ -68,6 +70,13 @@ TEST(Sections, DefaultNodeFile) {
     EXPECT_FALSE(onus[1].configData);
     EXPECT_FALSE(sim.state<nodesim::Ptp>().running);
     EXPECT_TRUE(sim.state<nodesim::Ptp>().clocks.empty());
+    const auto& macs = sim.state<nodesim::MacTable>().rows;
+    ASSERT_EQ(macs.size(), 4u);
+    EXPECT_TRUE(std::equal(macs[0].mac.begin(), macs[0].mac.end(), sim.state<nodesim::Network>().mac))
+        << "the node's own address";
+    EXPECT_EQ(macs[2].interface, "gpon0/1/1");
+    EXPECT_EQ(macs[2].vlan, 300u);
+    EXPECT_FALSE(macs[3].flag);
 }
 
 TEST(Sections, MembersLeftOutGiveEmptySections) {
@@ -130,6 +139,10 @@ TEST(Sections, NodeFilesRefused) {
         {R"({"network": {"ipAddress": "10.0.0.256"}})", R"(network: "ipAddress" is not an IPv4 address)"},
         {R"({"sfps": [{"number": 1}, {"number": 1}]})", "sfps: an SFP cage number given twice"},
         {R"({"diagnostics": {"alarms": [3]}})", "diagnostics: an alarm is not an object"},
+        {R"({"macTable": [{"mac": "00:1A:2B:3C:4D", "interface": "ge0/1"}]})",
+         R"(macTable: "00:1A:2B:3C:4D" is not a MAC address)"},
+        {R"({"macTable": [{"mac": "00:1A:2B:3C:4D:5E", "interface": "seventeen-letters"}]})",
+         "macTable: interface seventeen-letters longer than the daemon keeps"},
     };
     for (const auto& c : cases) {
         NodeFile file(c.text);

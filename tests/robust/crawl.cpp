@@ -149,12 +149,49 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiagnosticsTempTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiskTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanFtpServerGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanIpAclRuleTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMacAclRuleTable", nullptr},
+        // The default node holds no L2CP protocol or profile: one of each is made, then the
+        // profile is given the protocol.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanL2cpProtocolTable/msanL2cpProtocolEntry=crawl", "{}"},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanL2cpProfileTable/msanL2cpProfileEntry=crawl", "{}"},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanL2cpProfileProtocolTable/msanL2cpProfileProtocolEntry=crawl,crawl",
+         R"({"msanL2cpProfileProtocolRule":1})"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMemory", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListGroupTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListIntfTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastProfileStaticGroupTable", nullptr},
+        // The default node holds no multicast profile, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastProfileTable/msanMulticastProfileEntry=crawl", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanNetworkGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltOnuPortStatTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltPortTable", nullptr},
+        // The OLT port counters list no port: one port is the entry point.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltPortStatTable/msanOltPortStatEntry=gpon0%2F1,1", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltPortSumStatTable/msanOltPortSumStatEntry=gpon0%2F1", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltProtectSwitchPairTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuBlackListTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuDefaultConfigFileTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuInfoTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeTable", nullptr},
+        // The default node holds no upgrade image, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeHwTypeTable/msanOnuUpgradeHwTypeEntry=CRWL,1,1", "{}"},
+        // The default node holds no upgrade server, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeServerTable/msanOnuUpgradeServerEntry=crawl", "{}"},
+        // The default node's ONUs have no video port, so one is made on each side.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVideoAniPortTable/msanOnuVideoAniPortEntry=gpon0%2F1%2F1,1", "{}"},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVideoUniPortTable/msanOnuVideoUniPortEntry=gpon0%2F1%2F1,1", "{}"},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVirtGemPortStatTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanPortStormControlTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanPortTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanQosPortTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityAclProfileTable", nullptr},
+        // The default node holds no security profile, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityProfileTable/msanSecurityProfileEntry=crawl", "{}"},
         // The bare SFP tables name no interface: their entries are the entry points.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpDiagnosticsTable/msanSfpDiagnosticsEntry", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpInfoTable/msanSfpInfoEntry", nullptr},
@@ -167,9 +204,22 @@ const std::vector<EntryPoint>& entryPoints() {
         {"storm-control:storm-config/storm-control/thresholds", nullptr},
         {"storm-control:storm-config/storm-control/action", nullptr},
         {"storm-control:storm-stats/storm-control/drop-counter", nullptr},
+        // Its root shows the aggregator table only.
+        {"ieee8023-lag:dot3adAgg/dot3adAggPortListEntry", nullptr},
+        {"ieee8023-lag:dot3adAggPort/dot3adAggPortEntry", nullptr},
+        // The default node holds no MD, MA or MEP: one of each is made, in this order.
+        {"ietf-cfm:dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdName":"crawl"})"},
+        {"ietf-cfm:dot1agCfmMa/dot1agCfmMaNetEntry=1,1", R"({"dot1agCfmMaNetName":"crawl"})"},
+        {"ietf-cfm:dot1agCfmMep/dot1agCfmMepEntry=1,1,1", R"({"dot1agCfmMepActive":true})"},
+        // Its root answers an empty body.
+        {"ietf-access-control-list:acls/acl", nullptr},
+        {"ietf-access-control-list:acls/attachment-points/interface=ge0%2F1", nullptr},
+        {"ietf-access-control-list:acls/acl-stats-report-interval", nullptr},
         // The module's root shows the management network group only. The users and the
         // authentication lists stay out: their writes change who may log in, which the run needs.
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacRuleTable", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacTable", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclRuleTable", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclTable", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSerialGroup", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSnmpCommunityConfigTable", nullptr},

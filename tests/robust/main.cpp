@@ -197,6 +197,10 @@ int run(const Options& o) {
     runner.checkLog(warm, Response{});
     std::printf("warm-up: %d round(s) of the big bodies, %.1f s, worker VmRSS %ld KiB\n", rounds,
                 std::chrono::duration<double>(Clock::now() - warmStart).count(), rssRound);
+    // The warm-up's writes are not checked and some are taken (a node that reads its value
+    // from the URL ignores the body): what a later refused write is compared with is taken
+    // afresh, module by module, before that write.
+    current.clear();
     // Even after the rounds above RSS keeps climbing for a thousand or so mutations, as
     // replies built between the big bodies fragment the arenas; it then stays flat. The first
     // sample is taken after half the requests or a third of the time, whichever comes first.

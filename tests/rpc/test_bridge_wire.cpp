@@ -7,6 +7,7 @@
 
 #include "bridge.h"
 #include "client.h"
+#include "progs/bridge_state.h"
 #include "rpc_fixture.h"
 #include "wire.h"
 
@@ -278,6 +279,16 @@ protected:
 
 // The daemon decodes what the stub sends: a condition with an arm, in the argument record.
 TEST_F(BridgeStubs, AddConditionArgumentsReachTheDaemon) {
+    {
+        // The stand-in keeps rules: list 10 holds rule 3.
+        auto lock = simulator().lock();
+        nodesim::Acl acl;
+        acl.name = "10";
+        acl.type = BRIDGE_ACL_TYPE_IP_1_99;
+        acl.rules.resize(1);
+        acl.rules[0].number = 3;
+        simulator().state<nodesim::Bridge>().acls.put(acl);
+    }
     TestClient bridge(BRIDGE_PROG);
     rpcAclConditionData cond{};
     cond.condition.fieldCode = BRIDGE_ACL_FIELD_SRC_PORT_RANGE;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "progs/secprofile_state.h"
 #include "rpc_fixture.h"
 #include "secprofile.h"
 #include "wire.h"
@@ -97,8 +98,14 @@ TEST_F(SecProfileStubs, RefusalCarriesTextAndCharacter) {
         r.result.flag = static_cast<char*>(std::malloc(1));
         *r.result.flag = 'n';
     });
+    char name[] = "sp1";
+    {
+        auto lock = simulator().lock();
+        nodesim::SecProfile held;
+        held.name = name;
+        simulator().state<nodesim::SecProfiles>().profiles.put(held);
+    }
     TestClient c(SECPROFILE_PROG);
-    char name[] = "missing";
     rpcResultSecProf* r = rpc_get_sec_profile_1(name, c.get());
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->result.code, SECPROFILE_NOT_FOUND);
@@ -111,7 +118,8 @@ TEST_F(SecProfileStubs, RefusalCarriesTextAndCharacter) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->result.code, SECPROFILE_OK);
     EXPECT_EQ(r->result.flag, nullptr);
-    EXPECT_EQ(yrpc::textOfField(r->result.message), "");
+    EXPECT_EQ(yrpc::textOfField(r->result.message), "OK");
+    EXPECT_EQ(yrpc::textOfField(r->profile.name), "sp1");
 }
 
 struct Procedure {

@@ -284,7 +284,7 @@ TEST_F(TransferTest, ShellCharactersRunNothing) {
     const std::string backquoted = tftpUrl("big.txt`touch " + marker + "`");
     downloadTftp(local.path(), "x.cfg", backquoted, error);
     EXPECT_EQ(error, "Error: Wrong URL " + backquoted + "!\r\n");
-    uploadFtp(local.path(), "x.cfg", "ftp://localhost:" + port + "/a|touch /tmp/x", error);
+    uploadFtp(local.path(), "x.cfg", "ftp://localhost:" + port + "/a|touch " + marker, error);
     EXPECT_EQ(error.rfind("Error: Wrong URL ", 0), 0u);
 
     // Names that a shell or the FTP client would read as commands are plain names here.
@@ -304,7 +304,6 @@ TEST_F(TransferTest, ShellCharactersRunNothing) {
     EXPECT_EQ(readFile(tftpRoot() + "/piped.cfg"), "piped\n");
 
     EXPECT_FALSE(fileExists(marker));
-    EXPECT_FALSE(fileExists("/tmp/x"));
 }
 
 TEST_F(TransferTest, LocalNamesOutsideTheDirectoryAreRefused) {

@@ -1,0 +1,376 @@
+// The Gen A frame of ietf-cfm and ietf-erp: module entries and routers driven by child tables,
+// the routers' whole-node reads with their two ways of combining the children's results, and
+// the list and scalar classes on `hxNode::GenA<C>`, whose keys are numbers in URL slots of
+// their own. core/README.md ("Gen A frame") shows how a module states them.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <vector>
+
+#include "hxNode.h"
+#include "hxNodeMib.h"
+
+namespace hxNode {
+
+// What follows a node's name in its level's text: nothing, "/", "?", or (where keys may
+// follow) "=" or ",". Anything else makes the name another one, which no child has.
+bool nameEndsWell(const std::string& text, const std::string& name, bool keys);
+// The path of a level's text: the query, which the text carries on, left off.
+std::string pathOf(const std::string& text);
+
+// A Gen A level: fills the value its caller hands down.
+using GenAMethods = hxResult_t (*)(uriParameters, request_rec*, rapidjson::Value&, Allocator&);
+
+// How a child's value joins its router's value on a GET whose code is 0.
+enum class Join {
+    Member,   // under the child's name
+    Replace,  // its members stand directly in the router's value (a node's own leaves)
+};
+
+// How a whole-node read (a router's _all) answers:
+//   AnySuccess: once a child succeeded, the children read make the value and the code is 0;
+//               when none did, the value stays as it was and the last child's result stands;
+//   LastResult: the children read make the value in every case and the last child's result
+//               is the answer.
+enum class Combine { AnySuccess, LastResult };
+
+struct GenAChild {
+    const char* name;
+    GenAMethods methods;
+    Join join = Join::Member;
+    // Read by the whole-node read under a query whose first token is "fields" too (a node's
+    // own leaves); lists are left out then.
+    bool readWithFields = false;
+};
+
+// A router: its level's expression, the number of key slots after the child's name (the rest
+// follows them), the slots its trace shows, its children in order and how its whole-node read
+// answers. `function` and `allFunction` name it in its traces.
+struct GenARouter {
+    const char* moduleName;
+    const char* function;
+    const char* allFunction;
+    const Expression& level;
+    unsigned keySlots;
+    unsigned traceSlots;
+    const GenAChild* children;
+    size_t count;
+    DebugSwitch& debug;
+    Combine combine;
+};
+
+// One router level: the child named in slot 0 of the text in slot 1, with its keys; no name:
+// a GET reads the whole node (readAllGenA), another method does nothing (0); a name no child
+// has: 14. A key after "=" must be decimal numbers separated by "," that fit 32 signed bits
+// (17); keys beyond the level's are passed over on a GET and refused (17) on a write.
+hxResult_t routeGenA(const GenARouter& router, uriParameters in, request_rec* r, rapidjson::Value& value,
+                     Allocator& a);
+// The whole node: every child in order, each with a fresh object; lists are left out under a
+// "fields" query. The children's results combine as the router says.
+hxResult_t readAllGenA(const GenARouter& router, uriParameters p, request_rec* r, rapidjson::Value& value,
+                       Allocator& a);
+
+// A module entry: only the data tree (else 14, detail "Restconf child resource"); the top node
+// in slot 0 of the path, its router's value written under {"<member>": {"<node>": ...}}; no
+// node: a GET writes the whole module ({"<member>": ...}, `whole`), another method does
+// nothing; the debug verbs switch or read the module's switch (10 with the info text); any
+// other name 14.
+struct GenAModule {
+    const char* moduleName;
+    const char* member;        // "ietf-cfm:"
+    const char* dataFunction;  // names the entry's trace
+    const char* allFunction;   // names the whole module's read in its trace
+    const GenAChild* tops;
+    size_t count;
+    DebugSwitch& debug;
+    GenAMethods whole;
+};
+hxResult_t genAModuleEntry(const GenAModule& module, uriParameters params, restconfChildResource kind,
+                           request_rec* r);
+hxResult_t genAModuleData(const GenAModule& module, uriParameters params, request_rec* r);
+// The whole module: every top node's router with slot 1 empty, combined as AnySuccess (tops
+// are read under a "fields" query too when they say so: readWithFields).
+hxResult_t genAModuleAll(const GenAModule& module, uriParameters p, request_rec* r, rapidjson::Value& value,
+                         Allocator& a);
+// The module's switch: its level-3 line names `debugSet`; answers 10 with "Debug enable" or
+// "Debug disable".
+hxResult_t genADebugSet(const char* moduleName, DebugSwitch& debug, bool on);
+
+// A number key slot of a Gen A class: where the URL has it, the record's field, the code when
+// a write lacks it, and the body member that repeats it (a different value there is 43).
+template <class R>
+struct GenAKey {
+    unsigned slot;
+    int R::*field;
+    int missingCode;
+    const char* member;
+};
+
+// A node of a Gen A module not built yet: 19 under its name.
+#define HX_GENA_PLACEHOLDER(node)                                                                        \
+    class node {                                                                                         \
+    public:                                                                                              \
+        static hxResult_t http_methods(uriParameters, request_rec*, rapidjson::Value&, hxNode::Allocator&) { \
+            return hxNode::placeholderResult(#node);                                                     \
+        }                                                                                                \
+    };
+
+// List and scalar classes of the Gen A frame. A class states:
+//   sHxModuleName, debug() (the module's switch), leaves(), st_BllData (with `mask`);
+//   keys(): its key slots, in the order a write checks them (none: a scalar class);
+//   kLeafSlot: the slot of the leaf name (after the router's key slots; 0 in a scalar class);
+//   kNotFoundCode: what _getData answers for an entry the daemon does not hold; a POST goes on
+//   only then, a PATCH answers kMissingEntryCode for it (the rest of the read's result kept);
+//   kExistsCode, kEmptyListCode (a list read that keeps no entry);
+//   _getData(st_BllData&) with its keys set; _getAllData(filter, entries) (the filter holds the
+//   defaults and the URL's keys: the class may narrow its daemon query by it; the frame keeps
+//   the entries whose keys match every non-zero key of the filter);
+//   _create(st_BllData&) (POST), _setValues(st_BllData&) (PATCH), _delete(const st_BllData&)
+//   (DELETE: the defaults and the keys the URL gives, a missing key left at its default).
+template <class C>
+class GenA : public Node<C> {
+    using Base = Node<C>;
+
+public:
+    static constexpr Form kForm = Form::GenA;
+    static constexpr unsigned kMethods = kGet | kPost | kPatch | kDelete;
+    static constexpr bool kTraceFailureCodes = true;
+    static constexpr bool kBodyNeedsMember = true;
+    static constexpr unsigned kLeafSlot = 0;
+    static constexpr unsigned kTraceSlots = 4;
+    static constexpr int kMissingEntryCode = 0;
+    static constexpr int kEmptyListCode = 0;
+    // A GET naming every key walks the list too (kept to the key) instead of reading _getData.
+    static constexpr bool kFullKeyWalks = false;
+    // The list read is kept to the filter's non-zero keys; false: _getAllData keeps what the
+    // class's own rules keep.
+    static constexpr bool kFrameFilters = true;
+
+    // What POST and PATCH read first: found, absent (found false, code 0), or a failure that is
+    // answered. By default _getData, kNotFoundCode being absent.
+    template <class D = C>
+    static hxResult_t _find(typename D::st_BllData& data, bool& found) {
+        hxResult_t res = C::_getData(data);
+        found = res.code == 0;
+        if (res.code == C::kNotFoundCode) return Base::result();
+        return res;
+    }
+
+    // Refusals of a POST once the entry was found absent (an identifier in use elsewhere, say).
+    template <class D = C>
+    static hxResult_t _checkCreate(typename D::st_BllData&) {
+        return Base::result();
+    }
+
+    // A scalar class has no keys.
+    template <class D = C>
+    static const std::vector<GenAKey<typename D::st_BllData>>& keys() {
+        static const std::vector<GenAKey<typename D::st_BllData>> none;
+        return none;
+    }
+
+    static hxResult_t http_methods(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
+        traceGenASlots(C::debug(), "http_methods", __LINE__, p, C::kTraceSlots);
+        return Base::http_methods(p, r, value, a);
+    }
+
+    static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {
+        if (r == nullptr) return Base::fail(10, __LINE__);
+        if (hasQuery(r)) return C::http_GET_uriQuery(p, true, value, a, r);
+        return C::http_GET_uriParameters(p, false, value, a);
+    }
+
+    static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a) {
+        Selection s;
+        s.leaf = p[C::kLeafSlot];
+        s.all = all || s.leaf.empty();
+        return readSelected(p, s, value, a);
+    }
+
+    // The data is read first; no token: an empty list, an entry without members, or an empty
+    // object; a first token other than "fields" is 13; else each token in order (a repeated
+    // token repeats its member).
+    static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
+                                        request_rec* r) {
+        std::vector<std::string> tokens;
+        check_url_query_args(r, tokens, all);
+        Selection s;
+        s.all = all;
+        s.tokens = &tokens;
+        return readSelected(p, s, value, a);
+    }
+
+    static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
+        for (const auto& key : C::keys())
+            if (p[key.slot].empty()) return Base::fail(key.missingCode, __LINE__);
+        if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;
+        if (r == nullptr) return Base::fail(10, __LINE__);
+        std::string text;
+        bool given = false;
+        hxResult_t res = readBodyText(C::sHxModuleName, r, text, given);
+        if (res.code != 0) return res;
+        typename C::st_BllData data{};
+        res = startRecord(p, data);
+        if (res.code != 0) return res;
+        bool found = false;
+        res = C::_find(data, found);
+        if (res.code != 0) return res;
+        if (post) {
+            if (found) return Base::fail(C::kExistsCode, __LINE__);
+            res = startRecord(p, data);
+            if (res.code == 0) res = C::_checkCreate(data);
+            if (res.code != 0) {
+                traceFailureCode(C::debug(), "http_POST", __LINE__, res.code);
+                return res;
+            }
+        } else if (!found) {
+            return Base::fail(C::kMissingEntryCode, __LINE__);
+        }
+        if (given) {
+            rapidjson::Document doc;
+            rapidjson::Value body;
+            res = parseBodyText(C::sHxModuleName, text, doc, body);
+            if (res.code == 0 && !body.IsObject()) res = Base::fail(21, __LINE__);
+            if (res.code == 0) res = checkBodyKeys(data, body);
+            if (res.code == 0) res = C::parseJson(data, body);
+            if (res.code != 0) return res;
+        }
+        res = post ? C::_create(data) : C::_setValues(data);
+        if (res.code != 0) traceFailureCode(C::debug(), post ? "http_POST" : "http_PATCH", __LINE__, res.code);
+        return res;
+    }
+
+    static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
+        if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;
+        if (r == nullptr) return Base::fail(10, __LINE__);
+        typename C::st_BllData data{};
+        hxResult_t res = startRecord(p, data);
+        if (res.code == 0) res = C::_delete(data);
+        if (res.code != 0) traceFailureCode(C::debug(), "http_DELETE", __LINE__, res.code);
+        return res;
+    }
+
+    // Key slots past the class's own (a view with fewer keys than its router takes) name no
+    // entry of it: a write there is refused.
+    static hxResult_t checkNoExtraKeys(const uriParameters& p) {
+        for (unsigned slot = 1; slot < C::kLeafSlot; ++slot) {
+            bool own = false;
+            for (const auto& key : C::keys()) own = own || key.slot == slot;
+            if (!own && !p[slot].empty()) return Base::fail(17, __LINE__);
+        }
+        return Base::result();
+    }
+
+    // Whether a record read with the list has the filter's keys (0 in the filter: any).
+    template <class R>
+    static bool keysMatch(const R& data, const R& filter) {
+        for (const auto& key : C::keys())
+            if (filter.*key.field != 0 && data.*key.field != filter.*key.field) return false;
+        return true;
+    }
+
+    // The list kept to the filter's keys; none kept: kEmptyListCode.
+    template <class R>
+    static hxResult_t readList(const R& filter, std::vector<R>& kept) {
+        std::vector<R> entries;
+        hxResult_t res = C::_getAllData(filter, entries);
+        if (res.code != 0) return res;
+        kept.clear();
+        for (auto& entry : entries)
+            if (!C::kFrameFilters || keysMatch(entry, filter)) kept.push_back(std::move(entry));
+        if (kept.empty()) return Base::fail(C::kEmptyListCode, __LINE__);
+        return Base::result();
+    }
+
+private:
+
+    // Defaults, then the URL's keys that are given (decimal, within 32 signed bits, else 17).
+    template <class R>
+    static hxResult_t startRecord(const uriParameters& p, R& data) {
+        C::_setDefault(data);
+        for (const auto& key : C::keys()) {
+            if (p[key.slot].empty()) continue;
+            unsigned number = 0;
+            if (!decodeNumberKey(p[key.slot], number) || number > static_cast<unsigned>(INT_MAX))
+                return Base::fail(17, __LINE__);
+            data.*key.field = static_cast<int>(number);
+        }
+        return Base::result();
+    }
+
+    // A body member repeating a key must name the URL's entry.
+    template <class R>
+    static hxResult_t checkBodyKeys(const R& data, rapidjson::Value& body) {
+        for (const auto& key : C::keys()) {
+            hxResult_t res = Base::result();
+            int number = 0;
+            const int answer = hxJson::checkRead_Number(key.member, body, number, res, "");
+            if (answer == 1) return res;
+            if (answer == 0 && number != data.*key.field) return Base::fail(C::kKeyMismatchCode, __LINE__, key.member);
+        }
+        return Base::result();
+    }
+
+    static bool fullKey(const uriParameters& p) {
+        for (const auto& key : C::keys())
+            if (p[key.slot].empty()) return false;
+        return true;
+    }
+
+    // A scalar class's one object, a keyed entry in an array of one, or the list filtered by
+    // the keys given.
+    static hxResult_t readSelected(const uriParameters& p, const Selection& s, rapidjson::Value& value,
+                                   Allocator& a) {
+        typename C::st_BllData data{};
+        hxResult_t res = startRecord(p, data);
+        if (res.code != 0) return res;
+        if constexpr (C::kLeafSlot == 0 || !C::kFullKeyWalks) {
+            if (C::kLeafSlot == 0 || fullKey(p)) {
+                res = C::_getData(data);
+                if (res.code != 0) return res;
+                rapidjson::Value entry(rapidjson::kObjectType);
+                res = renderGenA(data, s, entry, a);
+                if (res.code != 0) return res;
+                if (C::kLeafSlot == 0) {
+                    value = entry;
+                    return res;
+                }
+                rapidjson::Value array(rapidjson::kArrayType);
+                array.PushBack(entry, a);
+                value = array;
+                return res;
+            }
+        }
+        if constexpr (C::kLeafSlot != 0) {
+            std::vector<typename C::st_BllData> entries;
+            res = readList(data, entries);
+            if (res.code != 0) return res;
+            rapidjson::Value array(rapidjson::kArrayType);
+            for (const auto& entry : entries) {
+                if (s.tokens != nullptr && s.tokens->empty()) continue;
+                rapidjson::Value object(rapidjson::kObjectType);
+                res = renderGenA(entry, s, object, a);
+                if (res.code != 0) return res;
+                array.PushBack(object, a);
+            }
+            value = array;
+        }
+        return Base::result();
+    }
+
+    // The URL's leaf or all leaves; with a query its tokens in order, "fields" included.
+    template <class R>
+    static hxResult_t renderGenA(const R& data, const Selection& s, rapidjson::Value& entry, Allocator& a) {
+        if (s.tokens == nullptr) return C::createJson(s.leaf, data, s.all, a, entry);
+        if (s.tokens->empty()) return Base::result();
+        if (s.refusedQuery()) return Base::fail(C::kQueryRefusedCode, __LINE__);
+        for (const std::string& token : *s.tokens) {
+            hxResult_t res = C::createJson(token, data, s.all, a, entry);
+            if (res.code != 0) return res;
+        }
+        return Base::result();
+    }
+};
+
+}  // namespace hxNode

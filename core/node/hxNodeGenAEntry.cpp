@@ -1,0 +1,53 @@
+// The Gen A module entry: it writes the document of a GET (hxNodeGenA.h).
+#include "hxNodeGenA.h"
+
+#include <syslog.h>
+
+namespace hxNode {
+
+hxResult_t genAModuleEntry(const GenAModule& module, uriParameters params, restconfChildResource kind,
+                           request_rec* r) {
+    if (r == nullptr) return hxResult(module.moduleName, 10);
+    if (kind != RESTCONF_DATA) {
+        hxResult_t res = hxResult(module.moduleName, 14);
+        res.detail = "Restconf child resource";
+        return res;
+    }
+    return genAModuleData(module, params, r);
+}
+
+hxResult_t genAModuleData(const GenAModule& module, uriParameters params, request_rec* r) {
+    const std::string text = params[1];
+    uriParameters p = parseLevel(text, kContainerLevel);
+    traceGenASlots(module.debug, module.dataFunction, __LINE__, p, 4);
+    if (p[0].empty() && pathOf(text).empty()) {
+        if (!(methodOf(r) == kGet)) return hxResult(module.moduleName);
+        const char* const names[] = {module.member};
+        return writeWrapped(r, names, 1, [&](rapidjson::Value& v, Allocator& a) { return module.whole(p, r, v, a); });
+    }
+    if (nameEndsWell(text, p[0], false)) {
+        if (p[0] == "debugEnable" || p[0] == "debugDisable")
+            return genADebugSet(module.moduleName, module.debug, p[0] == "debugEnable");
+        if (p[0] == "debugGet") {
+            hxResult_t res = hxResult(module.moduleName, 10);
+            res.info = module.debug.on ? "Debug enabled" : "Debug disabled";
+            return res;
+        }
+        for (size_t i = 0; i < module.count; ++i) {
+            const GenAChild& top = module.tops[i];
+            if (p[0] != top.name) continue;
+            if ((methodOf(r) == kGet)) {
+                const char* const names[] = {module.member, top.name};
+                return writeWrapped(r, names, 2,
+                                    [&](rapidjson::Value& v, Allocator& a) { return top.methods(p, r, v, a); });
+            }
+            rapidjson::Document doc;
+            rapidjson::Value dropped(rapidjson::kObjectType);
+            return top.methods(p, r, dropped, doc.GetAllocator());
+        }
+    }
+    traceFailureCode(module.debug, module.dataFunction, __LINE__, 14);
+    return hxResult(module.moduleName, 14);
+}
+
+}  // namespace hxNode

@@ -1,0 +1,102 @@
+// The filtering database: its router and the container with the MAC table's counters.
+#include "filtering_database.h"
+
+#include "filtering_entry.h"
+#include "vlan_registration_entry.h"
+
+namespace ieee802_dot1q_bridge {
+namespace bridges {
+namespace filtering_database_ {
+
+namespace {
+
+// The first word (a child or a member name), then the rest from the first other character.
+const hxNode::Expression kLevel = {"([a-zA-Z0-9\\-]+)?(.+)?", {1, 2}, 2};
+
+struct Child {
+    const char* name;
+    Router router;
+};
+// The lists after the container's own members, in the order a plain read shows them.
+const Child kChildren[] = {
+    {"vlan-registration-entry", vlan_registration_entry_::vlanRegistrationEntry_},
+    {"filtering-entry", filtering_entry_::filteringEntry_},
+};
+
+bool isChild(const std::string& name) {
+    for (const Child& child : kChildren)
+        if (name == child.name) return true;
+    return false;
+}
+
+}  // namespace
+
+bool takenWhole(const std::string& text, const std::string& taken) {
+    if (text.compare(0, taken.size(), taken) != 0) return false;
+    return taken.size() == text.size() || text[taken.size()] == '/' || text[taken.size()] == '?';
+}
+
+hxResult_t filteringDatabase_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
+    uriParameters p = hxNode::parseLevel(in[1], kLevel);
+    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
+    const bool get = hxNode::methodOf(r) == hxNode::kGet;
+    hxResult_t res = hxResult(sHxModuleName);
+    if (!isChild(p[0])) {
+        res = visit(filtering_database::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
+        if (res.code != 0 && get) return res;
+    }
+    const bool whole = p[0].empty() && get && !hxNode::hasQuery(r);
+    for (const Child& child : kChildren) {
+        if (p[0] != child.name && !whole) continue;
+        res = visit(child.router, p, r, value, a, Place::Member, child.name);
+        if (res.code != 0 && get) return res;
+    }
+    return res;
+}
+
+// ---- the container ---------------------------------------------------------------------
+
+const std::vector<hxNode::Leaf<filtering_database::st_BllData>>& filtering_database::leaves() {
+    static const std::vector<hxNode::Leaf<st_BllData>> table = {
+        hxNode::readOnly("size", &st_BllData::size),
+        hxNode::readOnly("dynamic-entries", &st_BllData::dynamicEntries),
+    };
+    return table;
+}
+
+hxResult_t filtering_database::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
+                                                      Allocator& a) {
+    hxResult_t res = EntryNode::http_GET_uriParameters(p, all, value, a);
+    if (res.code != 0) hxNode::traceFailure(debug(), __func__, __LINE__);
+    return res;
+}
+
+hxResult_t filtering_database::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
+                                                 request_rec* r) {
+    hxResult_t res = EntryNode::http_GET_uriQuery(p, all, value, a, r);
+    if (res.code != 0) hxNode::traceFailure(debug(), __func__, __LINE__);
+    return res;
+}
+
+hxResult_t filtering_database::createJson(std::string member, st_BllData data, bool all, Allocator& a,
+                                          rapidjson::Value& out) {
+    return createJsonBySubstring(sHxModuleName, leaves(), member, data, all, a, out);
+}
+
+// The counters as the daemon counts them: unsigned.
+hxResult_t filtering_database::_getData(st_BllData& data) {
+    hxBll::vxBridge::macTableInfo_t info = {};
+    hxResult_t res = hxBll::vxBridge::getMacTableInfo(info);
+    if (res.code != 0) {
+        res.detail = "dynamic-entries";
+        hxNode::traceFailure(debug(), __func__, __LINE__);
+        return res;
+    }
+    data.size = info[3];
+    data.dynamicEntries = info[1];
+    return res;
+}
+
+}  // namespace filtering_database_
+}  // namespace bridges
+}  // namespace ieee802_dot1q_bridge

@@ -1,0 +1,125 @@
+// The L2CP profile table: only its variation points, its reads and its writes.
+#include <algorithm>
+
+#include "hxRpcCall.h"
+#include "msan_l2cp.h"
+
+namespace VELMARON_MSAN_MIB {
+namespace VELMARON_MSAN_MIB2 {
+
+using Profile = msanL2cpProfileTable::msanL2cpProfileEntry;
+
+namespace {
+
+constexpr uint32_t kNameBit = 0x1;
+
+// The daemon keeps no description: it is always shown empty.
+void renderNoDescription(const Profile::st_BllData&, rapidjson::Value& v, hxNode::Allocator&) {
+    v.SetString(rapidjson::StringRef(""));
+}
+
+}  // namespace
+
+hxResult_t msanL2cpProfileTable::msanL2cpProfileTable_(uriParameters p, request_rec* r) {
+    return Profile::listLevel(p, r);
+}
+
+CLIENT* Profile::rpcL2cpRoutine() {
+    static yrpc::Handle handle(L2CP_PROG);
+    return handle.get();
+}
+
+const std::vector<hxNode::Leaf<Profile::st_BllData>>& Profile::leaves() {
+    using R = st_BllData;
+    static const std::vector<hxNode::Leaf<R>> table = [] {
+        hxNode::Leaf<R> description = hxNode::writable("msanL2cpProfileDescription", &R::description);
+        description.render = renderNoDescription;
+        return std::vector<hxNode::Leaf<R>>{
+            hxNode::writable(kKeyName, &R::name),
+            description,
+            hxNode::mib::truthValue("msanL2cpProfileUsage", &R::inUse, "msanL2cpProfileUsage"),
+        };
+    }();
+    return table;
+}
+
+hxResult_t Profile::parseJson(st_BllData& data, rapidjson::Value& body) {
+    hxResult_t res = Mib::parseJson(data, body);
+    if (res.code == 0 && data.name.empty()) data.mask &= ~kNameBit;
+    return res;
+}
+
+// ---- reading ------------------------------------------------------------------------------
+
+hxResult_t Profile::_getDataAll(std::vector<st_BllData>& profiles) {
+    profiles.clear();
+    hxResult_t res = hxRpcCall(
+        result(), L2CP_PROG, rpcL2cpRoutine, [](CLIENT* c) { return rpc_l2cp_profile_get_all_1(c); },
+        [](const rpc_l2cp_profile_all* reply) { return static_cast<int>(reply->status); }, 47,
+        [&](const rpc_l2cp_profile_all* reply) {
+            const u_int count = std::min<u_int>(reply->profiles.profiles_len, hxNode::kMaxWalkSteps);
+            for (u_int i = 0; i < count; ++i) {
+                const rpc_l2cp_profile& profile = reply->profiles.profiles_val[i];
+                st_BllData data;
+                data.name = profile.name != nullptr ? profile.name : "";
+                data.inUse = profile.use != 0;
+                profiles.push_back(data);
+            }
+        });
+    if (res.code != 0) hxNode::traceFailure(debug(), __func__, __LINE__);
+    return res;
+}
+
+hxResult_t Profile::_getData(const std::string& name, st_BllData& data) {
+    std::vector<st_BllData> profiles;
+    hxResult_t res = _getDataAll(profiles);
+    if (res.code != 0) return res;
+    auto found = std::find_if(profiles.begin(), profiles.end(), [&](const st_BllData& p) { return p.name == name; });
+    if (found == profiles.end()) return fail(kNotFoundCode, __LINE__);
+    data = *found;
+    return res;
+}
+
+// ---- writing ------------------------------------------------------------------------------
+
+// Both flags clear; the description is not sent.
+hxResult_t Profile::_createNew(st_BllData& data) {
+    hxResult_t res = l2cp::checkName(result(), data.name, kKeyName);
+    if (res.code != 0) return res;
+    rpc_l2cp_profile profile{};
+    profile.name = const_cast<char*>(data.name.c_str());
+    return l2cp::write(result(), rpcL2cpRoutine, [&](CLIENT* c) { return rpc_l2cp_profile_add_1(profile, c); },
+                       {{L2CP_PROFILE_EXISTS, 49}}, 42);
+}
+
+hxResult_t Profile::_delete(const std::string& name) {
+    hxResult_t res = l2cp::checkName(result(), name, kKeyName);
+    if (res.code != 0) return res;
+    return l2cp::write(result(), rpcL2cpRoutine,
+                       [&](CLIENT* c) { return rpc_l2cp_profile_del_1(const_cast<char*>(name.c_str()), c); },
+                       {{L2CP_PROFILE_NOT_FOUND, 40}, {L2CP_PROFILE_PROTECTED, 51}, {L2CP_PROFILE_IN_USE, 50}}, 44);
+}
+
+// Without a name in the URL the body names the profile: {"msanL2cpProfileEntry":
+// {"msanL2cpProfileName": "<name>"}}.
+hxResult_t Profile::http_DELETE(uriParameters p, request_rec* r) {
+    if (!p[1].empty()) return Mib::http_DELETE(p, r);
+    rapidjson::Document doc;
+    rapidjson::Value body;
+    bool given = false;
+    hxResult_t res = hxNode::readBody(sHxModuleName, r, given, doc, body);
+    if (res.code != 0) return res;
+    if (!given) return fail(41, __LINE__, kKeyName);
+    if (!body.IsObject()) return fail(21, __LINE__);
+    auto entry = body.FindMember(kEntryName);
+    if (entry == body.MemberEnd()) return fail(41, __LINE__, kKeyName);
+    if (!entry->value.IsObject()) return fail(21, __LINE__);
+    std::string name;
+    const int answer = hxJson::checkRead_String(kKeyName, entry->value, name, res, "");
+    if (answer == 1) return res;
+    if (answer == 2) return fail(41, __LINE__, kKeyName);
+    return _delete(name);
+}
+
+}  // namespace VELMARON_MSAN_MIB2
+}  // namespace VELMARON_MSAN_MIB

@@ -1,0 +1,207 @@
+// msanOnuUpgradeServerTable: the members of one upgrade server, its reading and the set step.
+#include "msan_onu_upgrade_server.h"
+
+#include <cstring>
+
+#include "hxRpcCall.h"
+#include "hxYang.h"
+
+namespace VELMARON_MSAN_MIB {
+namespace VELMARON_MSAN_MIB2 {
+
+using hxNode::Allocator;
+using hxNode::Leaf;
+using Entry = msanOnuUpgradeServerTable::msanOnuUpgradeServerEntry;
+using R = Entry::st_BllData;
+
+namespace {
+
+constexpr int kInvalidCode = 273;
+constexpr const char* kPortName = "msanOnuUpgradeServerProtocolPortId";
+
+// Body mask bits (leaf positions), which are also the daemon's set mask bits.
+constexpr uint32_t kSetName = 0x01, kGivenMembers = 0x3E, kGivenUser = 0x02, kGivenPassword = 0x04, kGivenPort = 0x20;
+
+// The daemon's transfer type 0 is protocol 1; no other is shown or taken.
+constexpr hxNode::ValueMap kProtocols[] = {{ONU_TRANSFER_TYPE_0, 1}};
+
+// A port the daemon holds as -1 (none set) reads as 0.
+constexpr int kNoPort = -1;
+
+template <std::string R::*M, size_t Max>
+bool readText(R& d, const std::string& text) {
+    if (text.size() > Max) return false;
+    d.*M = text;
+    return true;
+}
+
+// A text member read from bodies, at most `Max` characters (else 273).
+template <std::string R::*M, size_t Max>
+Leaf<R> text(const char* name) {
+    Leaf<R> l = hxNode::writable(name, M);
+    l.fromText = readText<M, Max>;
+    l.badValueCode = kInvalidCode;
+    return l;
+}
+
+// An address of 0 is none: shown as the empty text.
+void showAddress(const R& d, rapidjson::Value& v, Allocator& a) {
+    std::string dotted;
+    if (d.ipAddress != 0) yang::ipv4_unsignedToString(d.ipAddress, dotted);
+    v = hxNode::jsonText(dotted, a);
+}
+
+// What the daemon gets for an empty user name or password.
+const char* orAnonymous(const std::string& text) { return text.empty() ? "anonymous" : text.c_str(); }
+
+template <size_t N>
+void copyText(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    std::strncpy(field, text, N - 1);
+}
+
+}  // namespace
+
+hxResult_t msanOnuUpgradeServerTable::msanOnuUpgradeServerTable_(uriParameters p, request_rec* r) {
+    return Entry::listLevel(p, r);
+}
+
+const std::vector<Leaf<R>>& Entry::leaves() {
+    static const std::vector<Leaf<R>> table = [] {
+        Leaf<R> password = text<&R::password, kPasswordMax>("msanOnuUpgradeServerUserPassword");
+        password.secret = true;
+        Leaf<R> address = hxNode::ipv4Address<&R::ipAddress>("msanOnuUpgradeServerIpAddress", "", static_cast<hxResult_t (*)(const R&)>(nullptr), kInvalidCode);
+        address.writable = true;
+        address.render = showAddress;
+        Leaf<R> protocol = hxNode::mapped("msanOnuUpgradeServerProtocol", &R::protocol, kProtocols, kInvalidCode);
+        protocol.writable = true;
+        Leaf<R> port = hxNode::writable(kPortName, &R::port).within(kNoPort, 65535, kInvalidCode);
+        return std::vector<Leaf<R>>{
+            text<&R::name, kNameMax>("msanOnuUpgradeServerName"),
+            text<&R::userName, kUserMax>("msanOnuUpgradeServerUserName"),
+            password,
+            address,
+            protocol,
+            port,
+        };
+    }();
+    return table;
+}
+
+CLIENT* Entry::rpcOnuUpgradeServerRoutine() {
+    static yrpc::Handle handle(ONU_PROG);
+    return handle.get();
+}
+
+namespace {
+
+void takeServer(R& d, const rpcOnuUpgradeServerConfigTable& s) {
+    d.name = yrpc::textOfField(s.name);
+    d.userName = yrpc::textOfField(s.userName);
+    d.password = yrpc::textOfField(s.password);
+    d.ipAddress = s.ipAddress;
+    d.protocol = static_cast<long>(s.transferType);
+    d.port = s.port == kNoPort ? 0 : s.port;
+}
+
+}  // namespace
+
+hxResult_t Entry::_getServer(const std::string& name, st_BllData& data) {
+    hxResult_t res = onuManagerCall(
+        result(), rpcOnuUpgradeServerRoutine,
+        [&](CLIENT* c) { return rpc_onuupgradeserver_get_1(const_cast<char*>(name.c_str()), c); }, kOnuMapReadCode,
+        true, [&](const rpcOnuUpgradeServerConfigTableGet* reply) { takeServer(data, reply->server); });
+    if (res.code != 0) hxNode::trace(debug(), "%s:%d \n", __func__, __LINE__);
+    return res;
+}
+
+hxResult_t Entry::_getServerAll(std::vector<st_BllData>& servers) {
+    servers.clear();
+    st_BllData last;
+    auto keep = [&](const rpcOnuUpgradeServerConfigTableGet* reply) { takeServer(last, reply->server); };
+    hxResult_t res = onuManagerWalk(
+        sHxModuleName,
+        [&](bool& found) {
+            hxResult_t step = onuManagerCall(result(), rpcOnuUpgradeServerRoutine,
+                                             [](CLIENT* c) { return rpc_onuupgradeserver_first_get_1(c); },
+                                             kOnuMapReadCode, true, keep);
+            found = step.code == 0;
+            // No server at all is an empty table.
+            return step.backendCode == kOnuEmptyList ? result() : step;
+        },
+        [&]() {
+            servers.push_back(last);
+            return result();
+        },
+        [&](bool& found) {
+            const std::string previous = last.name;
+            hxResult_t step = onuManagerCall(
+                result(), rpcOnuUpgradeServerRoutine,
+                [&](CLIENT* c) { return rpc_onuupgradeserver_next_get_1(const_cast<char*>(previous.c_str()), c); },
+                kOnuMapReadCode, true, keep);
+            found = step.code == 0;
+            // A refusal ends the list; no reply fails the read.
+            return step.code != 0 && step.backendCode == 0 ? step : result();
+        });
+    if (res.code != 0) hxNode::trace(debug(), "%s:%d \n", __func__, __LINE__);
+    return res;
+}
+
+hxResult_t Entry::_delete(const std::string& name) {
+    hxResult_t res = onuManagerCall(
+        result(), rpcOnuUpgradeServerRoutine,
+        [&](CLIENT* c) { return rpc_onuupgradeserver_delete_1(const_cast<char*>(name.c_str()), c); }, kOnuMapReadCode,
+        true);
+    if (res.code != 0) hxNode::trace(debug(), "%s:%d \n", __func__, __LINE__);
+    return res;
+}
+
+hxResult_t Entry::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
+    if (p[1].empty()) return fail(14, __LINE__);
+    if (p[1].size() > kNameMax) return fail(kInvalidCode, __LINE__, kKeyName);
+    return Mib::http_POST_PATCH(post, p, r);
+}
+
+hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
+    if (p[1].empty()) return fail(14, __LINE__);
+    return Mib::http_DELETE(p, r);
+}
+
+hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
+    hxResult_t res = Mib::parseJson(data, body);
+    if (res.code == 0 && (data.mask & kGivenPort) != 0 && data.port == 0) return fail(kInvalidCode, __LINE__, kPortName);
+    return res;
+}
+
+hxResult_t Entry::_createNew(st_BllData& data) {
+    st_BllData current;
+    hxResult_t res = _getServer(data.name, current);
+    if (res.code == 0) return fail(262, __LINE__, kKeyName);
+    if (res.code != kNotFoundCode) return res;
+    data.create = true;
+    return result();
+}
+
+hxResult_t Entry::_setValues(st_BllData& data) {
+    if (!data.create) {
+        st_BllData current;
+        hxResult_t res = _getServer(data.name, current);
+        if (res.code != 0) return res;
+    }
+    rpcOnuUpgradeServerConfigTable s;
+    std::memset(&s, 0, sizeof s);
+    s.mask = kSetName | (data.mask & kGivenMembers);
+    copyText(s.name, data.name.c_str());
+    if ((data.mask & kGivenUser) != 0) copyText(s.userName, orAnonymous(data.userName));
+    if ((data.mask & kGivenPassword) != 0) copyText(s.password, orAnonymous(data.password));
+    s.ipAddress = data.ipAddress;
+    s.transferType = static_cast<rpcOnuUpgradeServerTransferType>(data.protocol);
+    s.port = data.port;
+    hxResult_t res = onuManagerCall(result(), rpcOnuUpgradeServerRoutine,
+                                    [&](CLIENT* c) { return rpc_onuupgradeserver_set_1(s, c); }, kOnuMapReadCode, true);
+    if (res.code != 0) hxNode::trace(debug(), "%s:%d \n", __func__, __LINE__);
+    return res;
+}
+
+}  // namespace VELMARON_MSAN_MIB2
+}  // namespace VELMARON_MSAN_MIB

@@ -1,0 +1,153 @@
+// VELMARON-MSAN-MIB msanOnuVideoAniPortTable and msanOnuVideoUniPortTable: the RF video ports
+// of the ONUs, the optical (ANI) and the subscriber (UNI) side, keyed by the ONU's interface
+// name with both slashes percent-encoded and the port number within that ONU:
+//
+//   msanOnuVideo<Ani|Uni>PortTable[/msanOnuVideo<Ani|Uni>PortEntry[=<slot>%2F<port>%2F<onu>[,<n>]][/<member>]]
+//
+// GET reads one port, the ports of one ONU (no port number, or 0), or the ports of every ONU of
+// the node; POST sets a port's admin state (which makes the port), PATCH changes it over the
+// port's current state, DELETE removes the port. The two tables are one class template stated
+// twice: names, daemon calls and the power level (ANI only) are what differ.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hxNodeMib.h"
+#include "interface.h"
+#include "msan_onu_common.h"
+#include "onu.h"
+
+namespace VELMARON_MSAN_MIB {
+namespace VELMARON_MSAN_MIB2 {
+
+// One video port as the ONU manager holds it.
+struct VideoPortData {
+    std::string name;     // the ONU's interface name
+    unsigned port = 0;    // the port number within the ONU
+    int adminState = 1;   // the daemon's: 1 enabled, 0 disabled (2: no such port)
+    long operState = 0;   // the daemon's, 0 to 2
+    unsigned power = 0;   // ANI: total optical power level, 0 for none
+    uint32_t mask = 0;
+};
+
+// The names one table goes by.
+struct VideoPortNames {
+    const char* ifName;     // member: the ONU's interface name
+    const char* portId;     // member: the port number
+    const char* portLabel;  // the port number in error details
+    const char* admin;      // member: admin state
+    const char* oper;       // member: operational state
+    const char* power;      // member: power level (nullptr: none)
+};
+
+// What both tables do. C states its names (sHxModuleName, kEntryName, kWrappers,
+// kDebugSetName, kNames) and its daemon calls: getStatus(id, port), perOnu(id),
+// setAdminState(id, port, state), remove(id, port), each a stub call on a client, and
+// take(status, record) copying a port's status, ports(perOnuReply, visit) visiting the ports
+// of one ONU's list.
+template <class C>
+class VideoPortEntry : public hxNode::Mib<C> {
+    using Base = hxNode::Mib<C>;
+
+public:
+    using st_BllData = VideoPortData;
+    static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;
+    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
+    static constexpr bool kDebugChildren = true;
+    // A key the expression does not take is no key: GET reads every ONU, a write has no key.
+    static constexpr bool kUntakenKeyIsNoKey = true;
+    // Entry name; the whole key (ONU, then "," and the port number); a member name.
+    static constexpr hxNode::Expression kExpression = {
+        "([a-zA-Z0-9\\-]+)(=(" MSAN_IFKEY_ONU "(,[0-9]+)?))?(\\/([a-zA-Z0-9\\-]+)+)?", {1, 3, 9}, 3};
+
+    static const std::vector<hxNode::KeyPart<VideoPortData>>& keyParts();
+    static const std::vector<hxNode::Leaf<VideoPortData>>& leaves();
+
+    static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& out,
+                                             hxNode::Allocator& a);
+    static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& out, hxNode::Allocator& a,
+                                        request_rec* r);
+    static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
+    static hxResult_t http_DELETE(uriParameters p, request_rec* r);
+
+    static hxResult_t _getInterfaceId(const std::string& name, unsigned& id);
+    // One port: a refusal, or admin state 2, is 160.
+    static hxResult_t _getDataByPort(const std::string& name, unsigned port, VideoPortData& data);
+    static hxResult_t _getDataByIntf(const std::string& name, std::vector<VideoPortData>& list);
+    static hxResult_t _getDataForIntf(const std::string& name, unsigned id, std::vector<VideoPortData>& list);
+    // Every ONU of the interface list, at most hxNode::kMaxWalkSteps interfaces.
+    static hxResult_t _getDataAll(std::vector<VideoPortData>& list);
+    static hxResult_t _setAdminState(const VideoPortData& data);
+    static hxResult_t _delValues(const VideoPortData& data);
+
+    static CLIENT* rpcOnuEquipmentRoutine();
+    static CLIENT* rpcInterfacesRoutine();
+
+private:
+    // The entries the URL's key names: one port, one ONU's ports, or all.
+    static hxResult_t readList(const std::string& rawKey, std::vector<VideoPortData>& list);
+    // A write's key: both parts, else 341 naming the first missing one.
+    static hxResult_t writeKey(const std::string& rawKey, VideoPortData& data);
+    static hxResult_t takeBody(request_rec* r, VideoPortData& data);
+    static void place(rapidjson::Value& array, rapidjson::Value& out, hxNode::Allocator& a);
+};
+
+class msanOnuVideoAniPortTable {
+public:
+    static constexpr const char* sHxModuleName = "msanOnuVideoAniPortTable";
+    static hxResult_t msanOnuVideoAniPortTable_(uriParameters p, request_rec* r);
+
+    class msanOnuVideoAniPortEntry : public VideoPortEntry<msanOnuVideoAniPortEntry> {
+    public:
+        static constexpr const char* sHxModuleName = "ONU Video ANI Port";
+        static constexpr const char* kEntryName = "msanOnuVideoAniPortEntry";
+        static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
+                                                    "msanOnuVideoAniPortTable"};
+        static constexpr const char* kDebugSetName = "msanOnuVideoAniPortDebugSet";
+        static constexpr VideoPortNames kNames = {
+            "msanOnuVideoAniPortOnuIfName",  "msanOnuVideoAniPortAniId",     "msanOnuVideoAniPortAniId",
+            "msanOnuVideoAniPortAdminState", "msanOnuVideoAniPortOperState", "msanOnuVideoAniPortTotalOpticalPowerLevel"};
+
+        static rpcCatvAniStatus* getStatus(u_int id, u_int port, CLIENT* c);
+        static rpcCatvAniStatusPerOnu* perOnu(u_int id, CLIENT* c);
+        static rpcOnuEquipmentResult* setAdminState(u_int id, u_int port, int state, CLIENT* c);
+        static rpcOnuEquipmentResult* remove(u_int id, u_int port, CLIENT* c);
+        static void take(const rpcCatvAniStatus& s, VideoPortData& d);
+        template <class Visit>
+        static void ports(const rpcCatvAniStatusPerOnu& list, Visit&& visit) {
+            for (u_int i = 0; i < list.anis.anis_len; ++i) visit(list.anis.anis_val[i]);
+        }
+    };
+};
+
+class msanOnuVideoUniPortTable {
+public:
+    static constexpr const char* sHxModuleName = "msanOnuVideoUniPortTable";
+    static hxResult_t msanOnuVideoUniPortTable_(uriParameters p, request_rec* r);
+
+    class msanOnuVideoUniPortEntry : public VideoPortEntry<msanOnuVideoUniPortEntry> {
+    public:
+        static constexpr const char* sHxModuleName = "ONU Video uni Port";
+        static constexpr const char* kEntryName = "msanOnuVideoUniPortEntry";
+        static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
+                                                    "msanOnuVideoUniPortTable"};
+        static constexpr const char* kDebugSetName = "msanOnuVideoUniPortDebugSet";
+        static constexpr VideoPortNames kNames = {
+            "msanOnuVideoUniPortOnuIfName",  "msanOnuVideoUniPortUniId",     "msanOnuVideoUniPortuniId",
+            "msanOnuVideoUniPortAdminState", "msanOnuVideoUniPortOperState", nullptr};
+
+        static rpcCatvUniStatus* getStatus(u_int id, u_int port, CLIENT* c);
+        static rpcCatvUniStatusPerOnu* perOnu(u_int id, CLIENT* c);
+        static rpcOnuEquipmentResult* setAdminState(u_int id, u_int port, int state, CLIENT* c);
+        static rpcOnuEquipmentResult* remove(u_int id, u_int port, CLIENT* c);
+        static void take(const rpcCatvUniStatus& s, VideoPortData& d);
+        template <class Visit>
+        static void ports(const rpcCatvUniStatusPerOnu& list, Visit&& visit) {
+            for (u_int i = 0; i < list.unis.unis_len; ++i) visit(list.unis.unis_val[i]);
+        }
+    };
+};
+
+}  // namespace VELMARON_MSAN_MIB2
+}  // namespace VELMARON_MSAN_MIB
