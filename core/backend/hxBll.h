@@ -3,6 +3,7 @@
 // own client handle; the caller's variables are left as they were on failure.
 #pragma once
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -30,6 +31,10 @@ struct slot_port {
 
 // Position n of the daemon's interface list (from 0); any daemon status is the end (135).
 hxResult_t get_NextInterface(unsigned position, unsigned& id, std::string& name, rpcIfcType& type);
+// The same step for a walk that keeps only the interfaces of the types `kept`: an interface of
+// another type is passed over (137, its id and name still given).
+hxResult_t get_NextInterfaceOfTypes(unsigned position, unsigned& id, std::string& name,
+                                    std::initializer_list<rpcIfcType> kept);
 hxResult_t set_AdminState(unsigned id, int state);
 hxResult_t get_AdminState(unsigned id, int& state);
 hxResult_t get_Type(unsigned id, rpcIfcType& type);

@@ -1,4 +1,5 @@
 // The interface daemon's numbers, names, types, states and descriptions.
+#include <algorithm>
 #include <cstdlib>
 
 #include "hxBll.h"
@@ -35,6 +36,14 @@ hxResult_t get_NextInterface(unsigned position, unsigned& id, std::string& name,
             name = yrpc::textOfField(reply->intf.name);
             type = reply->intf.type;
         });
+}
+
+hxResult_t get_NextInterfaceOfTypes(unsigned position, unsigned& id, std::string& name,
+                                    std::initializer_list<rpcIfcType> kept) {
+    rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
+    hxResult_t res = get_NextInterface(position, id, name, type);
+    if (res.code == 0 && std::find(kept.begin(), kept.end(), type) == kept.end()) res.code = 137;
+    return res;
 }
 
 hxResult_t set_AdminState(unsigned id, int state) {

@@ -519,6 +519,13 @@ public:
         return deleteKey(key);
     }
 
+    // Whether the parsed body gave the leaf `name`: its mask bit is set (a name no leaf has:
+    // false). For a write's own checks, beyond the setters the template runs.
+    template <class R>
+    static bool bodyGave(const R& data, const char* name) {
+        return (data.mask & leafBit(name)) != 0;
+    }
+
 protected:
     // The debug verbs: the switch set through the class's set function, or read.
     static hxResult_t answerVerb(const std::string& verb) {

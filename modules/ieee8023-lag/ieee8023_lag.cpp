@@ -108,11 +108,4 @@ hxResult_t memberNames(hxResult_t result, ClientCreator client, unsigned aggrega
     return result;
 }
 
-hxResult_t nextOfType(unsigned position, rpcIfcType kept, unsigned& ifIndex, std::string& name) {
-    rpcIfcType type = kept;
-    hxResult_t res = hxBll::interfaces::get_NextInterface(position, ifIndex, name, type);
-    if (res.code == 0 && type != kept) res.code = 137;
-    return res;
-}
-
 }  // namespace ieee8023_lag

@@ -56,7 +56,7 @@ public:
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
         static hxResult_t _getData(unsigned ifIndex, st_BllData& data);
         static hxResult_t _getNext(unsigned position, unsigned& ifIndex, std::string& name) {
-            return nextOfType(position, RPC_IFC_TYPE_LAG, ifIndex, name);
+            return hxBll::interfaces::get_NextInterfaceOfTypes(position, ifIndex, name, {RPC_IFC_TYPE_LAG});
         }
         static hxResult_t _setDefault(st_BllData& data);
         static hxResult_t setInterfacesAdminState(const st_BllData& data);
@@ -84,7 +84,7 @@ public:
         static hxResult_t http_POST_PATCH(bool, uriParameters, request_rec*) { return result(); }
         static hxResult_t _getData(unsigned ifIndex, st_BllData& data);
         static hxResult_t _getNext(unsigned position, unsigned& ifIndex, std::string& name) {
-            return nextOfType(position, RPC_IFC_TYPE_LAG, ifIndex, name);
+            return hxBll::interfaces::get_NextInterfaceOfTypes(position, ifIndex, name, {RPC_IFC_TYPE_LAG});
         }
         static CLIENT* rpcInterfacesClient();
     };
@@ -116,7 +116,7 @@ public:
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
         static hxResult_t _getData(unsigned ifIndex, st_BllData& data);
         static hxResult_t _getNext(unsigned position, unsigned& ifIndex, std::string& name) {
-            return nextOfType(position, RPC_IFC_TYPE_ETHERNET, ifIndex, name);
+            return hxBll::interfaces::get_NextInterfaceOfTypes(position, ifIndex, name, {RPC_IFC_TYPE_ETHERNET});
         }
         // Moves the port from its aggregator to attachedAggId.
         static hxResult_t _setValues(st_BllData& data);

@@ -28,9 +28,6 @@ hxResult_t checkInterfaceType(hxResult_t result, ClientCreator client, unsigned 
 // 131 with the daemon's status and detail "lag".
 hxResult_t memberNames(hxResult_t result, ClientCreator client, unsigned aggregator, std::vector<std::string>& names);
 
-// One step of an interface walk that keeps the type `kept` (others 137).
-hxResult_t nextOfType(unsigned position, rpcIfcType kept, unsigned& ifIndex, std::string& name);
-
 // The number of a key the level took (empty: 0).
 unsigned keyNumber(const std::string& key);
 

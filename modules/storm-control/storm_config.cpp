@@ -117,10 +117,8 @@ CLIENT* Action::rpcStormRoutine() {
 }
 
 hxResult_t Action::_getNext(unsigned position, unsigned& ifIndex, std::string& name) {
-    rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
-    hxResult_t res = hxBll::interfaces::get_NextInterface(position, ifIndex, name, type);
-    if (res.code == 0 && type != RPC_IFC_TYPE_ETHERNET && type != RPC_IFC_TYPE_LAG) res.code = 137;
-    return res;
+    return hxBll::interfaces::get_NextInterfaceOfTypes(position, ifIndex, name,
+                                                       {RPC_IFC_TYPE_ETHERNET, RPC_IFC_TYPE_LAG});
 }
 
 hxResult_t Action::firstInterface(bool& found, unsigned& ifIndex) {

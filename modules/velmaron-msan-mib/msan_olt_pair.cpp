@@ -2,7 +2,6 @@
 // change, application, switchover and removal.
 #include "msan_olt_pair.h"
 
-#include <cstring>
 #include <functional>
 
 #include "hxJson.h"
@@ -63,14 +62,6 @@ int pairCode(int status) {
     default:
         return 46;
     }
-}
-
-// Whether the body gave the member (mask bits follow the leaf table).
-bool bodyGave(const R& d, const char* name) {
-    const auto& leaves = Entry::leaves();
-    for (size_t i = 0; i < leaves.size(); ++i)
-        if (std::strcmp(leaves[i].name, name) == 0) return (d.mask & (1u << i)) != 0;
-    return false;
 }
 
 // An address as dotted text; no address (0) as the empty text.
@@ -242,22 +233,22 @@ namespace {
 hxResult_t setPair(const R& d, bool& applyRefused) {
     applyRefused = false;
     char* name = const_cast<char*>(d.name.c_str());
-    if (bodyGave(d, kSwitchOver)) {
+    if (Entry::bodyGave(d, kSwitchOver)) {
         // Only the switchover, whatever else the body gave; its "none" sends nothing.
         if (d.switchOver == kNoSwitchOver) return Entry::result();
         return oltManagerCall(Entry::result(), Entry::rpcOltmanagerRoutine,
                               [&](CLIENT* c) { return rpcoltpspairswitchoverforce_1(name, c); }, 711);
     }
     rpcOltProtectionSwitchingCfg cfg{};
-    if (bodyGave(d, kPrimaryIfName)) {
+    if (Entry::bodyGave(d, kPrimaryIfName)) {
         cfg.primaryInterface = d.cfg.primaryInterface;
         cfg.mask |= kCfgPrimaryInterface;
     }
-    if (bodyGave(d, kSecondaryIfName)) {
+    if (Entry::bodyGave(d, kSecondaryIfName)) {
         cfg.secondaryInterface = d.cfg.secondaryInterface;
         cfg.mask |= kCfgSecondaryInterface;
     }
-    if (bodyGave(d, "msanOltProtectSwitchPairSecondaryIpAddress")) {
+    if (Entry::bodyGave(d, "msanOltProtectSwitchPairSecondaryIpAddress")) {
         cfg.secondaryIp = d.cfg.secondaryIp;
         cfg.mask |= kCfgSecondaryAddress;
     }
@@ -303,7 +294,7 @@ hxResult_t Entry::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     if (given) {
         res = parseJson(data, body);
         if (res.code != 0) return res;
-        if (bodyGave(data, kKeyName) && data.name != key) return fail(kKeyMismatchCode, __LINE__, kKeyName);
+        if (Entry::bodyGave(data, kKeyName) && data.name != key) return fail(kKeyMismatchCode, __LINE__, kKeyName);
     }
     data.name = key;
     const struct {
@@ -313,7 +304,7 @@ hxResult_t Entry::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     } sides[] = {{kPrimaryIfName, data.primaryIfName, data.cfg.primaryInterface},
                  {kSecondaryIfName, data.secondaryIfName, data.cfg.secondaryInterface}};
     for (const auto& side : sides) {
-        if (!bodyGave(data, side.leaf)) continue;
+        if (!Entry::bodyGave(data, side.leaf)) continue;
         res = _getInterfaceId(side.text, side.id);
         if (res.code != 0) {
             res.detail = side.leaf;

@@ -62,14 +62,6 @@ const PortMember kPortMembers[] = {
      [](rpcOltPort& p, const R& d) { p.keyExchangeInterval = d.keyExchangeInterval; }},
 };
 
-// Whether the body gave the member (mask bits follow the leaf table).
-bool bodyGave(const R& d, const char* name) {
-    const auto& leaves = Entry::leaves();
-    for (size_t i = 0; i < leaves.size(); ++i)
-        if (std::strcmp(leaves[i].name, name) == 0) return (d.mask & (1u << i)) != 0;
-    return false;
-}
-
 // A request, never read back: GET shows 2.
 void showNoRefresh(const R&, rapidjson::Value& v, Allocator&) { v.SetInt(2); }
 
@@ -163,10 +155,7 @@ hxResult_t Entry::_getData(unsigned id, st_BllData& data) {
 }
 
 hxResult_t Entry::_getNext(unsigned position, unsigned& id, std::string& name) {
-    rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
-    hxResult_t res = hxBll::interfaces::get_NextInterface(position, id, name, type);
-    if (res.code == 0 && type != RPC_IFC_TYPE_GPON_OLT) res.code = 137;
-    return res;
+    return hxBll::interfaces::get_NextInterfaceOfTypes(position, id, name, {RPC_IFC_TYPE_GPON_OLT});
 }
 
 hxResult_t Entry::createJson(std::string member, st_BllData data, bool all, Allocator& a, rapidjson::Value& out) {
@@ -181,7 +170,7 @@ hxResult_t Entry::oltPort_setPort(const st_BllData& d) {
     // Members the body did not give go as zero with their bits clear: the daemon keeps them.
     rpcOltPort port{};
     for (const auto& m : kPortMembers) {
-        if (!bodyGave(d, m.leaf)) continue;
+        if (!Entry::bodyGave(d, m.leaf)) continue;
         port.mask[m.word] |= m.bit;
         m.apply(port, d);
     }

@@ -46,14 +46,6 @@ bool isHexDigits(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-// Whether the body gave the member (mask bits follow the leaf table).
-bool bodyGave(const R& d, const char* name) {
-    const auto& leaves = Entry::leaves();
-    for (size_t i = 0; i < leaves.size(); ++i)
-        if (std::strcmp(leaves[i].name, name) == 0) return (d.mask & (1u << i)) != 0;
-    return false;
-}
-
 // ---- members ---------------------------------------------------------------------------
 
 // The body's interface name only confirms the key: a write acts on the URL's ONU.
@@ -326,8 +318,8 @@ hxResult_t Entry::onuCfg_setOnuDhcpMode(const st_BllData& d) {
 hxResult_t Entry::onuCfg_setOnuIpAddressIpMask(const st_BllData& given) {
     const char* const detail = "ONU IP Address / Mask";
     st_BllData d = given;
-    const bool address = bodyGave(d, "msanOnuCfgOnuIpAddress");
-    const bool netmask = bodyGave(d, "msanOnuCfgOnuIPMask");
+    const bool address = Entry::bodyGave(d, "msanOnuCfgOnuIpAddress");
+    const bool netmask = Entry::bodyGave(d, "msanOnuCfgOnuIPMask");
     if (!address || !netmask) {
         // The daemon takes both: the one the body left out keeps its current value.
         hxResult_t res = onuManagerCall(

@@ -1,7 +1,4 @@
-// The port table: only its variation points, its read and its write; and the typed interface
-// walk the port tables share.
-#include <algorithm>
-
+// The port table: only its variation points, its read and its write.
 #include "hxRpcCall.h"
 #include "msan_port_tables.h"
 
@@ -18,14 +15,6 @@ constexpr uint32_t kUsageTypeBit = 0x02;
 constexpr hxNode::ValueMap kUsageTypes[] = {{1, 1}, {2, 2}};
 
 }  // namespace
-
-hxResult_t port_tables::nextInterfaceOfTypes(unsigned position, unsigned& interfaceId, std::string& name,
-                                             std::initializer_list<rpcIfcType> types) {
-    rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
-    hxResult_t res = hxBll::interfaces::get_NextInterface(position, interfaceId, name, type);
-    if (res.code == 0 && std::find(types.begin(), types.end(), type) == types.end()) res.code = 137;
-    return res;
-}
 
 // The entry; the key: letters and digits, one escaped slash and digits; the leaf.
 const hxNode::Expression Port::kLevel = {
@@ -49,7 +38,8 @@ const std::vector<hxNode::Leaf<Port::st_BllData>>& Port::leaves() {
 }
 
 hxResult_t Port::_getNext(unsigned index, unsigned& interfaceId, std::string& name) {
-    return port_tables::nextInterfaceOfTypes(index, interfaceId, name, {RPC_IFC_TYPE_ETHERNET, RPC_IFC_TYPE_ETHERNET_2});
+    return hxBll::interfaces::get_NextInterfaceOfTypes(index, interfaceId, name,
+                                                       {RPC_IFC_TYPE_ETHERNET, RPC_IFC_TYPE_ETHERNET_2});
 }
 
 hxResult_t Port::_getData(unsigned interfaceId, st_BllData& data) {

@@ -54,7 +54,8 @@ const std::vector<hxNode::Leaf<Storm::st_BllData>>& Storm::leaves() {
 }
 
 hxResult_t Storm::_getNext(unsigned index, unsigned& interfaceId, std::string& name) {
-    return port_tables::nextInterfaceOfTypes(index, interfaceId, name, {RPC_IFC_TYPE_ETHERNET, RPC_IFC_TYPE_LAG});
+    return hxBll::interfaces::get_NextInterfaceOfTypes(index, interfaceId, name,
+                                                       {RPC_IFC_TYPE_ETHERNET, RPC_IFC_TYPE_LAG});
 }
 
 hxResult_t Storm::_getData(unsigned interfaceId, st_BllData& data) {

@@ -11,7 +11,6 @@
 // the key names whatever its type.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,6 @@
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
-
-namespace port_tables {
-
-// Step `position` of the interface daemon's list, passed over (137) unless its type is one of
-// `types`.
-hxResult_t nextInterfaceOfTypes(unsigned position, unsigned& interfaceId, std::string& name,
-                                std::initializer_list<rpcIfcType> types);
-
-}  // namespace port_tables
 
 class msanPortStormControlTable {
 public:

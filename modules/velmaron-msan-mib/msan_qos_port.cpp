@@ -82,7 +82,7 @@ const std::vector<hxNode::Leaf<Qos::st_BllData>>& Qos::leaves() {
 }
 
 hxResult_t Qos::_getNext(unsigned index, unsigned& interfaceId, std::string& name) {
-    return port_tables::nextInterfaceOfTypes(index, interfaceId, name, {RPC_IFC_TYPE_ONU});
+    return hxBll::interfaces::get_NextInterfaceOfTypes(index, interfaceId, name, {RPC_IFC_TYPE_ONU});
 }
 
 hxResult_t Qos::_getNext(const hxNode::Key& previous, hxNode::Key& next) {
