@@ -19,7 +19,6 @@
 #include "hxNodeMib.h"
 #include "hxNodeReplace.h"
 #include "l2cp.h"
-#include "msan_mcast_acl.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -182,7 +181,7 @@ public:
     // the items before a refusal left done. POST adds; PATCH changes the rule by removing the
     // protocol and adding it again (the old rule put back when the new one is refused); DELETE
     // removes the URL's protocol, or every protocol of the URL's profile.
-    class msanL2cpProfileProtocolEntry : public mcast_acl::LookUpList<msanL2cpProfileProtocolEntry> {
+    class msanL2cpProfileProtocolEntry : public hxNode::MibLookUpList<msanL2cpProfileProtocolEntry> {
     public:
         static constexpr const char* sHxModuleName = "L2CP profile protocol";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;

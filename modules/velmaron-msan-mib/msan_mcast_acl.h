@@ -54,56 +54,6 @@ struct StatusCode {
 hxResult_t igmpWrite(hxResult_t res, CLIENT* (*client)(), const std::function<int*(CLIENT*)>& stub,
                      std::initializer_list<StatusCode> codes, int otherCode);
 
-// A MIB list whose GET reads what the class's look-up finds for the URL's key,
-// C::lookUp(key, query, records): the records rendered into the list, each with the URL's leaf
-// or all its leaves, or with the query's tokens ("fields" first, checked for each record shown,
-// so that a query over no record answers the empty list).
-template <class C>
-class LookUpList : public hxNode::Mib<C> {
-public:
-    static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
-        hxNode::Selection s;
-        s.leaf = p[2];
-        s.all = all || s.leaf.empty();
-        return answer(p[1], false, s, value, a);
-    }
-    static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
-                                        request_rec* r) {
-        std::vector<std::string> tokens;
-        check_url_query_args(r, tokens, all);
-        hxNode::Selection s;
-        s.all = all;
-        s.tokens = &tokens;
-        return answer(p[1], true, s, value, a);
-    }
-
-private:
-    static hxResult_t answer(const std::string& key, bool query, const hxNode::Selection& s, rapidjson::Value& value,
-                             hxNode::Allocator& a) {
-        std::vector<typename C::st_BllData> records;
-        hxResult_t res = C::lookUp(key, query, records);
-        if (res.code != 0) return res;
-        rapidjson::Value list(rapidjson::kArrayType);
-        for (const auto& record : records) {
-            if (s.refusedQuery()) return hxResult(C::sHxModuleName, C::kQueryRefusedCode);
-            rapidjson::Value entry(rapidjson::kObjectType);
-            if (s.tokens == nullptr) {
-                res = C::createJson(s.leaf, record, s.all, a, entry);
-            } else if (s.tokens->empty()) {
-                res = C::createJson("", record, true, a, entry);
-            } else {
-                for (const std::string& token : *s.tokens)
-                    if ((res = C::createJson(token, record, s.all, a, entry)).code != 0) break;
-            }
-            if (res.code != 0) return res;
-            list.PushBack(entry, a);
-        }
-        if (!value.IsObject()) value.SetObject();
-        value.AddMember(rapidjson::StringRef(C::kEntryName), list, a);
-        return hxResult(C::sHxModuleName);
-    }
-};
-
 }  // namespace mcast_acl
 
 class msanMulticastAccessListTable {
@@ -162,7 +112,7 @@ public:
     // to every part the key gives. POST adds groups and DELETE removes them, named by the body
     // (an object or {"msanMulticastAccessListGroupEntry": [...]}, each checked before the first
     // change) or by the key.
-    class msanMulticastAccessListGroupEntry : public mcast_acl::LookUpList<msanMulticastAccessListGroupEntry> {
+    class msanMulticastAccessListGroupEntry : public hxNode::MibLookUpList<msanMulticastAccessListGroupEntry> {
     public:
         static constexpr const char* sHxModuleName = "Multicast ACL Group";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;
@@ -238,7 +188,7 @@ public:
     // changes the mode by detaching and attaching again, and attaches the ACL back with its
     // previous mode when the new one is refused; DELETE detaches. A write needs the whole key:
     // from the URL, or from the body where the URL names no entry.
-    class msanMulticastAccessListIntfEntry : public mcast_acl::LookUpList<msanMulticastAccessListIntfEntry> {
+    class msanMulticastAccessListIntfEntry : public hxNode::MibLookUpList<msanMulticastAccessListIntfEntry> {
     public:
         static constexpr const char* sHxModuleName = "Multicast ACL Intf";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;

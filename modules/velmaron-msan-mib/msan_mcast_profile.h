@@ -14,7 +14,6 @@
 
 #include "hxNodeMib.h"
 #include "mcastprofile.h"
-#include "msan_mcast_acl.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -99,7 +98,7 @@ public:
     // every group of the profile). A GET walks the profiles and their groups; POST adds the
     // key's group or the body's ({...} or {"msanMulticastProfileStaticGroupEntry": [...]}),
     // each checked before the first is added; DELETE removes one group or all of a profile.
-    class msanMulticastProfileStaticGroupEntry : public mcast_acl::LookUpList<msanMulticastProfileStaticGroupEntry> {
+    class msanMulticastProfileStaticGroupEntry : public hxNode::MibLookUpList<msanMulticastProfileStaticGroupEntry> {
     public:
         static constexpr const char* sHxModuleName = "Multicast profile static group";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;

@@ -14,7 +14,6 @@
 
 #include "hxNodeMib.h"
 #include "interface.h"
-#include "msan_mcast_acl.h"
 #include "msan_onu_common.h"
 #include "olt.h"
 
@@ -30,7 +29,7 @@ public:
 
     // The records of one interval of one port: the entries 1 to the reply's count (at most 98);
     // a "fields" query shows the first of them only.
-    class msanOltPortStatEntry : public mcast_acl::LookUpList<msanOltPortStatEntry> {
+    class msanOltPortStatEntry : public hxNode::MibLookUpList<msanOltPortStatEntry> {
     public:
         static constexpr const char* sHxModuleName = "OLT Port Statistics";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;

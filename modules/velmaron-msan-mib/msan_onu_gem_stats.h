@@ -12,7 +12,6 @@
 
 #include "hxNodeMib.h"
 #include "interface.h"
-#include "msan_mcast_acl.h"
 #include "msan_onu_common.h"
 #include "onu.h"
 
@@ -26,7 +25,7 @@ public:
         return msanOnuVirtGemPortStatEntry::listLevel(p, r);
     }
 
-    class msanOnuVirtGemPortStatEntry : public mcast_acl::LookUpList<msanOnuVirtGemPortStatEntry> {
+    class msanOnuVirtGemPortStatEntry : public hxNode::MibLookUpList<msanOnuVirtGemPortStatEntry> {
     public:
         static constexpr const char* sHxModuleName = "ONU Virt Gem Port Stat";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;

@@ -18,7 +18,6 @@
 
 #include "hxNodeMib.h"
 #include "interface.h"
-#include "msan_mcast_acl.h"
 #include "qos.h"
 #include "stormcontrol.h"
 
@@ -135,7 +134,7 @@ public:
     // interface, its direction, or both may be left out; a GET lists direction 1 before 2. PATCH
     // needs both, and sends the rate with the body's burst size or the current one; a burst size
     // without a rate is refused (6100).
-    class msanQosPortEntry : public mcast_acl::LookUpList<msanQosPortEntry> {
+    class msanQosPortEntry : public hxNode::MibLookUpList<msanQosPortEntry> {
     public:
         static constexpr const char* sHxModuleName = "QoS Port";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;

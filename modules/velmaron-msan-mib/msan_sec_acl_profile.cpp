@@ -151,7 +151,7 @@ hxResult_t Binding::createJson(std::string leaf, st_BllData data, bool all, hxNo
 
 hxResult_t Binding::http_GET_uriParameters(uriParameters p, bool, rapidjson::Value& value, hxNode::Allocator& a) {
     p[2].clear();
-    return LookUpList::http_GET_uriParameters(p, true, value, a);
+    return MibLookUpList::http_GET_uriParameters(p, true, value, a);
 }
 
 // ---- reading ------------------------------------------------------------------------------

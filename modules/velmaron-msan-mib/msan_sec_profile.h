@@ -14,7 +14,6 @@
 #include <rpc/rpc.h>
 
 #include "hxNodeMib.h"
-#include "msan_mcast_acl.h"
 #include "secprofile.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -134,7 +133,7 @@ public:
     // key the body's bindings ({...} or {"msanSecurityAclProfileEntry": [...]}), each checked
     // before the first is made. DELETE removes the key's binding, or every binding of the
     // profile when the key is its name alone.
-    class msanSecurityAclProfileEntry : public mcast_acl::LookUpList<msanSecurityAclProfileEntry> {
+    class msanSecurityAclProfileEntry : public hxNode::MibLookUpList<msanSecurityAclProfileEntry> {
     public:
         static constexpr const char* sHxModuleName = "Security ACL";
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
