@@ -580,9 +580,9 @@ TEST_F(CfmTest, DebugVerbs) {
     EXPECT_FALSE(stack->syslog.waitFor("resHxCode=6604").empty());
 
     EXPECT_EQ(request("DELETE", "debugDisable"), answer("Debug disable"));
-    stack->syslog.clear();
-    EXPECT_EQ(get("dot1agCfmMa/dot1agCfmMaNetEntry=0,2").status, 400);
-    EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
+    // Lines of the traced request may still be on their way: the untraced one is told apart by its key.
+    EXPECT_EQ(get("dot1agCfmMa/dot1agCfmMaNetEntry=0,7").status, 400);
+    EXPECT_TRUE(stack->syslog.waitFor("elem3=7", 300).empty());
 }
 
 }  // namespace

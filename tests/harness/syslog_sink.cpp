@@ -69,9 +69,10 @@ SyslogSink::SyslogSink() {
                 if (stop_) return;
             }
             if (n <= 0) continue;
-            ssize_t len = recv(fd_, buf, sizeof buf, 0);
-            if (len <= 0) continue;
+            // Read under the lock, so that clear() sees every datagram either queued or taken.
             std::lock_guard<std::mutex> g(mutex_);
+            ssize_t len = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+            if (len <= 0) continue;
             lines_.push_back(parse(std::string(buf, static_cast<size_t>(len))));
         }
     });
@@ -94,7 +95,12 @@ std::vector<LogLine> SyslogSink::lines() const {
 }
 
 void SyslogSink::clear() {
+    // What was logged before now is already queued on the socket (a local datagram is delivered
+    // when it is sent): drop it too, or it would be read as logged after the clear.
     std::lock_guard<std::mutex> g(mutex_);
+    char buf[8192];
+    while (recv(fd_, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+    }
     lines_.clear();
 }
 
