@@ -103,6 +103,7 @@ struct Simulator::Impl {
     std::vector<CallRecord> log;
     std::map<std::pair<unsigned long, unsigned long>, std::function<void(void*)>> mutators;
     std::set<std::pair<unsigned long, unsigned long>> silent;
+    std::set<std::pair<unsigned long, unsigned long>> failing;
     std::map<std::string, sem_t*> semaphores;
 
     Program* find(unsigned long number) {
@@ -374,10 +375,16 @@ void Simulator::noReply(unsigned long program, unsigned long procedure) {
     impl_->silent.insert({program, procedure});
 }
 
+void Simulator::failCall(unsigned long program, unsigned long procedure) {
+    std::lock_guard<std::mutex> g(impl_->stateMutex);
+    impl_->failing.insert({program, procedure});
+}
+
 void Simulator::clearFaults() {
     std::lock_guard<std::mutex> g(impl_->stateMutex);
     impl_->mutators.clear();
     impl_->silent.clear();
+    impl_->failing.clear();
 }
 
 void Simulator::setSemaphore(const std::string& name, int value) {
@@ -402,7 +409,8 @@ int Simulator::semaphore(const std::string& name) const {
 
 // Runs on the service thread with the state lock held.
 char* Simulator::invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, xdrproc_t xres,
-                        char* (*local)(char*, struct svc_req*)) {
+                        char* (*local)(char*, struct svc_req*), bool& fail) {
+    fail = false;
     CallRecord rec;
     rec.program = rqstp->rq_prog;
     rec.version = rqstp->rq_vers;
@@ -422,6 +430,10 @@ char* Simulator::invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, 
 
     std::pair<unsigned long, unsigned long> key{rqstp->rq_prog, rqstp->rq_proc};
     if (impl_->silent.count(key)) return nullptr;
+    if (impl_->failing.count(key)) {
+        fail = true;
+        return nullptr;
+    }
     char* result = local(argument, rqstp);
     auto m = impl_->mutators.find(key);
     if (result && m != impl_->mutators.end()) m->second(result);
@@ -433,8 +445,10 @@ char* Simulator::invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, 
 
 extern "C" char* yrpc_svc_invoke(struct svc_req* rqstp, SVCXPRT* transp, xdrproc_t xargs, char* argument,
                                  xdrproc_t xres, yrpc_local_proc local) {
-    (void)transp;
     nodesim::Simulator* sim = nodesim::Simulator::current();
     if (!sim) return local(argument, rqstp);
-    return sim->invoke(rqstp, xargs, argument, xres, local);
+    bool fail = false;
+    char* result = sim->invoke(rqstp, xargs, argument, xres, local, fail);
+    if (fail) svcerr_systemerr(transp);
+    return result;
 }

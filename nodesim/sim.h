@@ -117,8 +117,10 @@ public:
     void onReply(unsigned long program, unsigned long procedure, std::function<void(R&)> mutate) {
         setMutator(program, procedure, [mutate](void* r) { mutate(*static_cast<R*>(r)); });
     }
-    // The procedure receives calls but sends no reply.
+    // The procedure receives calls but sends no reply: the caller waits for its whole time-out.
     void noReply(unsigned long program, unsigned long procedure);
+    // The procedure receives calls and answers each with an RPC error (a system error) at once.
+    void failCall(unsigned long program, unsigned long procedure);
     void clearFaults();
 
     // The configuration semaphores the daemons own ("autoSaveConfigSem" and the three marks).
@@ -131,8 +133,9 @@ public:
     static Simulator* current();
     // The running simulator; throws std::logic_error when there is none.
     static Simulator& running();
+    // Null and `fail` false: no reply; null and `fail` true: an RPC error reply.
     char* invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, xdrproc_t xres,
-                 char* (*local)(char*, struct svc_req*));
+                 char* (*local)(char*, struct svc_req*), bool& fail);
 
 private:
     struct Program;

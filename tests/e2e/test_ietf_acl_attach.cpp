@@ -454,16 +454,16 @@ TEST_F(IetfAclAttachTest, DeleteWithBodyRemovesTheAclsItNames) {
     }
 }
 
-// A procedure that never answers: each call waits for the client's whole time-out, so one of
-// each kind. (A suite of its own: the classes' handles are not used again by the other tests.)
+// A procedure the daemon fails: the read and the attachment answer 30. (A suite of its own: the
+// classes' handles are not used again by the other tests.)
 class IetfAclAttachNoReplyTest : public IetfAclAttachTest {};
 
 TEST_F(IetfAclAttachNoReplyTest, NoReplyIsAFailure) {
     seed({acl("b1", "one", {}, {{ge01, true}})});
-    sim().noReply(BRIDGE_PROG, RPC_ACL_GET_ALL_ACL_NAMER_ON_INTF);
+    sim().failCall(BRIDGE_PROG, RPC_ACL_GET_ALL_ACL_NAMER_ON_INTF);
     const Reply read = get(kGe01);
     sim().clearFaults();
-    sim().noReply(BRIDGE_PROG, RPC_ACL_ASSIGN);
+    sim().failCall(BRIDGE_PROG, RPC_ACL_ASSIGN);
     const Reply attach = request("POST", kPoints + "=ge0%2F2", body("", {"one"}));
     sim().clearFaults();
     EXPECT_EQ(read, error(500, 30, 0, "Interface: RPC call not successful 'Ingress'; Get all ACL names"));

@@ -570,9 +570,8 @@ TEST_F(McastAclTest, GroupWritesAnswerAFailedLookUp) {
     EXPECT_EQ(calls(), (Calls{"acls", "acls", "acls"}));
 
     sim().clearFaults();
-    sim().noReply(IGMP_PROG, RPC_IGMP_ACL_GET_ALL_ACL);
+    sim().failCall(IGMP_PROG, RPC_IGMP_ACL_GET_ALL_ACL);
     sim().clearCalls();
-    // Each call without reply waits for the client's whole time-out: one is enough.
     EXPECT_EQ(request("DELETE", kGroups, group("iptv", 100, "232.1.1.1")),
               groupError(500, 30, 0, "RPC call not successful"));
     EXPECT_EQ(calls(), (Calls{"acls"}));

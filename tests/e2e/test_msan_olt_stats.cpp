@@ -275,7 +275,7 @@ TEST_F(OltStats, UnknownPortAndRefusals) {
     EXPECT_EQ(get(kSumEntry + "=gpon0%2F1"),
               error(500, 160, OLT_GPON_ERROR, "BLL interfaces: Error: Getting value. 'Interface'; day not over"));
     sim().clearCalls();
-    sim().noReply(OLT_PROG, RPC_OLT_STATISTICS_GET);
+    sim().failCall(OLT_PROG, RPC_OLT_STATISTICS_GET);
     EXPECT_EQ(get(kStatEntry + "=gpon0%2F1,3"),
               error(500, 30, 0, "BLL interfaces: RPC call not successful 'Interface'; "));
 }
@@ -346,11 +346,11 @@ TEST_F(OltStats, OnuFailures) {
     EXPECT_EQ(get(kOnuEntry + "=gpon0%2F3%2F9"), wrong);
     EXPECT_EQ(calls(), Calls{"ifc-id(gpon0/3/9)"});
 
-    // The interface daemon silent: 30, both for one ONU and for the walk.
-    sim().noReply(INTERFACE_PROG, RPC_INTERFACE_ID_GET);
+    // The interface daemon failing: 30, both for one ONU and for the walk.
+    sim().failCall(INTERFACE_PROG, RPC_INTERFACE_ID_GET);
     EXPECT_EQ(get(kOnuEntry + "=gpon0%2F1%2F2"), error(500, 30, 0, "ONU port statistics: RPC call not successful; "));
     sim().clearFaults();
-    sim().noReply(INTERFACE_PROG, RPC_INTERFACE_LIST_ITERATE);
+    sim().failCall(INTERFACE_PROG, RPC_INTERFACE_LIST_ITERATE);
     EXPECT_EQ(get(kOnuTable), error(500, 30, 0, "ONU port statistics: RPC call not successful; "));
     sim().clearFaults();
 

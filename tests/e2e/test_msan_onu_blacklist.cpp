@@ -143,7 +143,7 @@ TEST_F(OnuBlackList, Refusals) {
     });
     EXPECT_EQ(get(kTable), error(500, 160, 3, "OnuBlackList: Error: Getting value.; busy"));
     sim().clearFaults();
-    sim().noReply(OLT_PROG, RPC_BLACKLIST_DUMP);
+    sim().failCall(OLT_PROG, RPC_BLACKLIST_DUMP);
     EXPECT_EQ(get(kTable), error(500, 30, 0, "OnuBlackList: RPC call not successful; "));
 }
 

@@ -276,14 +276,13 @@ TEST_F(OnuVideo, ListAndPortRefusalsAreFailures) {
         EXPECT_EQ(get(entryUrl(*k, kOnu11)), refused);
         EXPECT_EQ(get(k->table), refused);
         sim().clearFaults();
-        // A missing reply costs the client's time-out: the shared code is timed once.
-        if (k != &kAni) continue;
-        sim().noReply(ONU_PROG, k->list);
+        sim().failCall(ONU_PROG, k->list);
         EXPECT_EQ(get(k->table), error(500, 30, 0, k->module + ": RPC call not successful; "));
         sim().clearFaults();
-        sim().noReply(INTERFACE_PROG, RPC_INTERFACE_ID_GET);
+        sim().failCall(INTERFACE_PROG, RPC_INTERFACE_ID_GET);
         EXPECT_EQ(get(entryUrl(*k, kOnu11 + ",1")),
                   error(500, 30, 0, k->module + ": RPC call not successful '" + k->prefix + "OnuIfName'; "));
+        sim().clearFaults();
     }
 }
 
@@ -387,10 +386,10 @@ TEST_F(OnuVideo, DeleteRemovesThePort) {
                   error(400, 341, 0, k->module + ": Value is missing. '" + k->portDetail + "'; "));
         EXPECT_EQ(calls(), std::vector<std::string>{});
         EXPECT_EQ(request("PUT", entryUrl(*k, kOnu11 + ",3")), error(501, 12, 0, k->module + ": HTTP method not supported; "));
-        if (k != &kAni) continue;
-        sim().noReply(ONU_PROG, k->del);
+        sim().failCall(ONU_PROG, k->del);
         EXPECT_EQ(request("DELETE", entryUrl(*k, kOnu11 + ",3")),
                   error(500, 30, 0, k->module + ": RPC call not successful '" + admin + "'; "));
+        sim().clearFaults();
     }
 }
 

@@ -462,8 +462,7 @@ TEST_F(SnmpTest, TrapPortPatchTakesThePortFromTheUrlOrTheBody) {
 }
 
 TEST_F(SnmpTest, TrapPortWithoutItsReadSendsNothing) {
-    sim().noReply(NETWORK_PROG, RPC_NETWORK_GET_SNMPTRAP);
-    // Each call without reply waits for the client's whole time-out: one is enough.
+    sim().failCall(NETWORK_PROG, RPC_NETWORK_GET_SNMPTRAP);
     EXPECT_EQ(request("PATCH", kSnmp + "=1162"),
               error(500, 30, 0, "BLL Network: RPC call not successful 'SNTM get snmptrap'; "));
     EXPECT_EQ(calls(), (Calls{"traps"}));
@@ -518,7 +517,7 @@ TEST_F(SnmpTest, FtpServerPatch) {
     }
 
     // Without the read, a body is not even parsed; nothing is sent.
-    sim().noReply(NETWORK_PROG, RPC_NETWORK_IS_FTP_ENABLED);
+    sim().failCall(NETWORK_PROG, RPC_NETWORK_IS_FTP_ENABLED);
     sim().clearCalls();
     EXPECT_EQ(request("PATCH", kFtp, "{"),
               error(500, 30, 0, "FTP Server Global: RPC call not successful 'FTP Server Admin State'; "));
