@@ -474,6 +474,11 @@ TEST_F(LagTest, MembershipSearch) {
     sim().onReply<rpcIfcResultLagList>(INTERFACE_PROG, 15, [](rpcIfcResultLagList& r) { r.code = RPC_IFC_INVALID; });
     EXPECT_EQ(get("dot3adAggPort/dot3adAggPortEntry=104"),
               error(400, 131, RPC_IFC_INVALID, "dot3adAggPort - dot3adAggPortEntry: Interface: Invalid interface 'lag'; "));
+    // A member list the daemon fails to give ends the search too: no port passes for unattached.
+    sim().clearFaults();
+    sim().failCall(INTERFACE_PROG, 15);
+    EXPECT_EQ(get("dot3adAggPort/dot3adAggPortEntry=104"),
+              error(500, 30, 0, "dot3adAggPort - dot3adAggPortEntry: RPC call not successful 'lag'; "));
 }
 
 TEST_F(LagTest, PatchMovesAPort) {
