@@ -3,7 +3,8 @@
 #include "hxMain.h"
 
 namespace {
-hxResult_t notServedYet() {
+// Every module is served at present: the mechanism stays for the next one.
+[[maybe_unused]] hxResult_t notServedYet() {
     hxResult_t r = hxResult("HX Main");
     r.code = 19;
     return r;
@@ -13,4 +14,3 @@ hxResult_t notServedYet() {
 #define PENDING_MODULE(ns, entry) \
     hxResult_t ns::entry(uriParameters, restconfChildResource, request_rec*) { return notServedYet(); }
 
-PENDING_MODULE(ietf_erp, ietf_erp_)

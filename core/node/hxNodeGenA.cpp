@@ -14,15 +14,17 @@ bool nameEndsWell(const std::string& text, const std::string& name, bool keys) {
 
 std::string pathOf(const std::string& text) { return text.substr(0, text.find('?')); }
 
-namespace {
+namespace genA {
 
 bool isGet(const request_rec* r) { return methodOf(r) == kGet; }
 
-// The keys after "<name>=": decimal numbers separated by ",", each within 32 signed bits; more
-// than the level takes are passed over on a GET, refused on a write. "<name>,a,b" leaves the
-// first key out.
-bool keysWell(const std::string& text, const std::string& name, unsigned keySlots, const request_rec* r) {
+// Number keys after "<name>=": decimal numbers separated by ",", each within 32 signed bits;
+// more than the level takes are passed over on a GET, refused on a write. "<name>,a,b" leaves
+// the first key out. A name key is any text the level's expression took.
+bool keysWell(const std::string& text, const std::string& name, unsigned keySlots, GenAKeyKind kind,
+              const request_rec* r) {
     if (text.size() == name.size() || (text[name.size()] != '=' && text[name.size()] != ',')) return true;
+    if (kind == GenAKeyKind::Name) return true;
     const size_t end = text.find_first_of("/?", name.size());
     const std::string raw = text.substr(name.size() + 1, end == std::string::npos ? std::string::npos : end - name.size() - 1);
     unsigned count = text[name.size()] == ',' ? 1 : 0;
@@ -41,91 +43,58 @@ bool keysWell(const std::string& text, const std::string& name, unsigned keySlot
     return count <= keySlots || !isWrite(r);
 }
 
+bool decodeNameKeys(uriParameters& p, unsigned keySlots) {
+    for (unsigned slot = 1; slot <= keySlots; ++slot) {
+        if (p[slot].empty()) continue;
+        std::string key = p[slot];
+        if (!decodeNameKey(key)) return false;
+        p[slot] = key;
+    }
+    return true;
+}
+
 // A child's value into its router's: under its name, or its members directly.
-void join(const GenAChild& child, rapidjson::Value& filled, rapidjson::Value& value, Allocator& a) {
+void join(Join how, const char* name, rapidjson::Value& filled, rapidjson::Value& value, Allocator& a) {
     if (!value.IsObject()) value.SetObject();
-    if (child.join == Join::Member) {
-        value.AddMember(rapidjson::StringRef(child.name), filled, a);
+    if (how == Join::Member) {
+        value.AddMember(rapidjson::StringRef(name), filled, a);
         return;
     }
     for (auto& m : filled.GetObject()) value.AddMember(m.name, m.value, a);
 }
 
-hxResult_t callChild(const GenAChild& child, const uriParameters& p, request_rec* r, rapidjson::Value& value,
-                     Allocator& a) {
-    rapidjson::Value filled(rapidjson::kObjectType);
-    hxResult_t res = child.methods(p, r, filled, a);
-    if (res.code == 0 && isGet(r)) join(child, filled, value, a);
-    return res;
-}
-
-hxResult_t combine(const char* moduleName, const char* function, DebugSwitch& debug, const GenAChild* children,
-                   size_t count, Combine how, const uriParameters& p, request_rec* r, rapidjson::Value& value,
-                   Allocator& a) {
+bool fieldsOnly(request_rec* r) {
     std::vector<std::string> tokens;
     bool all = true;
     check_url_query_args(r, tokens, all);
-    const bool fields = !tokens.empty() && tokens[0] == "fields";
-    rapidjson::Value collected(rapidjson::kObjectType);
-    hxResult_t res = hxResult(moduleName);
-    bool read = false;
-    for (size_t i = 0; i < count; ++i) {
-        if (fields && !children[i].readWithFields) continue;
-        res = callChild(children[i], p, r, collected, a);
-        read = read || (res.code == 0 && isGet(r));
-    }
-    if (how == Combine::LastResult) {
-        value = collected;
-        return res;
-    }
-    if (read) {
-        value = collected;
-        return hxResult(moduleName);
-    }
-    if (debug.on) hxSyslog(LOG_ERR, "%s:%d ret == false \n", function, __LINE__);
-    return res;
+    return !tokens.empty() && tokens[0] == "fields";
 }
 
-}  // namespace
+void traceNothingRead(const DebugSwitch& debug, const char* function, int line) {
+    if (debug.on) hxSyslog(LOG_ERR, "%s:%d ret == false \n", function, line);
+}
+
+}  // namespace genA
 
 hxResult_t routeGenA(const GenARouter& router, uriParameters in, request_rec* r, rapidjson::Value& value,
                      Allocator& a) {
-    const std::string text = in[1];
-    uriParameters p = parseLevel(text, router.level);
-    traceGenASlots(router.debug, router.function, __LINE__, p, router.traceSlots);
-    if (p[0].empty() && pathOf(text).empty()) {
-        if (!isGet(r)) return hxResult(router.moduleName);
-        return readAllGenA(router, p, r, value, a);
-    }
-    for (size_t i = 0; i < router.count; ++i) {
-        const GenAChild& child = router.children[i];
-        if (p[0] != child.name || !nameEndsWell(text, p[0], true)) continue;
-        // The comma form leaves out a first key of several.
-        if (router.keySlots < 2 && text.size() > p[0].size() && text[p[0].size()] == ',') continue;
-        if (!keysWell(text, p[0], router.keySlots, r)) {
-            traceFailureCode(router.debug, router.function, __LINE__, 17);
-            return hxResult(router.moduleName, 17);
-        }
-        return callChild(child, p, r, value, a);
-    }
-    traceFailureCode(router.debug, router.function, __LINE__, 14);
-    return hxResult(router.moduleName, 14);
+    return genA::route(router, in, r, value, a);
 }
 
 hxResult_t readAllGenA(const GenARouter& router, uriParameters p, request_rec* r, rapidjson::Value& value,
                        Allocator& a) {
-    return combine(router.moduleName, router.allFunction, router.debug, router.children, router.count, router.combine,
-                   p, r, value, a);
+    return genA::combine(router.moduleName, router.allFunction, router.debug, router.children, router.count,
+                         router.combine, p, r, value, a);
 }
 
-hxResult_t genADebugSet(const char* moduleName, DebugSwitch& debug, bool on) {
-    return setDebug(moduleName, debug, on, "debugSet");
+hxResult_t genADebugSet(const char* moduleName, DebugSwitch& debug, bool on, const char* function) {
+    return setDebug(moduleName, debug, on, function);
 }
 
 hxResult_t genAModuleAll(const GenAModule& module, uriParameters p, request_rec* r, rapidjson::Value& value,
                          Allocator& a) {
-    return combine(module.moduleName, module.allFunction, module.debug, module.tops, module.count,
-                   Combine::AnySuccess, p, r, value, a);
+    return genA::combine(module.moduleName, module.allFunction, module.debug, module.tops, module.count,
+                         module.combine, p, r, value, a);
 }
 
 }  // namespace hxNode

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "hxNode.h"
@@ -35,30 +36,126 @@ enum class Join {
 //               is the answer.
 enum class Combine { AnySuccess, LastResult };
 
-struct GenAChild {
+template <class M>
+struct GenAChildOf {
     const char* name;
-    GenAMethods methods;
+    M methods;
     Join join = Join::Member;
     // Read by the whole-node read under a query whose first token is "fields" too (a node's
     // own leaves); lists are left out then.
     bool readWithFields = false;
+    // Another name of the child just before it (a node's own leaves, routed by each leaf's
+    // name): routed, but the whole-node read has read the child already.
+    bool furtherName = false;
 };
+using GenAChild = GenAChildOf<GenAMethods>;
+
+// A level below a keyed entry that needs what the levels above it read from the URL (a ring's
+// name, an instance's numbers): its children take the path index `Index` by reference after
+// the value, and the router hands its caller's index on to the child it reaches.
+template <class Index>
+using GenAIndexedMethods = hxResult_t (*)(uriParameters, request_rec*, rapidjson::Value&, Allocator&, Index&);
+template <class Index>
+using GenAIndexedChild = GenAChildOf<GenAIndexedMethods<Index>>;
+
+// What a router's key slots hold: numbers (decimal, within 32 signed bits), or a name, which
+// the router percent-decodes in its slot before the child sees it (a bad escape is 17).
+enum class GenAKeyKind { Number, Name };
 
 // A router: its level's expression, the number of key slots after the child's name (the rest
 // follows them), the slots its trace shows, its children in order and how its whole-node read
 // answers. `function` and `allFunction` name it in its traces.
-struct GenARouter {
+template <class Child>
+struct GenARouterOf {
     const char* moduleName;
     const char* function;
     const char* allFunction;
     const Expression& level;
     unsigned keySlots;
     unsigned traceSlots;
-    const GenAChild* children;
+    const Child* children;
     size_t count;
     DebugSwitch& debug;
     Combine combine;
+    GenAKeyKind keys = GenAKeyKind::Number;
 };
+using GenARouter = GenARouterOf<GenAChild>;
+template <class Index>
+using GenAIndexedRouter = GenARouterOf<GenAIndexedChild<Index>>;
+
+// The steps the routers share, whatever their children take.
+namespace genA {
+bool isGet(const request_rec* r);
+// The keys after "<name>=" as the router's key kind wants them (see routeGenA).
+bool keysWell(const std::string& text, const std::string& name, unsigned keySlots, GenAKeyKind kind,
+              const request_rec* r);
+// Name keys percent-decoded in their slots; false for a bad escape.
+bool decodeNameKeys(uriParameters& p, unsigned keySlots);
+void join(Join how, const char* name, rapidjson::Value& filled, rapidjson::Value& value, Allocator& a);
+bool fieldsOnly(request_rec* r);
+void traceNothingRead(const DebugSwitch& debug, const char* function, int line);
+
+template <class Child, class... Index>
+hxResult_t callChild(const Child& child, const uriParameters& p, request_rec* r, rapidjson::Value& value,
+                     Allocator& a, Index&... index) {
+    rapidjson::Value filled(rapidjson::kObjectType);
+    hxResult_t res = child.methods(p, r, filled, a, index...);
+    if (res.code == 0 && isGet(r)) join(child.join, child.name, filled, value, a);
+    return res;
+}
+
+template <class Child, class... Index>
+hxResult_t combine(const char* moduleName, const char* function, DebugSwitch& debug, const Child* children,
+                   size_t count, Combine how, const uriParameters& p, request_rec* r, rapidjson::Value& value,
+                   Allocator& a, Index&... index) {
+    const bool fields = fieldsOnly(r);
+    rapidjson::Value collected(rapidjson::kObjectType);
+    hxResult_t res = hxResult(moduleName);
+    bool read = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (children[i].furtherName || (fields && !children[i].readWithFields)) continue;
+        res = callChild(children[i], p, r, collected, a, index...);
+        read = read || (res.code == 0 && isGet(r));
+    }
+    if (how == Combine::LastResult) {
+        value = collected;
+        return res;
+    }
+    if (read) {
+        value = collected;
+        return hxResult(moduleName);
+    }
+    traceNothingRead(debug, function, __LINE__);
+    return res;
+}
+
+template <class Child, class... Index>
+hxResult_t route(const GenARouterOf<Child>& router, const uriParameters& in, request_rec* r, rapidjson::Value& value,
+                 Allocator& a, Index&... index) {
+    const std::string text = in[1];
+    uriParameters p = parseLevel(text, router.level);
+    traceGenASlots(router.debug, router.function, __LINE__, p, router.traceSlots);
+    if (p[0].empty() && pathOf(text).empty()) {
+        if (!isGet(r)) return hxResult(router.moduleName);
+        return combine(router.moduleName, router.allFunction, router.debug, router.children, router.count,
+                       router.combine, p, r, value, a, index...);
+    }
+    for (size_t i = 0; i < router.count; ++i) {
+        const Child& child = router.children[i];
+        if (p[0] != child.name || !nameEndsWell(text, p[0], true)) continue;
+        // The comma form leaves out a first key of several.
+        if (router.keySlots < 2 && text.size() > p[0].size() && text[p[0].size()] == ',') continue;
+        if (!keysWell(text, p[0], router.keySlots, router.keys, r) ||
+            (router.keys == GenAKeyKind::Name && !decodeNameKeys(p, router.keySlots))) {
+            traceFailureCode(router.debug, router.function, __LINE__, 17);
+            return hxResult(router.moduleName, 17);
+        }
+        return callChild(child, p, r, value, a, index...);
+    }
+    traceFailureCode(router.debug, router.function, __LINE__, 14);
+    return hxResult(router.moduleName, 14);
+}
+}  // namespace genA
 
 // One router level: the child named in slot 0 of the text in slot 1, with its keys; no name:
 // a GET reads the whole node (readAllGenA), another method does nothing (0); a name no child
@@ -70,12 +167,25 @@ hxResult_t routeGenA(const GenARouter& router, uriParameters in, request_rec* r,
 // "fields" query. The children's results combine as the router says.
 hxResult_t readAllGenA(const GenARouter& router, uriParameters p, request_rec* r, rapidjson::Value& value,
                        Allocator& a);
+// The same for a level whose children take the path index: the caller's index goes on to the
+// child reached (a name key of the level already decoded in its slot, for the child to read).
+template <class Index>
+hxResult_t routeGenA(const GenAIndexedRouter<Index>& router, uriParameters in, request_rec* r,
+                     rapidjson::Value& value, Allocator& a, Index& index) {
+    return genA::route(router, in, r, value, a, index);
+}
+template <class Index>
+hxResult_t readAllGenA(const GenAIndexedRouter<Index>& router, uriParameters p, request_rec* r,
+                       rapidjson::Value& value, Allocator& a, Index& index) {
+    return genA::combine(router.moduleName, router.allFunction, router.debug, router.children, router.count,
+                         router.combine, p, r, value, a, index);
+}
 
-// A module entry: only the data tree (else 14, detail "Restconf child resource"); the top node
-// in slot 0 of the path, its router's value written under {"<member>": {"<node>": ...}}; no
-// node: a GET writes the whole module ({"<member>": ...}, `whole`), another method does
-// nothing; the debug verbs switch or read the module's switch (10 with the info text); any
-// other name 14.
+// A module entry: the data tree, and the operations tree where the module has one (else 14,
+// detail "Restconf child resource"); the top node in slot 0 of the path, its router's value
+// written under {"<member>": {"<node>": ...}}; no node: a GET writes the whole module
+// ({"<member>": ...}, `whole`), another method does nothing; the debug verbs switch or read
+// the module's switch (10 with the info text); any other name 14.
 struct GenAModule {
     const char* moduleName;
     const char* member;        // "ietf-cfm:"
@@ -85,26 +195,38 @@ struct GenAModule {
     size_t count;
     DebugSwitch& debug;
     GenAMethods whole;
+    // How the whole module's read answers.
+    Combine combine = Combine::AnySuccess;
+    // Names the switch's level-3 line.
+    const char* debugSetName = "debugSet";
+    // The operations router (none: the module serves no operations): it gets the path after
+    // the module name in slot 1 and fills the output, which is written as {"<member>": output}
+    // once the operation succeeded; a failed one writes nothing before the error document.
+    GenAMethods operations = nullptr;
 };
 hxResult_t genAModuleEntry(const GenAModule& module, uriParameters params, restconfChildResource kind,
                            request_rec* r);
 hxResult_t genAModuleData(const GenAModule& module, uriParameters params, request_rec* r);
-// The whole module: every top node's router with slot 1 empty, combined as AnySuccess (tops
-// are read under a "fields" query too when they say so: readWithFields).
+hxResult_t genAModuleOperations(const GenAModule& module, uriParameters params, request_rec* r);
+// The whole module: every top node's router with slot 1 empty, combined as the module says
+// (tops are read under a "fields" query too when they say so: readWithFields).
 hxResult_t genAModuleAll(const GenAModule& module, uriParameters p, request_rec* r, rapidjson::Value& value,
                          Allocator& a);
-// The module's switch: its level-3 line names `debugSet`; answers 10 with "Debug enable" or
+// The module's switch: its level-3 line names `function`; answers 10 with "Debug enable" or
 // "Debug disable".
-hxResult_t genADebugSet(const char* moduleName, DebugSwitch& debug, bool on);
+hxResult_t genADebugSet(const char* moduleName, DebugSwitch& debug, bool on, const char* function = "debugSet");
 
-// A number key slot of a Gen A class: where the URL has it, the record's field, the code when
-// a write lacks it, and the body member that repeats it (a different value there is 43).
+// A key slot of a Gen A class: where the URL has it, the record's field, the code when a write
+// lacks it, and the body member that repeats it (a different value there is 43). A number key
+// names its `int` field; a name key leaves it null and names its text field `name` (the slot
+// holds the text its router decoded).
 template <class R>
 struct GenAKey {
     unsigned slot;
     int R::*field;
     int missingCode;
     const char* member;
+    std::string R::*name = nullptr;
 };
 
 // A node of a Gen A module not built yet: 19 under its name.
@@ -120,6 +242,10 @@ struct GenAKey {
 //   sHxModuleName, debug() (the module's switch), leaves(), st_BllData (with `mask`);
 //   keys(): its key slots, in the order a write checks them (none: a scalar class);
 //   kLeafSlot: the slot of the leaf name (after the router's key slots; 0 in a scalar class);
+//   kSubLeafSlot: where a class whose members hold containers takes a member of the container
+//   named by the leaf (0: none); it renders through createJsonIn(member, sub-member, data, all,
+//   allocator, out), a query's tokens being the members, or with a leaf in the path its
+//   sub-members;
 //   kNotFoundCode: what _getData answers for an entry the daemon does not hold; a POST goes on
 //   only then, a PATCH answers kMissingEntryCode for it (the rest of the read's result kept);
 //   kExistsCode, kEmptyListCode (a list read that keeps no entry);
@@ -138,6 +264,7 @@ public:
     static constexpr bool kTraceFailureCodes = true;
     static constexpr bool kBodyNeedsMember = true;
     static constexpr unsigned kLeafSlot = 0;
+    static constexpr unsigned kSubLeafSlot = 0;
     static constexpr unsigned kTraceSlots = 4;
     static constexpr int kMissingEntryCode = 0;
     static constexpr int kEmptyListCode = 0;
@@ -265,8 +392,13 @@ public:
     // Whether a record read with the list has the filter's keys (0 in the filter: any).
     template <class R>
     static bool keysMatch(const R& data, const R& filter) {
-        for (const auto& key : C::keys())
-            if (filter.*key.field != 0 && data.*key.field != filter.*key.field) return false;
+        for (const auto& key : C::keys()) {
+            if (key.name != nullptr) {
+                if (!(filter.*key.name).empty() && data.*key.name != filter.*key.name) return false;
+            } else if (filter.*key.field != 0 && data.*key.field != filter.*key.field) {
+                return false;
+            }
+        }
         return true;
     }
 
@@ -291,6 +423,10 @@ private:
         C::_setDefault(data);
         for (const auto& key : C::keys()) {
             if (p[key.slot].empty()) continue;
+            if (key.name != nullptr) {
+                data.*key.name = p[key.slot];
+                continue;
+            }
             unsigned number = 0;
             if (!decodeNumberKey(p[key.slot], number) || number > static_cast<unsigned>(INT_MAX))
                 return Base::fail(17, __LINE__);
@@ -304,6 +440,13 @@ private:
     static hxResult_t checkBodyKeys(const R& data, rapidjson::Value& body) {
         for (const auto& key : C::keys()) {
             hxResult_t res = Base::result();
+            if (key.name != nullptr) {
+                std::string text;
+                const int answer = hxJson::checkRead_String(key.member, body, text, res, "");
+                if (answer == 1) return res;
+                if (answer == 0 && text != data.*key.name) return Base::fail(C::kKeyMismatchCode, __LINE__, key.member);
+                continue;
+            }
             int number = 0;
             const int answer = hxJson::checkRead_Number(key.member, body, number, res, "");
             if (answer == 1) return res;
@@ -330,7 +473,7 @@ private:
                 res = C::_getData(data);
                 if (res.code != 0) return res;
                 rapidjson::Value entry(rapidjson::kObjectType);
-                res = renderGenA(data, s, entry, a);
+                res = renderGenA(p, data, s, entry, a);
                 if (res.code != 0) return res;
                 if (C::kLeafSlot == 0) {
                     value = entry;
@@ -350,7 +493,7 @@ private:
             for (const auto& entry : entries) {
                 if (s.tokens != nullptr && s.tokens->empty()) continue;
                 rapidjson::Value object(rapidjson::kObjectType);
-                res = renderGenA(entry, s, object, a);
+                res = renderGenA(p, entry, s, object, a);
                 if (res.code != 0) return res;
                 array.PushBack(object, a);
             }
@@ -361,15 +504,32 @@ private:
 
     // The URL's leaf or all leaves; with a query its tokens in order, "fields" included.
     template <class R>
-    static hxResult_t renderGenA(const R& data, const Selection& s, rapidjson::Value& entry, Allocator& a) {
-        if (s.tokens == nullptr) return C::createJson(s.leaf, data, s.all, a, entry);
+    static hxResult_t renderGenA(const uriParameters& p, const R& data, const Selection& s, rapidjson::Value& entry,
+                                 Allocator& a) {
+        if (s.tokens == nullptr) return renderOne(p, s.leaf, false, data, s.all, entry, a);
         if (s.tokens->empty()) return Base::result();
         if (s.refusedQuery()) return Base::fail(C::kQueryRefusedCode, __LINE__);
         for (const std::string& token : *s.tokens) {
-            hxResult_t res = C::createJson(token, data, s.all, a, entry);
+            hxResult_t res = renderOne(p, token, true, data, s.all, entry, a);
             if (res.code != 0) return res;
         }
         return Base::result();
+    }
+
+    // A leaf, or (kSubLeafSlot) a member of a container: the path's leaf with the path's or the
+    // token's sub-member, or without a leaf in the path the token as the member.
+    template <class R>
+    static hxResult_t renderOne(const uriParameters& p, const std::string& name, bool token, const R& data,
+                                bool all, rapidjson::Value& entry, Allocator& a) {
+        if constexpr (C::kSubLeafSlot != 0) {
+            const std::string& leaf = p[C::kLeafSlot];
+            if (leaf.empty()) return C::createJsonIn(name, "", data, all, a, entry);
+            return C::createJsonIn(leaf, token ? name : p[C::kSubLeafSlot], data, all, a, entry);
+        } else {
+            (void)p;
+            (void)token;
+            return C::createJson(name, data, all, a, entry);
+        }
     }
 };
 

@@ -1,4 +1,4 @@
-// The Gen A module entry: it writes the document of a GET (hxNodeGenA.h).
+// The Gen A module entry: it writes the document of a GET and the output of an operation (hxNodeGenA.h).
 #include "hxNodeGenA.h"
 
 #include <syslog.h>
@@ -8,6 +8,7 @@ namespace hxNode {
 hxResult_t genAModuleEntry(const GenAModule& module, uriParameters params, restconfChildResource kind,
                            request_rec* r) {
     if (r == nullptr) return hxResult(module.moduleName, 10);
+    if (kind == RESTCONF_OPERATIONS && module.operations != nullptr) return genAModuleOperations(module, params, r);
     if (kind != RESTCONF_DATA) {
         hxResult_t res = hxResult(module.moduleName, 14);
         res.detail = "Restconf child resource";
@@ -27,7 +28,7 @@ hxResult_t genAModuleData(const GenAModule& module, uriParameters params, reques
     }
     if (nameEndsWell(text, p[0], false)) {
         if (p[0] == "debugEnable" || p[0] == "debugDisable")
-            return genADebugSet(module.moduleName, module.debug, p[0] == "debugEnable");
+            return genADebugSet(module.moduleName, module.debug, p[0] == "debugEnable", module.debugSetName);
         if (p[0] == "debugGet") {
             hxResult_t res = hxResult(module.moduleName, 10);
             res.info = module.debug.on ? "Debug enabled" : "Debug disabled";
@@ -48,6 +49,13 @@ hxResult_t genAModuleData(const GenAModule& module, uriParameters params, reques
     }
     traceFailureCode(module.debug, module.dataFunction, __LINE__, 14);
     return hxResult(module.moduleName, 14);
+}
+
+// One body, never two documents: the output goes out only after the operation succeeded.
+hxResult_t genAModuleOperations(const GenAModule& module, uriParameters params, request_rec* r) {
+    const char* const names[] = {module.member};
+    return writeWrapped(r, names, 1,
+                        [&](rapidjson::Value& v, Allocator& a) { return module.operations(params, r, v, a); });
 }
 
 }  // namespace hxNode

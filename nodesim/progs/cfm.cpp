@@ -165,6 +165,7 @@ template <class Fill>
 int eachMep(Sint32T mepId, Sint32T meg, Fill fill) {
     int n = 0;
     for (const Mep& m : state().meps) {
+        if (n == static_cast<int>(nodesim::cfm::kMepMax)) break;  // the entries a reply holds
         if (mepId != 0 && m.mepId != static_cast<unsigned>(mepId)) continue;
         if (meg != 0 && m.megIndex != static_cast<unsigned>(meg)) continue;
         fill(n++, m);

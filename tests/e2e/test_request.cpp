@@ -60,14 +60,17 @@ protected:
 const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 
-const char* const kNotServed = R"({
+// Answered by the dispatcher itself once the caller is through (no module has that name), so
+// that these cases depend on no module and no daemon but user accounting.
+const char* const kAnswered = "/restconf/data/no-such-module:node";
+const char* const kUnknownModule = R"({
     "ietf-restconf:errors": {
         "error": [
             {
                 "error-type": "",
-                "error-tag": "400,19,0",
+                "error-tag": "400,14,0",
                 "error-path": "",
-                "error-message": "HX Main: URL currently not supported; "
+                "error-message": "HX Main: URL has invalid file path; "
             }
         ]
     }
@@ -75,21 +78,21 @@ const char* const kNotServed = R"({
 
 TEST_F(RequestTest, HeadIsAnsweredAtOnceWithoutCookieOrSemaphore) {
     sim().setSemaphore("autoSaveConfigSem", 0);
-    FullReply r = request("HEAD", "/restconf/data/ietf-erp:erp-config");
+    FullReply r = request("HEAD", kAnswered);
     EXPECT_EQ(r.reply, (Reply{200, "text/html", ""}));
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u);
 }
 
 TEST_F(RequestTest, NoSessionCookieIsServiceUnavailable) {
-    FullReply r = request("GET", "/restconf/data/ietf-erp:erp-config");
+    FullReply r = request("GET", kAnswered);
     EXPECT_EQ(r.reply.status, 503);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u);
     EXPECT_FALSE(stack->syslog.waitFor("ap_cookie_read error").empty());
 }
 
-TEST_F(RequestTest, UnservedModuleAndSecurityHeaders) {
-    FullReply r = request("GET", "/restconf/data/ietf-erp:erp-config", kAdmin);
-    EXPECT_EQ(r.reply, (Reply{400, "text/json", kNotServed}));
+TEST_F(RequestTest, SecurityHeadersOnEveryReply) {
+    FullReply r = request("GET", kAnswered, kAdmin);
+    EXPECT_EQ(r.reply, (Reply{400, "text/json", kUnknownModule}));
     for (const auto& h : kSecurityHeaders) EXPECT_EQ(r.headers[h[0]], h[1]) << h[0];
 
     // A served module's success reply: 200, text/html, and the same headers.
@@ -99,7 +102,7 @@ TEST_F(RequestTest, UnservedModuleAndSecurityHeaders) {
     for (const auto& h : kSecurityHeaders) EXPECT_EQ(served.headers[h[0]], h[1]) << h[0];
 
     // The server's own error pages carry them too.
-    FullReply refused = request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("admin", "bad"));
+    FullReply refused = request("GET", kAnswered, sessionCookie("admin", "bad"));
     EXPECT_EQ(refused.reply.status, 403);
     for (const auto& h : kSecurityHeaders) EXPECT_EQ(refused.headers[h[0]], h[1]) << h[0];
 }
@@ -147,8 +150,8 @@ TEST_F(RequestTest, UnknownModuleAndUrlOutsideBothTrees) {
 }
 
 TEST_F(RequestTest, SecretsStayOutOfSyslog) {
-    request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("operator", "0per@tor-42"));
-    request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("operator", "not-the-pw"));
+    request("GET", kAnswered, sessionCookie("operator", "0per@tor-42"));
+    request("GET", kAnswered, sessionCookie("operator", "not-the-pw"));
     auto lines = stack->syslog.waitFor("operator");
     ASSERT_FALSE(lines.empty());
     for (const auto& l : stack->syslog.lines()) {
@@ -160,41 +163,41 @@ TEST_F(RequestTest, SecretsStayOutOfSyslog) {
 
 TEST_F(RequestTest, WrongPasswordWithinTheWindowIsRefusedWithoutAskingTheDaemon) {
     addUser("alice", "alice-pw", true);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("alice", "alice-pw")).reply.status,
+    EXPECT_EQ(request("GET", kAnswered, sessionCookie("alice", "alice-pw")).reply.status,
               400);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
     sim().clearCalls();
 
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("alice", "guess")).reply.status, 403);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("alice", "alice-pw")).reply.status,
+    EXPECT_EQ(request("GET", kAnswered, sessionCookie("alice", "guess")).reply.status, 403);
+    EXPECT_EQ(request("GET", kAnswered, sessionCookie("alice", "alice-pw")).reply.status,
               400);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u);
 
     // A cookie without the markers gives an empty user and password, which the daemon refuses.
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", "theme=dark").reply.status, 403);
+    EXPECT_EQ(request("GET", kAnswered, "theme=dark").reply.status, 403);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
     sim().clearCalls();
 
     // A user the cache does not know is checked by the daemon, and refused.
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("mallory", "x")).reply.status, 403);
+    EXPECT_EQ(request("GET", kAnswered, sessionCookie("mallory", "x")).reply.status, 403);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
 }
 
 TEST_F(RequestTest, CacheWindowIs120Seconds) {
     addUser("bob", "bob-pw", true);
     const std::string bob = sessionCookie("bob", "bob-pw");
-    request("GET", "/restconf/data/ietf-erp:erp-config", bob);
+    request("GET", kAnswered, bob);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
 
     stack->apache.setClockOffset(120);
-    request("GET", "/restconf/data/ietf-erp:erp-config", bob);
+    request("GET", kAnswered, bob);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 1u);
 
     stack->apache.setClockOffset(121);
-    request("GET", "/restconf/data/ietf-erp:erp-config", bob);
+    request("GET", kAnswered, bob);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
     // The check renewed the entry.
-    request("GET", "/restconf/data/ietf-erp:erp-config", bob);
+    request("GET", kAnswered, bob);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
 
     // After the window the daemon decides: a changed password replaces the cached one.
@@ -203,16 +206,15 @@ TEST_F(RequestTest, CacheWindowIs120Seconds) {
         sim().state<nodesim::UserAccounting>().userByName("bob")->password = "bob-new";
     }
     stack->apache.setClockOffset(300);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", bob).reply.status, 403);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("bob", "bob-new")).reply.status, 400);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", bob).reply.status, 403);
+    EXPECT_EQ(request("GET", kAnswered, bob).reply.status, 403);
+    EXPECT_EQ(request("GET", kAnswered, sessionCookie("bob", "bob-new")).reply.status, 400);
+    EXPECT_EQ(request("GET", kAnswered, bob).reply.status, 403);
 }
 
 TEST_F(RequestTest, ReadOnlyUserMayOnlyRead) {
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", kMonitor).reply,
-              (Reply{400, "text/json", kNotServed}));
+    EXPECT_EQ(request("GET", kAnswered, kMonitor).reply, (Reply{400, "text/json", kUnknownModule}));
     for (const char* method : {"PATCH", "POST", "DELETE", "PUT"})
-        EXPECT_EQ(request(method, "/restconf/data/ietf-erp:erp-config", kMonitor, "{}").reply.status, 403) << method;
+        EXPECT_EQ(request(method, kAnswered, kMonitor, "{}").reply.status, 403) << method;
     EXPECT_EQ(request("GET", "/restconf/operations/VELMARON-MSAN-MIB:save", kMonitor).reply.status, 403);
     EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugEnable", kMonitor).reply.status, 403);
     EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugDisable?x", kMonitor).reply.status, 403);
@@ -223,20 +225,20 @@ TEST_F(RequestTest, ReadOnlyUserMayOnlyRead) {
         sim().state<nodesim::UserAccounting>().userByName("monitor")->readWrite = true;
     }
     stack->apache.setClockOffset(200);
-    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-erp:erp-config", kMonitor, "{}").reply.status, 400);
+    EXPECT_EQ(request("PATCH", kAnswered, kMonitor, "{}").reply.status, 400);
     {
         auto lock = sim().lock();
         sim().state<nodesim::UserAccounting>().userByName("monitor")->readWrite = false;
     }
     stack->apache.setClockOffset(400);
-    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-erp:erp-config", kMonitor, "{}").reply.status, 403);
+    EXPECT_EQ(request("PATCH", kAnswered, kMonitor, "{}").reply.status, 403);
 }
 
 TEST_F(RequestTest, AutomaticSaveRefusesChangesButNotReads) {
     sim().setSemaphore("autoSaveConfigSem", 0);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", kAdmin).reply.status, 400);
+    EXPECT_EQ(request("GET", kAnswered, kAdmin).reply.status, 400);
     for (const char* method : {"POST", "PATCH", "DELETE"})
-        EXPECT_EQ(request(method, "/restconf/data/ietf-erp:erp-config", kAdmin, "{}").reply.status, 503) << method;
+        EXPECT_EQ(request(method, kAnswered, kAdmin, "{}").reply.status, 503) << method;
     EXPECT_EQ(sim().semaphore("configChangedSem"), 0);
 }
 
@@ -245,19 +247,19 @@ TEST_F(RequestTest, ChangeMarksTakenOnlyAfterAuthentication) {
     sim().setSemaphore("cacheConfigChangedSem", 1);
     // configLocalMnChangedSem stays 0 and the request goes on.
 
-    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-erp:erp-config", sessionCookie("admin", "nope"), "{}").reply.status,
+    EXPECT_EQ(request("PATCH", kAnswered, sessionCookie("admin", "nope"), "{}").reply.status,
               403);
-    EXPECT_EQ(request("POST", "/restconf/data/ietf-erp:erp-config", "", "{}").reply.status, 503);
+    EXPECT_EQ(request("POST", kAnswered, "", "{}").reply.status, 503);
     EXPECT_EQ(sim().semaphore("configChangedSem"), 2);
     EXPECT_EQ(sim().semaphore("cacheConfigChangedSem"), 1);
 
-    EXPECT_EQ(request("PATCH", "/restconf/data/ietf-erp:erp-config", kAdmin, "{}").reply.status, 400);
+    EXPECT_EQ(request("PATCH", kAnswered, kAdmin, "{}").reply.status, 400);
     EXPECT_EQ(sim().semaphore("configChangedSem"), 1);
     EXPECT_EQ(sim().semaphore("cacheConfigChangedSem"), 0);
     EXPECT_EQ(sim().semaphore("configLocalMnChangedSem"), 0);
 
     // Reads take nothing.
-    request("GET", "/restconf/data/ietf-erp:erp-config", kAdmin);
+    request("GET", kAnswered, kAdmin);
     EXPECT_EQ(sim().semaphore("configChangedSem"), 1);
 }
 
@@ -265,10 +267,10 @@ TEST_F(RequestTest, UserAccountingDaemonDownAndBackUp) {
     addUser("carol", "carol-pw", true);
     const std::string carol = sessionCookie("carol", "carol-pw");
     sim().stopProgram(USERACCOUNTING_PROG);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", carol).reply.status, 503);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", carol).reply.status, 503);
+    EXPECT_EQ(request("GET", kAnswered, carol).reply.status, 503);
+    EXPECT_EQ(request("GET", kAnswered, carol).reply.status, 503);
     sim().startProgram(USERACCOUNTING_PROG);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", carol).reply.status, 400);
+    EXPECT_EQ(request("GET", kAnswered, carol).reply.status, 400);
 }
 
 // A daemon that restarts (its connections gone, new ports) is found again without restarting
@@ -291,19 +293,19 @@ TEST_F(FullCacheTest, TwentyUsersAtMost) {
     for (int i = 0; i < 20; ++i) {
         std::string name = "user" + std::to_string(i);
         addUser(name, "pw" + std::to_string(i), true);
-        ASSERT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie(name, "pw" + std::to_string(i)))
+        ASSERT_EQ(request("GET", kAnswered, sessionCookie(name, "pw" + std::to_string(i)))
                       .reply.status,
                   400);
     }
     addUser("late", "late-pw", true);
     sim().clearCalls();
     const std::string late = sessionCookie("late", "late-pw");
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", late).reply.status, 400);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", late).reply.status, 400);
+    EXPECT_EQ(request("GET", kAnswered, late).reply.status, 400);
+    EXPECT_EQ(request("GET", kAnswered, late).reply.status, 400);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
     EXPECT_FALSE(stack->syslog.waitFor("Max number=20 of users").empty());
     // A cached user is still answered from the cache.
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-erp:erp-config", sessionCookie("user3", "pw3")).reply.status, 400);
+    EXPECT_EQ(request("GET", kAnswered, sessionCookie("user3", "pw3")).reply.status, 400);
     EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 2u);
 }
 

@@ -141,4 +141,210 @@ TEST(GenARouter, WholeNodeCombiners) {
     EXPECT_EQ(called, std::vector<std::string>{"||"});
 }
 
+// One class routed by the name of each of its leaves is read once for the whole node.
+TEST(GenARouter, FurtherNamesAreRoutedNotReadAgain) {
+    const hxNode::GenAChild leaves[] = {{"first", child<0>, hxNode::Join::Replace, true},
+                                        {"second", child<0>, hxNode::Join::Replace, true, true},
+                                        {"list", child<0>}};
+    hxNode::GenARouter r = router(hxNode::Combine::AnySuccess, 0);
+    r.children = leaves;
+    r.count = std::size(leaves);
+    request_rec req{};
+    req.method = "GET";
+    rapidjson::Document doc;
+    uriParameters p;
+    p[1] = "second";
+    rapidjson::Value one(rapidjson::kObjectType);
+    called.clear();
+    EXPECT_EQ(hxNode::routeGenA(r, p, &req, one, doc.GetAllocator()).code, 0);
+    EXPECT_EQ(called, std::vector<std::string>{"second||"});
+
+    const uriParameters whole;
+    rapidjson::Value all(rapidjson::kObjectType);
+    called.clear();
+    EXPECT_EQ(hxNode::readAllGenA(r, whole, &req, all, doc.GetAllocator()).code, 0);
+    EXPECT_EQ(text(all), R"({"seen":0,"list":{"seen":0}})");
+    EXPECT_EQ(called, (std::vector<std::string>{"||", "||"}));
+}
+
+// A level whose children take the path index: the key, decoded when the level's keys are
+// names, reaches the child, and what the child writes into the index is the caller's.
+struct PathIndex {
+    std::string name;
+    int depth = 0;
+};
+
+hxResult_t indexedChild(uriParameters p, request_rec*, rapidjson::Value& value, hxNode::Allocator& a,
+                        PathIndex& index) {
+    called.push_back(p[0] + "|" + p[1] + "|" + p[2] + "|" + index.name);
+    index.name = p[1];
+    ++index.depth;
+    value.AddMember("seen", index.depth, a);
+    return hxResult("child", 0);
+}
+
+const hxNode::GenAIndexedChild<PathIndex> kIndexedChildren[] = {{"entry", indexedChild, hxNode::Join::Member, true}};
+
+const hxNode::Expression kNameKey = {"([a-zA-Z0-9\\-]+)?(=([^\\/\\?]+))?(\\/(.+))?", {1, 3, 5}, 3};
+
+TEST(GenARouter, NameKeysAndThePathIndex) {
+    const hxNode::GenAIndexedRouter<PathIndex> r = {"router", "router_", "router_all", kNameKey, 1, 4,
+                                                     kIndexedChildren, std::size(kIndexedChildren), debugSwitch(),
+                                                     hxNode::Combine::AnySuccess, hxNode::GenAKeyKind::Name};
+    const struct {
+        std::string path;
+        const char* method;
+        int code;
+        std::vector<std::string> calls;
+        std::string indexAfter;
+    } cases[] = {
+        {"entry=ring%31/rest", "GET", 0, {"entry|ring1|rest|before"}, "ring1"},
+        {"entry=a%2Fb", "POST", 0, {"entry|a/b||before"}, "a/b"},          // decoded once, in its slot
+        {"entry=x", "GET", 0, {"entry|x||before"}, "x"},                    // one character is a key
+        {"entry=100%252", "GET", 0, {"entry|100%2||before"}, "100%2"},      // not decoded twice
+        {"entry=bad%zz", "GET", 17, {}, "before"},
+        {"entry=nul%00", "PATCH", 17, {}, "before"},
+        {"entry", "GET", 0, {"entry|||before"}, ""},
+        {"", "GET", 0, {"|||before"}, ""},                                   // the whole node
+        {"other=1", "GET", 14, {}, "before"},
+    };
+    for (const auto& c : cases) {
+        called.clear();
+        request_rec req{};
+        req.method = c.method;
+        uriParameters p;
+        p[1] = c.path;
+        rapidjson::Document doc;
+        rapidjson::Value value(rapidjson::kObjectType);
+        PathIndex index;
+        index.name = "before";
+        const hxResult_t res = hxNode::routeGenA(r, p, &req, value, doc.GetAllocator(), index);
+        EXPECT_EQ(res.code, c.code) << c.path;
+        EXPECT_EQ(called, c.calls) << c.path;
+        EXPECT_EQ(index.name, c.indexAfter) << c.path;
+        if (c.code == 0 && std::string(c.method) == "GET") {
+            EXPECT_EQ(text(value), R"({"entry":{"seen":1}})") << c.path;
+        }
+    }
+}
+
+// A list class keyed by a name and a number: the list read is kept to the keys the filter
+// gives, the name compared whole.
+class Named : public hxNode::GenA<Named> {
+public:
+    static constexpr const char* sHxModuleName = "named";
+    static constexpr unsigned kLeafSlot = 3;
+    static constexpr int kEmptyListCode = 6507;
+
+    struct st_BllData {
+        std::string name;
+        int number = 0;
+        uint32_t mask = 0;
+    };
+
+    static hxNode::DebugSwitch& debug() { return debugSwitch(); }
+    static const std::vector<hxNode::GenAKey<st_BllData>>& keys() {
+        static const std::vector<hxNode::GenAKey<st_BllData>> table = {
+            {1, nullptr, 6509, "name", &st_BllData::name},
+            {2, &st_BllData::number, 6510, "number"},
+        };
+        return table;
+    }
+    static hxResult_t _getAllData(const st_BllData&, std::vector<st_BllData>& entries) {
+        entries = {{"a", 1}, {"b", 1}, {"a", 2}, {"ab", 2}};
+        return result();
+    }
+};
+
+TEST(GenAClass, NameKeysKeepTheList) {
+    const struct {
+        Named::st_BllData filter;
+        int code;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {{"a", 0}, 0, {"a1", "a2"}},
+        {{"", 1}, 0, {"a1", "b1"}},
+        {{"a", 2}, 0, {"a2"}},
+        {{"", 0}, 0, {"a1", "b1", "a2", "ab2"}},
+        {{"A", 0}, 6507, {}},  // exact, case and all
+        {{"b", 2}, 6507, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Named::st_BllData> kept;
+        EXPECT_EQ(Named::readList(c.filter, kept).code, c.code) << c.filter.name << c.filter.number;
+        std::vector<std::string> names;
+        for (const auto& entry : kept) names.push_back(entry.name + std::to_string(entry.number));
+        if (c.code == 0) {
+            EXPECT_EQ(names, c.kept) << c.filter.name << c.filter.number;
+        }
+    }
+}
+
+// A list class whose members hold containers: what it is asked to render, member and
+// sub-member, from the path or from a query's tokens.
+class Nested : public hxNode::GenA<Nested> {
+public:
+    static constexpr const char* sHxModuleName = "nested";
+    static constexpr unsigned kLeafSlot = 2;
+    static constexpr unsigned kSubLeafSlot = 3;
+
+    struct st_BllData {
+        std::string name;
+        uint32_t mask = 0;
+    };
+
+    static hxNode::DebugSwitch& debug() { return debugSwitch(); }
+    static const std::vector<hxNode::GenAKey<st_BllData>>& keys() {
+        static const std::vector<hxNode::GenAKey<st_BllData>> table = {{1, nullptr, 6509, "name", &st_BllData::name}};
+        return table;
+    }
+    static hxResult_t _getData(st_BllData&) { return result(); }
+    static hxResult_t _getAllData(const st_BllData&, std::vector<st_BllData>& entries) {
+        entries = {{"a"}, {"b"}};
+        return result();
+    }
+    static hxResult_t createJsonIn(const std::string& member, const std::string& sub, const st_BllData& data, bool all,
+                                   hxNode::Allocator&, rapidjson::Value&) {
+        called.push_back(data.name + ":" + member + "/" + sub + (all ? "*" : ""));
+        return result();
+    }
+};
+
+TEST(GenAClass, MembersOfContainers) {
+    const struct {
+        std::string key, member, sub;
+        const char* query;  // none: the path alone
+        std::vector<std::string> rendered;
+    } cases[] = {
+        {"a", "", "", nullptr, {"a:/*"}},
+        {"a", "remote", "", nullptr, {"a:remote/"}},
+        {"a", "remote", "bpr", nullptr, {"a:remote/bpr"}},
+        {"", "stats", "rx", nullptr, {"a:stats/rx", "b:stats/rx"}},
+        // Without a member in the path the tokens are members; with one, its sub-members.
+        {"a", "", "", "fields=state,remote", {"a:fields/", "a:state/", "a:remote/"}},
+        {"a", "remote", "", "fields=bpr", {"a:remote/fields", "a:remote/bpr"}},
+        {"a", "remote", "bpr", "fields=node", {"a:remote/fields", "a:remote/node"}},
+    };
+    for (const auto& c : cases) {
+        uriParameters p;
+        p[1] = c.key;
+        p[2] = c.member;
+        p[3] = c.sub;
+        rapidjson::Document doc;
+        rapidjson::Value value;
+        called.clear();
+        hxResult_t res;
+        if (c.query == nullptr) {
+            res = Nested::http_GET_uriParameters(p, false, value, doc.GetAllocator());
+        } else {
+            request_rec r{};
+            std::string args = c.query;
+            r.args = args.data();
+            res = Nested::http_GET_uriQuery(p, true, value, doc.GetAllocator(), &r);
+        }
+        EXPECT_EQ(res.code, 0) << c.key << "/" << c.member << "/" << c.sub;
+        EXPECT_EQ(called, c.rendered) << c.key << "/" << c.member << "/" << c.sub;
+    }
+}
+
 }  // namespace
