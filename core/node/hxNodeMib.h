@@ -10,6 +10,8 @@
 // restates kDebugChildren. core/README.md, "MIB classes", shows a class.
 #pragma once
 
+#include <climits>
+
 #include "hxNode.h"
 
 namespace hxNode {
@@ -25,6 +27,42 @@ public:
     static constexpr bool kDebugChildren = false;
     static constexpr bool kQueryReadsKeyEntry = true;
     static constexpr bool kTableNamesLevelResults = true;
+    // Containers read once: true lets a leaf in the URL win over a query, so that
+    // "<container>/<leaf>?fields=..." shows that leaf alone; a query without a URL leaf keeps
+    // its tokens (its first token checked once the daemons are read).
+    static constexpr bool kUrlLeafOverQuery = false;
+    // Bodies whose members are all integers, whatever fields they fill: true makes a member of
+    // another type 23 with its name, and a whole number outside a ranged leaf's range that
+    // leaf's range code with its name however far outside; each leaf's own reader does the rest.
+    static constexpr bool kIntegerMembers = false;
+
+    template <class D = C>
+    static hxResult_t parseJson(typename D::st_BllData& data, rapidjson::Value& body) {
+        if constexpr (C::kIntegerMembers) {
+            hxResult_t res = Node<C>::result();
+            for (const auto& leaf : C::leaves()) {
+                if (!leaf.writable) continue;
+                int probe = 0;
+                if (hxJson::checkRead_Number(leaf.name, body, probe, res, leaf.label) != 1) continue;
+                if (res.code != 32) return res;
+                if (leaf.low != LONG_MIN || leaf.high != LONG_MAX) {
+                    res.code = leaf.badValueCode;
+                    res.detail = leaf.label[0] != '\0' ? leaf.label : leaf.name;
+                    return res;
+                }
+            }
+        }
+        return Node<C>::parseJson(data, body);
+    }
+
+    static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {
+        if constexpr (C::kKey == KeyKind::None && C::kUrlLeafOverQuery) {
+            // The router's rest runs on into the query: the leaf ends before it.
+            p[1] = p[1].substr(0, p[1].find('?'));
+            if (r != nullptr && !p[1].empty()) return C::http_GET_uriParameters(p, false, value, a);
+        }
+        return Node<C>::http_GET(p, value, a, r);
+    }
 };
 
 // A MIB list whose GET reads what the class's look-up finds for the URL's key,

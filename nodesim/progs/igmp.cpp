@@ -1,8 +1,11 @@
 // IGMP daemon: the multicast access lists with their group ranges and their attachments to
-// interfaces (procedures 38, 39, 41 to 46 and 204). Every other procedure answers the plain
-// zero record.
+// interfaces (procedures 38, 39, 41 to 46 and 204), the snooping globals (3, 10 to 12, 17, 18,
+// 29, 30, 55, 56, 64, 67) and the named multicast groups (31, 33, 34, 203). Every other
+// procedure answers the plain zero record.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "igmp.h"
 #include "igmp_state.h"
@@ -170,6 +173,143 @@ rpcIgmpResultMCastAclStatus* rpc_igmp_acl_get_all_acl_statuses_1_svc(struct svc_
             nodesim::putText(out.acls[k].name, s.acls[k].acl);
             out.acls[k].action = static_cast<rpcIgmpAclAction>(s.acls[k].action);
         }
+    }
+    r.code = status::ok;
+    return &r;
+}
+
+// ---- snooping globals ------------------------------------------------------------------------
+
+namespace {
+
+// The filter flag of a version the daemon keeps (0 to 2); another version has none.
+bool* versionFilter(rpcIgmpVersion version) {
+    const auto v = static_cast<unsigned>(version);
+    return v < std::size(igmp().versionFilters) ? &igmp().versionFilters[v] : nullptr;
+}
+
+}  // namespace
+
+int* rpc_igmp_bridge_telemetry_log_set_1_svc(uint16_t vlan, struct svc_req*) {
+    static int r;
+    igmp().loggingVlan = vlan;
+    return answer(r, status::ok);
+}
+
+rpcIgmpResultLogVlan* rpc_igmp_bridge_telemetry_log_get_1_svc(struct svc_req*) {
+    static rpcIgmpResultLogVlan r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcIgmpResultLogVlan);
+    r.vlanId = static_cast<uint16_t>(igmp().loggingVlan);
+    return &r;
+}
+
+int* rpc_igmp_bridge_cac_action_set_1_svc(rpcIgmpCacAction action, struct svc_req*) {
+    static int r;
+    igmp().cacAction = static_cast<int>(action);
+    return answer(r, status::ok);
+}
+
+rpcIgmpResultCacAction* rpc_igmp_bridge_cac_action_get_1_svc(struct svc_req*) {
+    static rpcIgmpResultCacAction r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcIgmpResultCacAction);
+    r.action = static_cast<rpcIgmpCacAction>(igmp().cacAction);
+    return &r;
+}
+
+int* rpc_igmp_generaltimeout_set_1_svc(uint32_t interval, struct svc_req*) {
+    static int r;
+    igmp().membershipInterval = interval;
+    return answer(r, status::ok);
+}
+
+rpcIgmpResultGmi* rpc_igmp_general_timeout_get_1_svc(struct svc_req*) {
+    static rpcIgmpResultGmi r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcIgmpResultGmi);
+    r.gmi = igmp().membershipInterval;
+    return &r;
+}
+
+int* rpc_igmp_max_response_time_set_1_svc(uint32_t time, struct svc_req*) {
+    static int r;
+    igmp().maxResponseTime = time;
+    return answer(r, status::ok);
+}
+
+rpcIgmpResultMrt* rpc_igmp_max_response_time_get_1_svc(struct svc_req*) {
+    static rpcIgmpResultMrt r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcIgmpResultMrt);
+    r.mrt = igmp().maxResponseTime;
+    return &r;
+}
+
+int* rpc_igmp_version_filter_set_1_svc(rpcIgmpVersion version, int flag, struct svc_req*) {
+    static int r;
+    bool* filter = versionFilter(version);
+    if (filter == nullptr) return answer(r, status::invalid);
+    *filter = flag != 0;
+    return answer(r, status::ok);
+}
+
+rpcIgmpResultVersion* rpc_igmp_version_filter_get_1_svc(rpcIgmpVersion version, struct svc_req*) {
+    static rpcIgmpResultVersion r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcIgmpResultVersion);
+    const bool* filter = versionFilter(version);
+    if (filter == nullptr) {
+        r.code = status::invalid;
+        return &r;
+    }
+    r.filter = *filter ? 1 : 0;
+    return &r;
+}
+
+rpcIgmpResultMode* rpc_igmp_bridge_flush_1_svc(struct svc_req*) {
+    static rpcIgmpResultMode r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcIgmpResultMode);
+    ++igmp().flushes;
+    r.mode = IGMP_MODE_SNOOPING;
+    return &r;
+}
+
+int* rpc_igmp_stats_reset_1_svc(struct svc_req*) {
+    static int r;
+    ++igmp().statsResets;
+    return answer(r, status::ok);
+}
+
+// ---- named groups ----------------------------------------------------------------------------
+
+int* rpc_igmp_named_group_create_1_svc(char* name, uint16_t vlan, uint32_t address, struct svc_req*) {
+    static int r;
+    const std::string wanted = text(name);
+    auto& groups = igmp().namedGroups;
+    if (groups.findIf([&](const nodesim::NamedGroup& g) { return g.name == wanted; }) != nullptr)
+        return answer(r, status::nameUsed);
+    return answer(r, groups.create({wanted, vlan, address}).code);
+}
+
+int* rpc_igmp_named_group_delete_by_vid_ip_1_svc(uint16_t vlan, uint32_t address, struct svc_req*) {
+    static int r;
+    return answer(r, igmp().namedGroups.remove({vlan, address}));
+}
+
+int* rpc_igmp_named_group_delete_all_1_svc(struct svc_req*) {
+    static int r;
+    igmp().namedGroups.clear();
+    return answer(r, status::ok);
+}
+
+rpcIgmpResultNamedMCastGrps* rpc_igmp_named_group_get_all_1_svc(struct svc_req*) {
+    static rpcIgmpResultNamedMCastGrps r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcIgmpResultNamedMCastGrps);
+    const auto& groups = igmp().namedGroups;
+    if (!groups.empty())
+        r.groups.groups_val =
+            static_cast<rpcIgmpNamedMCastGrp*>(std::calloc(groups.size(), sizeof(rpcIgmpNamedMCastGrp)));
+    for (const nodesim::NamedGroup& g : groups) {
+        rpcIgmpNamedMCastGrp& out = r.groups.groups_val[r.groups.groups_len++];
+        out.name = strdup(g.name.c_str());
+        out.vlanId = static_cast<uint16_t>(g.vlan);
+        out.groupAddress = g.address;
     }
     r.code = status::ok;
     return &r;

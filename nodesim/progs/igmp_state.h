@@ -1,5 +1,6 @@
-// The IGMP daemon's multicast access lists (ACLs) and their attachments to interfaces. Not in
-// the node file: no ACL and no attachment at start. Hold Simulator::lock() while reading or
+// The IGMP daemon's multicast access lists (ACLs) and their attachments to interfaces, its
+// snooping globals and its named multicast groups. Not in the node file: no ACL, attachment or
+// named group at start, the globals at their defaults. Hold Simulator::lock() while reading or
 // changing it.
 #pragma once
 
@@ -22,6 +23,10 @@ constexpr int noInterface = -19;
 constexpr int invalid = -22;   // a range overlapping another of its VLAN, or ending before it begins; an empty name
 constexpr int full = -28;      // 16 ranges per ACL, 10 ACLs per interface
 constexpr int tooLong = -36;   // a name over 32 characters
+// Named groups: a name in use, a VLAN and address that already have a name, no such group.
+constexpr int nameUsed = static_cast<int>(0x8000007Cu);
+constexpr int pairNamed = static_cast<int>(0x8000007Bu);
+constexpr int groupNotFound = -17;
 }  // namespace igmp_status
 
 struct McastAcl {
@@ -57,11 +62,38 @@ struct McastAclStatusTable : TableOf<McastAclStatus> {
     static constexpr int ok = igmp_status::ok, notFound = igmp_status::notFound;
 };
 
+// A named multicast group: one name for one group address on one VLAN.
+struct NamedGroup {
+    std::string name;
+    unsigned vlan = 0;     // 16 bits through the daemon
+    unsigned address = 0;  // first octet most significant
+};
+
+struct NamedGroupTable : TableOf<NamedGroup> {
+    using Key = KeyOf<Number<&NamedGroup::vlan>, Number<&NamedGroup::address>>;
+    static constexpr Order order = Order::created;
+    static constexpr int ok = igmp_status::ok, notFound = igmp_status::groupNotFound,
+                         exists = igmp_status::pairNamed;
+};
+
 struct Igmp : Section {
     static constexpr size_t kMaxRanges = 16;
     static constexpr size_t kMaxAttached = 10;
+    static constexpr unsigned kNoLoggingVlan = 4095;
     Table<McastAclTable> acls;          // in creation order
     Table<McastAclStatusTable> statuses;  // one record per interface, in the order of its first attach
+
+    // IGMP snooping globals, as set (procedures 3, 10, 11, 29, 55) and read (12, 17, 18, 30, 56).
+    unsigned loggingVlan = kNoLoggingVlan;
+    int cacAction = 1;               // rpcIgmpCacAction
+    unsigned membershipInterval = 260;
+    unsigned maxResponseTime = 100;
+    bool versionFilters[3] = {true, true, true};  // by rpcIgmpVersion
+    // How often the bridge's snooping state was flushed (64) and the statistics reset (67).
+    unsigned flushes = 0;
+    unsigned statsResets = 0;
+
+    Table<NamedGroupTable> namedGroups;  // in creation order
 };
 
 }  // namespace nodesim

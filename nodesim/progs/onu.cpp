@@ -1,6 +1,7 @@
 // ONU equipment daemon: the ONUs' configuration records and equipment configuration (node
 // file member "onus"), and threshold profile names checked against the records that return
 // them. Everything else answers the plain default.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -390,19 +391,14 @@ rpcOnuEquipmentResult* rpc_onuequip_onu_config_send_config_1_svc(u_int, struct s
     return action(r, RPC_ONUEQUIP_ONU_CONFIG_SEND_CONFIG);
 }
 
-// 13 for an id without configuration data, whatever the interface.
-rpcOnuEquipmentResultOnuConfigData* rpc_onuequip_onu_config_get_1_svc(u_int id, struct svc_req*) {
-    static rpcOnuEquipmentResultOnuConfigData r;
-    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResultOnuConfigData);
-    if (refused(RPC_ONUEQUIP_ONU_CONFIG_GET, r.result)) return &r;
-    const Onu* onu = manager().onus.find(id);
-    if (!onu || !onu->configData) {
-        answer(r.result, ONU_EQ_NO_CONFIG_DATA);
-        return &r;
-    }
+namespace {
+
+// One ONU's equipment configuration as procedures 104 and 105 answer it: its interface's name,
+// file, status and attribute list.
+void configData(rpcOnuEquipmentResultOnuConfigData& r, const Onu* onu) {
     answer(r.result, ONU_EQ_OK);
     r.onu = onu->id;
-    if (const nodesim::Interface* i = nodesim::state<nodesim::Node>().interfaceById(id))
+    if (const nodesim::Interface* i = nodesim::state<nodesim::Node>().interfaceById(onu->id))
         putText(r.interfaceName, i->name());
     putText(r.fileName, onu->configFile);
     r.sendState = static_cast<rpcOnuConfigStatus>(onu->configStatus);
@@ -416,7 +412,78 @@ rpcOnuEquipmentResultOnuConfigData* rpc_onuequip_onu_config_get_1_svc(u_int id, 
     }
     r.attributes.attributes_len = static_cast<u_int>(n);
     r.attributes.attributes_val = attributes;
+}
+
+// A text of a fixed field that may lack its NUL, up to the field's end.
+template <size_t N>
+std::string untilNul(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+}  // namespace
+
+// 13 for an id without configuration data, whatever the interface.
+rpcOnuEquipmentResultOnuConfigData* rpc_onuequip_onu_config_get_1_svc(u_int id, struct svc_req*) {
+    static rpcOnuEquipmentResultOnuConfigData r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResultOnuConfigData);
+    if (refused(RPC_ONUEQUIP_ONU_CONFIG_GET, r.result)) return &r;
+    const Onu* onu = manager().onus.find(id);
+    if (!onu || !onu->configData) {
+        answer(r.result, ONU_EQ_NO_CONFIG_DATA);
+        return &r;
+    }
+    configData(r, onu);
     return &r;
+}
+
+// The ONUs with configuration data in id order, from the one after `previous` (0: the first);
+// 4 after the last.
+rpcOnuEquipmentResultOnuConfigData* rpc_onuequip_onu_config_get_next_1_svc(u_int previous, struct svc_req*) {
+    static rpcOnuEquipmentResultOnuConfigData r;
+    nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResultOnuConfigData);
+    if (refused(RPC_ONUEQUIP_ONU_CONFIG_GET_NEXT, r.result)) return &r;
+    Found found = manager().onus.next(previous);
+    while (found && !found->configData) found = manager().onus.next(found->id);
+    if (!found) {
+        answer(r.result, ONU_EQ_NOT_FOUND);
+        return &r;
+    }
+    configData(r, found.entry);
+    return &r;
+}
+
+// Appended at the end of the ONU's list, which gives the ONU configuration data; a name or
+// value without its NUL is refused (5).
+rpcOnuEquipmentResult* rpc_onuequip_onu_config_attribute_set_1_svc(u_int id, rpcOnuEquipmentOnuConfigAttribute a,
+                                                                   struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    return change(r, RPC_ONUEQUIP_ONU_CONFIG_ATTRIBUTE_SET, id, [&](Onu& onu) {
+        const std::string name = untilNul(a.name), value = untilNul(a.value);
+        if (name.size() >= sizeof a.name || value.size() >= sizeof a.value) return false;
+        onu.configData = true;
+        onu.attributes.push_back(nodesim::OnuAttribute{name, value});
+        return true;
+    });
+}
+
+// Every attribute of that name leaves the ONU's list.
+rpcOnuEquipmentResult* rpc_onuequip_onu_config_attribute_delete_1_svc(u_int id, char* name, struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    return change(r, RPC_ONUEQUIP_ONU_CONFIG_ATTRIBUTE_DELETE, id, [&](Onu& onu) {
+        auto& list = onu.attributes;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const nodesim::OnuAttribute& a) { return name && a.name == name; }),
+                   list.end());
+        return true;
+    });
+}
+
+rpcOnuEquipmentResult* rpc_onuequip_onu_config_attribute_clear_1_svc(u_int id, struct svc_req*) {
+    static rpcOnuEquipmentResult r;
+    return change(r, RPC_ONUEQUIP_ONU_CONFIG_ATTRIBUTE_CLEAR, id, [](Onu& onu) {
+        onu.attributes.clear();
+        return true;
+    });
 }
 
 // ---- upgrade tasks, one slot per method -----------------------------------------------------

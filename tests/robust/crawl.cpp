@@ -147,8 +147,12 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpuDetailTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiagnosticsExtAlrSensorTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiagnosticsTempTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDhcpRaGlobal", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiskTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanErrorDisableGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanErrorDisablePortTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanFtpServerGlobal", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanIgmpSnoopingGlobal", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanIpAclRuleTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMacAclRuleTable", nullptr},
         // The default node holds no L2CP protocol or profile: one of each is made, then the
@@ -161,6 +165,9 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListGroupTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListIntfTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable", nullptr},
+        // The default node holds no named multicast group, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastGroupTable/msanMulticastGroupEntry=1,232.0.0.1",
+         R"({"msanMulticastGroupName":"crawl"})"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastProfileStaticGroupTable", nullptr},
         // The default node holds no multicast profile, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastProfileTable/msanMulticastProfileEntry=crawl", "{}"},
@@ -173,10 +180,15 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltPortSumStatTable/msanOltPortSumStatEntry=gpon0%2F1", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltProtectSwitchPairTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuBlackListTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgAttributeTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuDefaultConfigFileTable", nullptr},
+        // The default node holds no ONU flow, multicast or T-CONT profile, so one of each is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuFlowProfileTable/msanOnuFlowProfileEntry=crawl", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuGlobal", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuInfoTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuMulticastProfileTable/msanOnuMulticastProfileEntry=crawl", "{}"},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuTcontProfileTable/msanOnuTcontProfileEntry=crawl", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeTable", nullptr},
         // The default node holds no upgrade image, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeHwTypeTable/msanOnuUpgradeHwTypeEntry=CRWL,1,1", "{}"},
@@ -186,12 +198,22 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVideoAniPortTable/msanOnuVideoAniPortEntry=gpon0%2F1%2F1,1", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVideoUniPortTable/msanOnuVideoUniPortEntry=gpon0%2F1%2F1,1", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVirtGemPortStatTable", nullptr},
+        // The default node holds no ONU VLAN profile, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVlanProfileTable/msanOnuVlanProfileEntry=crawl", "{}"},
+        // The profile made above is given one tagging rule.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVlanProfileRuleTable/msanOnuVlanProfileRuleEntry=crawl,1", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanPortStormControlTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanPortTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanQosPortTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityAclProfileTable", nullptr},
         // The default node holds no security profile, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityProfileTable/msanSecurityProfileEntry=crawl", "{}"},
+        // The default node holds no service flow profile, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanServiceFlowProfileTable/msanServiceFlowProfileEntry=crawl", "{}"},
+        // The default node holds no service profile, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanServiceProfileTable/msanServiceProfileEntry=crawl", "{}"},
+        // The profile made above is applied to an ONU.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanServicePortProfileTable/msanServicePortProfileEntry=gpon0%2F1%2F1,crawl", "{}"},
         // The bare SFP tables name no interface: their entries are the entry points.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpDiagnosticsTable/msanSfpDiagnosticsEntry", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSfpInfoTable/msanSfpInfoEntry", nullptr},
@@ -200,6 +222,10 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSwComponentTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSwInfo", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSystem", nullptr},
+        // The default node holds no VLAN profile, so one is made.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanVlanProfileTable/msanVlanProfileEntry=crawl", "{}"},
+        // The profile made above is applied to an ONU.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanVlanPortProfileTable/msanVlanPortProfileEntry=gpon0%2F1%2F1,crawl", "{}"},
         // Its root and containers answer an empty body.
         {"storm-control:storm-config/storm-control/thresholds", nullptr},
         {"storm-control:storm-config/storm-control/action", nullptr},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "onuqos.h"
+#include "progs/onuqos_state.h"
 #include "roundtrip.h"
 #include "rpc_fixture.h"
 #include "wire.h"
@@ -133,6 +134,88 @@ TEST(OnuQosDaemon, ProfileNamesThatDoNotFitAreRefused) {
         EXPECT_EQ(k.create(fits.data(), qos.get()), 0);
         EXPECT_EQ(k.create(tooLong.data(), qos.get()), k.tooLong);
     }
+}
+
+// The profiles the stand-in keeps: a create-and-set makes a profile from the defaults and the
+// masked values, or changes only the masked values of one it holds; what it refuses changes
+// nothing.
+TEST(OnuQosDaemon, ProfilesTakeTheMaskedValuesAndRefuseWithTheirOwnCodes) {
+    {
+        auto lock = simulator().lock();
+        simulator().reset<nodesim::OnuQosProfiles>();
+    }
+    TestClient qos(ONUQOS_PROG);
+    CLIENT* c = qos.get();
+    auto flowSet = [&](const char* name, int pcp, unsigned cdr, unsigned pdr, unsigned mask) {
+        rpcOnuFlowProfileInfo info{};
+        info.rule.pcp = pcp;
+        info.rule.vlanBitmap[0] = 0x7F;
+        info.action.usCdr = cdr;
+        info.action.usPdr = pdr;
+        auto r = rpc_onuflowprofile_create_and_set_1(const_cast<char*>(name), info, mask, c);
+        return r ? int(*r) : -1;
+    };
+    auto flowGet = [&](const char* name) {
+        auto r = rpc_onuflowprofile_get_1(const_cast<char*>(name), c);
+        EXPECT_NE(r, nullptr);
+        return r ? *r : rpcOnuFlowProfileInfoRes{};
+    };
+    // Only the C-PCP given: the VLAN set and the types stay the defaults.
+    EXPECT_EQ(flowSet("f", 5, 0, 0, ONUQOS_FLOW_PARM_CPCP), ONUQOS_FLOW_OK);
+    rpcOnuFlowProfileInfoRes f = flowGet("f");
+    EXPECT_EQ(f.status, ONUQOS_FLOW_OK);
+    EXPECT_EQ(yrpc::textOfField(f.info.name), "f");
+    EXPECT_EQ(f.info.rule.pcp, 5);
+    EXPECT_EQ(f.info.rule.vlanBitmap[0], 0);
+    EXPECT_EQ(f.info.rule.ruleType, ONUQOS_RULE_TYPE_NONE);
+    EXPECT_EQ(f.info.action.operation, ONUQOS_OPERATION_SET);
+    EXPECT_EQ(flowSet("f", 8, 0, 0, ONUQOS_FLOW_PARM_CPCP), ONUQOS_FLOW_INVALID_VALUE);
+    EXPECT_EQ(flowSet("f", 0, 300, 200, ONUQOS_FLOW_PARM_US_CDR | ONUQOS_FLOW_PARM_US_PDR),
+              ONUQOS_FLOW_US_GUARANTEED_ABOVE_PEAK);
+    EXPECT_EQ(flowSet("f", 0, 200, 300, ONUQOS_FLOW_PARM_US_CDR | ONUQOS_FLOW_PARM_US_PDR | ONUQOS_FLOW_PARM_CVLAN),
+              ONUQOS_FLOW_OK);
+    f = flowGet("f");
+    EXPECT_EQ(f.info.rule.pcp, 5);
+    EXPECT_EQ(f.info.rule.vlanBitmap[0], 0x7F);
+    EXPECT_EQ(f.info.action.usCdr, 200u);
+    EXPECT_EQ(flowSet("", 0, 0, 0, 0), ONUQOS_FLOW_NO_NAME);
+    EXPECT_EQ(flowGet("g").status, ONUQOS_FLOW_NO_NAME);
+
+    // Walks in name order; 17 and 14 past the last.
+    char b[] = "b", a[] = "a";
+    ASSERT_NE(rpc_tcontprofile_create_1(b, c), nullptr);
+    ASSERT_NE(rpc_tcontprofile_create_1(a, c), nullptr);
+    EXPECT_EQ(*rpc_tcontprofile_create_1(a, c), ONUQOS_TCONT_EXISTS);
+    EXPECT_EQ(yrpc::textOfField(rpc_tcontprofile_first_get_1(c)->info.name), "a");
+    EXPECT_EQ(yrpc::textOfField(rpc_tcontprofile_next_get_1(a, c)->info.name), "b");
+    EXPECT_EQ(rpc_tcontprofile_next_get_1(b, c)->status, ONUQOS_TCONT_NO_MORE);
+    char fName[] = "f";
+    EXPECT_EQ(rpc_onuflowprofile_next_get_1(fName, c)->status, ONUQOS_FLOW_NO_MORE);
+    rpcTContProfileInfo t{};
+    t.tcontType = static_cast<rpcTContProfileType>(6);
+    EXPECT_EQ(*rpc_tcontprofile_create_and_set_1(a, t, ONUQOS_TCONT_PARM_TYPE, c), ONUQOS_TCONT_INVALID_VALUE);
+    EXPECT_EQ(rpc_tcontprofile_get_1(a, c)->info.tcontType, ONUQOS_TCONT_TYPE_1);
+
+    // A profile a service profile names is not deleted.
+    {
+        auto lock = simulator().lock();
+        simulator().state<nodesim::OnuQosProfiles>().tconts.find({"a"})->attached = true;
+    }
+    EXPECT_TRUE(rpc_tcontprofile_attached_get_1(a, c)->attached);
+    EXPECT_EQ(*rpc_tcontprofile_delete_1(a, c), ONUQOS_TCONT_IN_USE);
+    EXPECT_EQ(*rpc_tcontprofile_delete_1(b, c), ONUQOS_TCONT_OK);
+    EXPECT_EQ(*rpc_tcontprofile_delete_1(b, c), ONUQOS_TCONT_NO_NAME);
+
+    // A full table takes no further profile, but changes the ones it holds.
+    {
+        auto lock = simulator().lock();
+        auto& flows = simulator().state<nodesim::OnuQosProfiles>().flows;
+        for (size_t i = flows.size(); i < 1024; ++i) flows.put({"full" + std::to_string(i), {}, false});
+    }
+    EXPECT_EQ(flowSet("more", 0, 0, 0, 0), ONUQOS_FLOW_MAX_PROFILES);
+    EXPECT_EQ(flowSet("f", 1, 0, 0, ONUQOS_FLOW_PARM_CPCP), ONUQOS_FLOW_OK);
+    auto lock = simulator().lock();
+    simulator().reset<nodesim::OnuQosProfiles>();
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// The reading side shared by the two lists of profiles applied to interfaces
+// (msanServicePortProfileTable, msanVlanPortProfileTable). `E` is the entry class: its record
+// {interfaceName, profileName, presenceMask}, its _getInterfaceId and _getNext, kEntryName.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hxNodeMibProfile.h"
+#include "hxUri.h"
+
+namespace VELMARON_MSAN_MIB {
+namespace VELMARON_MSAN_MIB2 {
+namespace portProfiles {
+
+// The URL key's interface and profile, decoded (the level has checked that they decode).
+inline void urlKey(const std::string& raw, std::string& interfaceName, std::string& profileName) {
+    interfaceName.clear();
+    profileName.clear();
+    const hxNode::PartKind kinds[] = {hxNode::PartKind::Name, hxNode::PartKind::Name};
+    hxNode::Key key;
+    if (raw.empty() || !hxNode::splitCompositeKey(raw, kinds, 2, key)) return;
+    interfaceName = key.part(0);
+    profileName = key.part(1);
+}
+
+// One interface's applied profiles in the daemon's order, at most kMaxWalkSteps of them:
+// `visit(profile)` for each. The end of the interface's list is success.
+template <class E, class Visit>
+hxResult_t walkProfiles(unsigned id, Visit visit) {
+    std::string previous;
+    for (unsigned count = 0; count < hxNode::kMaxWalkSteps; ++count) {
+        std::string next;
+        hxResult_t res = E::_getNext(id, previous, next);
+        if (res.code == E::kEndCode) break;
+        if (res.code != 0) return res;
+        previous = next;
+        res = visit(next);
+        if (res.code != 0) return res;
+    }
+    return E::result();
+}
+
+// An entry with the URL's leaf or every leaf, or with a query's tokens (13 when the first is
+// not "fields").
+template <class E>
+hxResult_t renderEntry(const typename E::st_BllData& data, const hxNode::Selection& s, hxNode::Allocator& a,
+                       rapidjson::Value& list) {
+    rapidjson::Value entry(rapidjson::kObjectType);
+    if (s.tokens == nullptr) {
+        E::createJson(s.leaf, data, s.all, a, entry);
+    } else {
+        if (s.refusedQuery()) return E::traced(hxResult(E::sHxModuleName, E::kQueryRefusedCode), __func__, __LINE__);
+        if (s.tokens->empty()) E::createJson("", data, true, a, entry);
+        for (const std::string& token : *s.tokens) E::createJson(token, data, s.all, a, entry);
+    }
+    list.PushBack(entry, a);
+    return E::result();
+}
+
+template <class E>
+void placeList(rapidjson::Value& list, rapidjson::Value& value, hxNode::Allocator& a) {
+    if (!value.IsObject()) value.SetObject();
+    value.AddMember(rapidjson::StringRef(E::kEntryName), list, a);
+}
+
+// The kept interface types of the whole-list walks: Ethernet of the second kind and ONUs.
+inline const std::initializer_list<rpcIfcType>& keptTypes() {
+    static const std::initializer_list<rpcIfcType> kept{RPC_IFC_TYPE_ETHERNET_2, RPC_IFC_TYPE_ONU};
+    return kept;
+}
+
+// Whether `profileName` is applied to the interface: 41 when the walk of its profiles (at most
+// kMaxWalkSteps) does not meet it; the interface look-up's failure or the walk's otherwise.
+template <class E>
+hxResult_t findApplied(const std::string& interfaceName, const std::string& profileName) {
+    unsigned id = 0;
+    hxResult_t res = E::_getInterfaceId(interfaceName, id);
+    if (res.code != 0) return res;
+    bool found = false;
+    res = walkProfiles<E>(id, [&](const std::string& profile) {
+        if (profile != profileName) return E::result();
+        found = true;
+        hxResult_t stop = E::result();
+        stop.code = E::kEndCode;  // ends the walk
+        return stop;
+    });
+    if (found) return E::result();
+    if (res.code != 0) return res;
+    return E::traced(hxResult(E::sHxModuleName, 41), __func__, __LINE__);
+}
+
+// GET without a query: every application on the kept types, one interface's (any type), or one.
+template <class E>
+hxResult_t read(const uriParameters& p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
+    using R = typename E::st_BllData;
+    hxNode::Selection s;
+    s.leaf = p[2];
+    s.all = all || s.leaf.empty();
+    std::string interfaceName, profileName;
+    urlKey(p[1], interfaceName, profileName);
+    rapidjson::Value list(rapidjson::kArrayType);
+    hxResult_t res = E::result();
+    if (interfaceName.empty()) {
+        res = E::walkInterfaces(keptTypes(), [&](unsigned id, const std::string& name) {
+            return walkProfiles<E>(id, [&](const std::string& profile) {
+                return renderEntry<E>(R{name, profile, 0}, s, a, list);
+            });
+        });
+    } else if (profileName.empty()) {
+        unsigned id = 0;
+        res = E::_getInterfaceId(interfaceName, id);
+        if (res.code == 0)
+            res = walkProfiles<E>(id, [&](const std::string& profile) {
+                return renderEntry<E>(R{interfaceName, profile, 0}, s, a, list);
+            });
+    } else {
+        res = findApplied<E>(interfaceName, profileName);
+        if (res.code == 0) res = renderEntry<E>(R{interfaceName, profileName, 0}, s, a, list);
+    }
+    if (res.code != 0) return res;
+    placeList<E>(list, value, a);
+    return res;
+}
+
+// GET with a query: every interface of the kept types, kept to the URL's interface and profile
+// by name; at most kMaxWalkSteps profiles over the whole request.
+template <class E>
+hxResult_t query(const uriParameters& p, bool all, rapidjson::Value& value, hxNode::Allocator& a, request_rec* r) {
+    using R = typename E::st_BllData;
+    std::vector<std::string> tokens;
+    check_url_query_args(r, tokens, all);
+    hxNode::Selection s;
+    s.all = all;
+    s.tokens = &tokens;
+    std::string interfaceName, profileName;
+    urlKey(p[1], interfaceName, profileName);
+    rapidjson::Value list(rapidjson::kArrayType);
+    unsigned count = 0;
+    hxResult_t res = E::walkInterfaces(keptTypes(), [&](unsigned id, const std::string& name) {
+        if (!interfaceName.empty() && name != interfaceName) return E::result();
+        std::string previous;
+        while (count < hxNode::kMaxWalkSteps) {
+            std::string next;
+            hxResult_t step = E::_getNext(id, previous, next);
+            if (step.code == E::kEndCode) break;
+            if (step.code != 0) return step;
+            ++count;
+            previous = next;
+            if (!profileName.empty() && next != profileName) continue;
+            step = renderEntry<E>(R{name, next, 0}, s, a, list);
+            if (step.code != 0) return step;
+        }
+        return E::result();
+    });
+    if (res.code != 0) return res;
+    placeList<E>(list, value, a);
+    return res;
+}
+
+}  // namespace portProfiles
+}  // namespace VELMARON_MSAN_MIB2
+}  // namespace VELMARON_MSAN_MIB

@@ -1,0 +1,211 @@
+// The VLAN profiles applied to interfaces (msanVlanPortProfileTable) end to end, against the
+// stand-in interface and VLAN profile daemons: whole replies, the daemon calls each request
+// made, in order, and the applications the daemon holds afterwards.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e.h"
+#include "interface.h"
+#include "progs/vlanprofile_state.h"
+#include "vlanprofile.h"
+
+namespace {
+
+using e2e::error;
+using Calls = std::vector<std::string>;
+using nodesim::VlanProfile;
+
+const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
+const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanVlanPortProfileTable";
+const std::string kEntry = kTable + "/msanVlanPortProfileEntry";
+const Reply kDone{200, "text/html", ""};
+
+struct Ifc {
+    const char* slot;
+    unsigned port, subPort, id;
+    int type;
+};
+const Ifc kInterfaces[] = {
+    {"ge0", 1, 0, 10, RPC_IFC_TYPE_ETHERNET},
+    {"ge1", 1, 0, 11, RPC_IFC_TYPE_ETHERNET_2},
+    {"gpon0", 1, 0, 12, RPC_IFC_TYPE_GPON_OLT},
+    {"gpon0", 1, 1, 13, RPC_IFC_TYPE_ONU},
+};
+
+// "a" on ge1/1 and gpon0/1 (an OLT port, passed over by the walk), "b_c" on gpon0/1/1; "d" on
+// nothing.
+using Held = std::vector<std::pair<std::string, std::vector<unsigned>>>;
+const Held kSeed = {{"a", {11, 12}}, {"b_c", {13}}, {"d", {}}};
+
+std::string describe(const nodesim::CallRecord& c) {
+    if (c.program == INTERFACE_PROG) {
+        if (c.procedure == RPC_INTERFACE_ID_GET) return "id " + std::string(*c.decode<char*>((xdrproc_t)xdr_wrapstring));
+        if (c.procedure == RPC_INTERFACE_LIST_ITERATE)
+            return "list " + std::to_string(*c.decode<u_int>((xdrproc_t)xdr_u_int));
+        return "interface " + std::to_string(c.procedure);
+    }
+    switch (c.procedure) {
+    case RPC_GET_NEXT_INTERFACE_VLAN_PROFILE: {
+        auto a = c.decode<rpc_get_next_interface_vlan_profile_1_argument>(
+            (xdrproc_t)xdr_rpc_get_next_interface_vlan_profile_1_argument);
+        return "next " + std::to_string(a->arg1) + " '" + a->arg2 + "'";
+    }
+    case RPC_SET_VLAN_PROFILE_APPLY_INTF: {
+        auto a = c.decode<rpc_set_vlan_profile_apply_intf_1_argument>(
+            (xdrproc_t)xdr_rpc_set_vlan_profile_apply_intf_1_argument);
+        return "apply " + std::string(a->arg1) + " " + std::to_string(a->arg2);
+    }
+    case RPC_SET_VLAN_PROFILE_UNAPPLY_INTF: {
+        auto a = c.decode<rpc_set_vlan_profile_unapply_intf_1_argument>(
+            (xdrproc_t)xdr_rpc_set_vlan_profile_unapply_intf_1_argument);
+        return "unapply " + std::string(a->arg1) + " " + std::to_string(a->arg2);
+    }
+    default: return "vlanprofile " + std::to_string(c.procedure);
+    }
+}
+
+std::string entry(const std::string& ifc, const std::string& profile) {
+    return R"({"ifName":")" + ifc + R"(","msanVlanProfileName":")" + profile + R"("})";
+}
+Reply entries(const std::vector<std::string>& list) {
+    return e2e::mibTable("VELMARON-MSAN-MIB", "msanVlanPortProfileTable", "msanVlanPortProfileEntry", list);
+}
+Reply portError(int status, int code, int backend, const std::string& text) {
+    return error(status, code, backend, "VLAN Port profile: " + text);
+}
+
+class VlanPortProfiles : public e2e::Suite<e2e::Stack> {
+protected:
+    static void SetUpTestSuite() {
+        e2e::Suite<e2e::Stack>::SetUpTestSuite();
+        auto lock = sim().lock();
+        auto& interfaces = sim().node().interfaces;
+        interfaces.clear();
+        for (const Ifc& f : kInterfaces) {
+            nodesim::Interface i;
+            i.slot = f.slot;
+            i.port = f.port;
+            i.subPort = f.subPort;
+            i.id = f.id;
+            i.type = f.type;
+            interfaces.put(i);
+        }
+        std::vector<VlanProfile> profiles;
+        for (const auto& [name, on] : kSeed) {
+            VlanProfile p;
+            p.name = name;
+            p.interfaces = on;
+            profiles.push_back(p);
+        }
+        daemon().profiles = profiles;
+        snapshot = sim().snapshot();
+    }
+    void SetUp() override {
+        {
+            auto lock = sim().lock();
+            sim().restore(snapshot);
+        }
+        sim().clearFaults();
+        ASSERT_EQ(request("GET", kTable + "/debugGet").status, 500);  // logs in
+        sim().clearCalls();
+    }
+    void TearDown() override { sim().clearFaults(); }
+
+    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
+        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
+    }
+    static nodesim::VlanProfiles& daemon() { return sim().state<nodesim::VlanProfiles>(); }
+    static Calls calls() {
+        Calls out;
+        for (const auto& c : sim().calls())
+            if (c.program == INTERFACE_PROG || c.program == VLANPROFILE_PROG) out.push_back(describe(c));
+        return out;
+    }
+    static Held held() {
+        auto lock = sim().lock();
+        Held out;
+        for (const auto& p : daemon().profiles) out.push_back({p.name, p.interfaces});
+        return out;
+    }
+
+    static inline nodesim::Snapshot snapshot;
+};
+
+TEST_F(VlanPortProfiles, ApplicationsAreWalkedAndReadAsWritten) {
+    const Calls walkAll{"list 0", "list 1", "next 11 ''", "next 11 'a'", "list 2", "list 3", "next 13 ''",
+                        "next 13 'b_c'", "list 4"};
+    const struct {
+        std::string path;
+        Reply reply;
+        Calls calls;
+    } cases[] = {
+        {kTable, entries({entry("ge1/1", "a"), entry("gpon0/1/1", "b_c")}), walkAll},
+        {kEntry + "=gpon0%2F1", entries({entry("gpon0/1", "a")}), {"id gpon0/1", "next 12 ''", "next 12 'a'"}},
+        {kEntry + "=gpon0%2F1%2F1,b_c", entries({entry("gpon0/1/1", "b_c")}), {"id gpon0/1/1", "next 13 ''"}},
+        // A profile part taken only in part is read up to the character it stops at.
+        {kEntry + "=ge1%2F1,a.b", entries({entry("ge1/1", "a")}), {"id ge1/1", "next 11 ''"}},
+        {kEntry + "=ge1%2F1,d", portError(404, 41, 0, "Missing profile name; "),
+         {"id ge1/1", "next 11 ''", "next 11 'a'"}},
+        {kEntry + "=gpon0%2F9", portError(400, 131, 0, "Interface: Invalid interface; "), {"id gpon0/9"}},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request("GET", c.path), c.reply) << c.path;
+        EXPECT_EQ(calls(), c.calls) << c.path;
+    }
+}
+
+TEST_F(VlanPortProfiles, WritesTakeTheUrlKeyAlone) {
+    const struct {
+        std::string method, path, body;
+        Reply reply;
+        Calls calls;
+        Held after;
+    } cases[] = {
+        // The body is not read; the look-up before the application.
+        {"POST", kEntry + "=gpon0%2F1%2F1,d", R"({"ifName":"ge1/1"})", kDone,
+         {"id gpon0/1/1", "next 13 ''", "next 13 'b_c'", "id gpon0/1/1", "apply d 13"},
+         {{"a", {11, 12}}, {"b_c", {13}}, {"d", {13}}}},
+        // An application that exists: 42 with no apply call.
+        {"POST", kEntry + "=ge1%2F1,a", "", portError(409, 42, 0, "Cannot create profile; "), {"id ge1/1", "next 11 ''"},
+         kSeed},
+        {"POST", kEntry + "=ge1%2F1,nope", "", portError(409, 42, 2, "Cannot create profile; Profile not found"),
+         {"id ge1/1", "next 11 ''", "next 11 'a'", "id ge1/1", "apply nope 11"}, kSeed},
+        {"POST", kEntry + "=gpon0%2F9,a", "", portError(400, 131, 0, "Interface: Invalid interface; "), {"id gpon0/9"},
+         kSeed},
+        {"POST", kTable, "", portError(400, 131, 0, "Interface: Invalid interface; "), {}, kSeed},
+        {"POST", kEntry + "=ge1%2F1", "", portError(404, 41, 0, "Missing profile name; "), {}, kSeed},
+        // A profile part taken only in part is refused before any call.
+        {"POST", kEntry + "=ge1%2F1,a.b", "", error(500, 17, 0, "msanVlanPortProfileTable: Invalid HTTP URL parameter; "),
+         {}, kSeed},
+        {"DELETE", kEntry + "=ge1%2F1,a.b", "",
+         error(500, 17, 0, "msanVlanPortProfileTable: Invalid HTTP URL parameter; "), {}, kSeed},
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,b_c", "", kDone, {"id gpon0/1/1", "unapply b_c 13"},
+         {{"a", {11, 12}}, {"b_c", {}}, {"d", {}}}},
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,d", "", portError(400, 44, 2, "Cannot delete profile; Profile not applied to the interface"),
+         {"id gpon0/1/1", "unapply d 13"}, kSeed},
+        {"DELETE", kTable, "", portError(400, 131, 0, "Interface: Invalid interface; "), {}, kSeed},
+        {"PATCH", kEntry + "=ge1%2F1,a", "{}", portError(501, 12, 0, "HTTP method not supported; "), {}, kSeed},
+    };
+    for (const auto& c : cases) {
+        {
+            auto lock = sim().lock();
+            sim().restore(snapshot);
+        }
+        sim().clearCalls();
+        EXPECT_EQ(request(c.method, c.path, c.body), c.reply) << c.method << " " << c.path;
+        EXPECT_EQ(calls(), c.calls) << c.method << " " << c.path;
+        EXPECT_EQ(held(), c.after) << c.method << " " << c.path;
+    }
+}
+
+TEST_F(VlanPortProfiles, DebugVerbsAnswerUnderTheirNames) {
+    EXPECT_EQ(request("GET", kTable + "/debugEnable"), portError(500, 10, 0, "Invalid HTTP request; Debug enable"));
+    EXPECT_EQ(request("GET", kTable + "/debugGet"),
+              error(500, 10, 0, "msanVlanPortProfileTable: Invalid HTTP request; Debug enabled"));
+    EXPECT_EQ(request("GET", kTable + "/debugDisable"), portError(500, 10, 0, "Invalid HTTP request; Debug disable"));
+}
+
+}  // namespace
