@@ -35,6 +35,7 @@
 #include "msanOnuTcontProfileTable/msanOnuTcontProfileEntry.h"
 #include "msanOnuVlanProfileRuleTable/msanOnuVlanProfileRuleEntry.h"
 #include "msanOnuVlanProfileTable/msanOnuVlanProfileEntry.h"
+#include "msanProfilePortDataTable/msanProfilePortDataEntry.h"
 #include "msanServiceFlowProfileTable/msanServiceFlowProfileEntry.h"
 #include "msanServicePortProfileTable/msanServicePortProfileEntry.h"
 #include "msanServiceProfileTable/msanServiceProfileEntry.h"

@@ -9,7 +9,6 @@
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
 
-HX_MIB_PLACEHOLDER_TABLE(msanProfilePortDataTable)
 HX_MIB_PLACEHOLDER_TABLE(msanUplinkPortVlanTable)
 
 }  // namespace VELMARON_MSAN_MIB2

@@ -153,6 +153,7 @@ const std::map<std::string, std::string> kBuilt = {
     {"msanOnuVlanProfileTable", "ONU VLAN profile"},
     {"msanPortStormControlTable", "Port Storm Control"},
     {"msanPortTable", "Port"},
+    {"msanProfilePortDataTable", "Port profile data"},
     {"msanQosPortTable", "QoS Port"},
     {"msanSecurityAclProfileTable", "Security ACL"},
     {"msanSecurityProfileTable", "Security profile"},

@@ -204,6 +204,7 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVlanProfileRuleTable/msanOnuVlanProfileRuleEntry=crawl,1", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanPortStormControlTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanPortTable", nullptr},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanProfilePortDataTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanQosPortTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityAclProfileTable", nullptr},
         // The default node holds no security profile, so one is made.

@@ -1,0 +1,189 @@
+// msanProfilePortDataTable: the native C-VID and the S-VID of each interface.
+#include "msanProfilePortDataEntry.h"
+
+#include "../msan_port_profile_walk.h"
+#include "hxBll.h"
+#include "hxJson.h"
+#include "hxRpcCall.h"
+
+namespace VELMARON_MSAN_MIB {
+namespace VELMARON_MSAN_MIB2 {
+
+using Entry = msanProfilePortDataTable::msanProfilePortDataEntry;
+using R = Entry::st_BllData;
+
+namespace {
+
+constexpr const char* kNameLeaf = "ifName";
+constexpr const char* kCvidLeaf = "msanProfilePortDataCVid";
+constexpr const char* kSvidLeaf = "msanProfilePortDataSVid";
+constexpr uint32_t kNameBit = 0x1, kCvidBit = 0x2, kSvidBit = 0x4;
+// What the daemon answers for an interface whose values it does not keep: listed all the same.
+constexpr int kUnreadStatus = -6;
+
+// One of the daemon's interface getters (procedures 23, 25): 160 with the status on a refusal.
+template <class Stub>
+hxResult_t readValue(Stub stub, int32_t& out) {
+    return hxRpcCall(
+        Entry::result(), VLANPROFILE_PROG, Entry::rpcVlanProfileRoutine, stub, hxReplyCode, 160,
+        [&](const rpcVlanProfResult* r) { out = r->value; });
+}
+
+// One of its interface setters (22, 24) for the record's interface: 46 with the status on a refusal.
+template <class Stub>
+hxResult_t writeValue(const R& data, Stub stub) {
+    unsigned id = 0;
+    hxResult_t res = Entry::_getInterfaceId(data.name, id);
+    if (res.code != 0) return res;
+    res = hxRpcCall(
+        Entry::result(), VLANPROFILE_PROG, Entry::rpcVlanProfileRoutine,
+        [&](CLIENT* c) { return stub(static_cast<int>(id), c); }, hxReplyCode, 46, hxNoCopy);
+    return Entry::traced(res, __func__, __LINE__);
+}
+
+}  // namespace
+
+hxResult_t msanProfilePortDataTable::msanProfilePortDataTable_(uriParameters p, request_rec* r) {
+    return Entry::listLevel(p, r);
+}
+
+CLIENT* Entry::rpcVlanProfileRoutine() {
+    static yrpc::Handle handle(VLANPROFILE_PROG);
+    return handle.get();
+}
+
+hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
+                             rapidjson::Value& out) {
+    if ((all || leaf == kNameLeaf) && (data.mask & kNameBit) != 0)
+        out.AddMember(rapidjson::StringRef(kNameLeaf), hxNode::jsonText(data.name, a), a);
+    if ((all || leaf == kCvidLeaf) && (data.mask & kCvidBit) != 0)
+        out.AddMember(rapidjson::StringRef(kCvidLeaf), data.cvidNative, a);
+    if ((all || leaf == kSvidLeaf) && (data.mask & kSvidBit) != 0)
+        out.AddMember(rapidjson::StringRef(kSvidLeaf), data.svid, a);
+    return result();
+}
+
+hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
+    data.mask = 0;
+    if (!body.IsObject()) return fail(21, __LINE__);
+    hxResult_t res = result();
+    int answer = hxJson::checkRead_String(kNameLeaf, body, data.name, res, "Interface name");
+    if (answer == 1) return res;
+    if (answer == 0) data.mask |= kNameBit;
+    answer = hxJson::checkRead_Number(kCvidLeaf, body, data.cvidNative, res, "C-VID");
+    if (answer == 1) return res;
+    if (answer == 0) data.mask |= kCvidBit;
+    answer = hxJson::checkRead_Number(kSvidLeaf, body, data.svid, res, "S-VID");
+    if (answer == 1) return res;
+    if (answer == 0) data.mask |= kSvidBit;
+    return result();
+}
+
+hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& interfaceId) {
+    hxResult_t res = hxBll::interfaces::interface_stringToId(name, interfaceId);
+    if (res.code == 0) return result();
+    return fail(res.code == kRpcCallNotSuccessful ? kRpcCallNotSuccessful : 131, __LINE__);
+}
+
+hxResult_t Entry::_getData(unsigned interfaceId, st_BllData& data) {
+    const int id = static_cast<int>(interfaceId);
+    hxResult_t res =
+        readValue([&](CLIENT* c) { return rpc_get_interface_native_cvid_1(id, c); }, data.cvidNative);
+    if (res.code != 0) return traced(res, __func__, __LINE__);
+    data.mask |= kCvidBit;
+    res = readValue([&](CLIENT* c) { return rpc_get_interface_svid_1(id, c); }, data.svid);
+    if (res.code != 0) return traced(res, __func__, __LINE__);
+    data.mask |= kSvidBit;
+    return res;
+}
+
+hxResult_t Entry::profilePortData_setNativeCVid(st_BllData data) {
+    return writeValue(data, [&](int id, CLIENT* c) { return rpc_set_interface_native_cvid_1(id, data.cvidNative, c); });
+}
+
+hxResult_t Entry::profilePortData_setSVid(st_BllData data) {
+    return writeValue(data, [&](int id, CLIENT* c) { return rpc_set_interface_svid_1(id, data.svid, c); });
+}
+
+hxResult_t Entry::_setValues(st_BllData& data) {
+    if ((data.mask & kCvidBit) != 0) {
+        hxResult_t res = profilePortData_setNativeCVid(data);
+        if (res.code != 0) return res;
+    }
+    if ((data.mask & kSvidBit) != 0) return profilePortData_setSVid(data);
+    return result();
+}
+
+hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
+    hxNode::Selection s;
+    s.leaf = p[2];
+    s.all = all || s.leaf.empty();
+    rapidjson::Value list(rapidjson::kArrayType);
+    hxResult_t res = result();
+    if (!p[1].empty()) {
+        unsigned id = 0;
+        st_BllData data;
+        res = _getInterfaceId(p[1], id);
+        if (res.code == 0) res = _getData(id, data);
+        if (res.code != 0) return res;
+        data.name = p[1];
+        data.mask |= kNameBit;
+        res = portProfiles::renderEntry<Entry>(data, s, a, list);
+    } else {
+        res = walkInterfaces(portProfiles::keptTypes(), [&](unsigned id, const std::string& name) {
+            st_BllData data;
+            hxResult_t read = _getData(id, data);
+            if (read.code != 0 && read.backendCode != kUnreadStatus) return read;
+            data.name = name;
+            data.mask |= kNameBit;
+            return portProfiles::renderEntry<Entry>(data, s, a, list);
+        });
+    }
+    if (res.code != 0) return res;
+    portProfiles::placeList<Entry>(list, value, a);
+    return res;
+}
+
+hxResult_t Entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
+                                    request_rec* r) {
+    std::vector<std::string> tokens;
+    check_url_query_args(r, tokens, all);
+    hxNode::Selection s;
+    s.all = all;
+    s.tokens = &tokens;
+    rapidjson::Value list(rapidjson::kArrayType);
+    hxResult_t res = walkInterfaces(portProfiles::keptTypes(), [&](unsigned id, const std::string& name) {
+        if (!p[1].empty() && name != p[1]) return result();
+        st_BllData data;
+        hxResult_t read = _getData(id, data);
+        if (read.code != 0) return read;
+        data.name = name;
+        data.mask |= kNameBit;
+        return portProfiles::renderEntry<Entry>(data, s, a, list);
+    });
+    if (res.code != 0) return res;
+    portProfiles::placeList<Entry>(list, value, a);
+    return res;
+}
+
+hxResult_t Entry::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
+    std::string text;
+    bool given = false;
+    hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
+    if (res.code != 0) return res;
+    if (!given) return fail(11, __LINE__);
+    rapidjson::Document doc;
+    rapidjson::Value body;
+    res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+    if (res.code != 0) return res;
+    st_BllData data;
+    res = parseJson(data, body);
+    if (res.code != 0) return res;
+    if (p[1].empty()) return fail(131, __LINE__);
+    if ((data.mask & kNameBit) != 0 && data.name != p[1]) return fail(1040, __LINE__);
+    data.name = p[1];
+    return _setValues(data);
+}
+
+}  // namespace VELMARON_MSAN_MIB2
+}  // namespace VELMARON_MSAN_MIB
