@@ -198,6 +198,15 @@ public:
         return C::result();
     }
 
+    // The id of the interface a key names: 131 for a name the interface daemon does not know,
+    // 30 when it does not answer (traced under the caller's name).
+    static hxResult_t interfaceIdOf(const std::string& name, unsigned& id,
+                                    const char* function = __builtin_FUNCTION()) {
+        hxResult_t res = hxBll::interfaces::interface_stringToId(name, id);
+        if (res.code == 0) return C::result();
+        return Base::fail(res.code == kRpcCallNotSuccessful ? kRpcCallNotSuccessful : 131, __LINE__, "", function);
+    }
+
     // One step of a walk over the names a daemon hands out in one list: the first step
     // (`previous` empty) fetches them with `fetch(names)` into the walking thread's own copy, so
     // that a walk keeps no pointer into a stub's result and shares no list with a walk on

@@ -91,6 +91,17 @@ hxResult_t findApplied(const std::string& interfaceName, const std::string& prof
 }
 
 // GET without a query: every application on the kept types, one interface's (any type), or one.
+// The entry of an attachment the daemon holds: the key's two names (41 when not attached).
+template <class E>
+hxResult_t appliedEntry(const std::string& interfaceName, const std::string& profileName,
+                        typename E::st_BllData& data) {
+    hxResult_t res = findApplied<E>(interfaceName, profileName);
+    if (res.code != 0) return res;
+    data.interfaceName = interfaceName;
+    data.profileName = profileName;
+    return E::result();
+}
+
 template <class E>
 hxResult_t read(const uriParameters& p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
     using R = typename E::st_BllData;

@@ -80,9 +80,7 @@ hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& interfaceId) {
-    hxResult_t res = hxBll::interfaces::interface_stringToId(name, interfaceId);
-    if (res.code == 0) return result();
-    return fail(res.code == kRpcCallNotSuccessful ? kRpcCallNotSuccessful : 131, __LINE__);
+    return interfaceIdOf(name, interfaceId);
 }
 
 hxResult_t Entry::_getData(unsigned interfaceId, st_BllData& data) {

@@ -176,9 +176,7 @@ hxResult_t Entry::http_DELETE_multiple(uriParameters p, rapidjson::Value& array)
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& interfaceName, unsigned& id) {
-    hxResult_t res = hxBll::interfaces::interface_stringToId(interfaceName, id);
-    if (res.code == 0) return result();
-    return fail(res.code == kRpcCallNotSuccessful ? kRpcCallNotSuccessful : 131, __LINE__);
+    return interfaceIdOf(interfaceName, id);
 }
 
 hxResult_t Entry::_getNext(unsigned id, const std::string& previous, std::string& next) {
@@ -196,11 +194,7 @@ hxResult_t Entry::_getNext(unsigned id, const std::string& previous, std::string
 }
 
 hxResult_t Entry::_getData(const std::string& interfaceName, const std::string& profileName, st_BllData& data) {
-    hxResult_t res = portProfiles::findApplied<Entry>(interfaceName, profileName);
-    if (res.code != 0) return res;
-    data.interfaceName = interfaceName;
-    data.profileName = profileName;
-    return result();
+    return portProfiles::appliedEntry<Entry>(interfaceName, profileName, data);
 }
 
 hxResult_t Entry::_createNew(const st_BllData& data) {
