@@ -183,9 +183,10 @@ public:
                     return levelFail(17, __LINE__);
                 p[1] = std::to_string(n);
             } else if constexpr (C::kKey == KeyKind::Composite) {
-                // Slot 1 keeps the raw key: a decoded part may hold a comma.
+                // Slot 1 keeps the raw key: a decoded part may hold a comma. Its numbers keep
+                // within kNumberKeyMax as a number key does.
                 Key key;
-                if (!splitKey(p[1], key)) return levelFail(17, __LINE__);
+                if (!splitKey(p[1], key) || !numbersWithinMax(key)) return levelFail(17, __LINE__);
             }
         }
         return C::http_methods(p, r);
@@ -607,6 +608,13 @@ private:
 
     static bool splitKey(const std::string& raw, Key& key) {
         return splitCompositeKey(raw, partKinds().kinds, partKinds().count, key);
+    }
+
+    static bool numbersWithinMax(const Key& key) {
+        for (size_t i = 0; i < partKinds().count; ++i)
+            if (partKinds().kinds[i] == PartKind::Number && key.has(i) && key.numbers[i] > C::kNumberKeyMax)
+                return false;
+        return true;
     }
 
     // A list level's trace while the switch is on: the level's slots as parsed, or (MIB tables)

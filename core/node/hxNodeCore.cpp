@@ -195,8 +195,6 @@ hxResult_t readChildren(const char* moduleName, const Child* children, size_t co
     return hxResult(moduleName);
 }
 
-hxResult_t placeholderResult(const char* nodeName) { return hxResult(nodeName, 19); }
-
 hxResult_t routeByName(const uriParameters& in, request_rec* r, const Expression& level, const NodeRoute* routes,
                        size_t count, const char* moduleName) {
     uriParameters p = parseLevel(in[1], level);

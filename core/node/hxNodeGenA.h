@@ -229,15 +229,6 @@ struct GenAKey {
     std::string R::*name = nullptr;
 };
 
-// A node of a Gen A module not built yet: 19 under its name.
-#define HX_GENA_PLACEHOLDER(node)                                                                        \
-    class node {                                                                                         \
-    public:                                                                                              \
-        static hxResult_t http_methods(uriParameters, request_rec*, rapidjson::Value&, hxNode::Allocator&) { \
-            return hxNode::placeholderResult(#node);                                                     \
-        }                                                                                                \
-    };
-
 // List and scalar classes of the Gen A frame. A class states:
 //   sHxModuleName, debug() (the module's switch), leaves(), st_BllData (with `mask`);
 //   keys(): its key slots, in the order a write checks them (none: a scalar class);

@@ -133,21 +133,6 @@ hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* t
                           hxResult_t (*bare)(uriParameters&, request_rec*),
                           hxResult_t (*router)(uriParameters, request_rec*));
 
-// A node of a MIB module whose class is not built yet: "URL currently not supported" (19) under
-// the node's name. The router keeps its row; the class's change replaces the placeholder.
-hxResult_t placeholderResult(const char* nodeName);
-
-#define HX_MIB_PLACEHOLDER_TABLE(table)                                                                         \
-    class table {                                                                                               \
-    public:                                                                                                     \
-        static hxResult_t table##_(uriParameters, request_rec*) { return hxNode::placeholderResult(#table); } \
-    };
-#define HX_MIB_PLACEHOLDER_CONTAINER(container)                                                                        \
-    class container {                                                                                                  \
-    public:                                                                                                            \
-        static hxResult_t http_methods(uriParameters, request_rec*) { return hxNode::placeholderResult(#container); } \
-    };
-
 // Leaves of a MIB class: one label names the leaf in every error about it (read errors,
 // values without a MIB number, its setter's failure).
 namespace mib {

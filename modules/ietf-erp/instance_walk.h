@@ -54,7 +54,7 @@ struct InstanceWalk {
     using Part = hxResult_t (*)(uriParameters, request_rec*, rapidjson::Value& entry, Allocator&, Index&);
     struct PartOf {
         const char* name;     // its container in the entry; "": its members stand in the entry
-        Part part;            // none: not served yet
+        Part part;
         bool readWithFields;  // read for a whole entry under a "fields" query
     };
 
@@ -114,7 +114,7 @@ struct InstanceWalk {
             bool got = false;
             for (size_t i = 0; i < count; ++i) {
                 const PartOf& part = parts[i];
-                if (part.part == nullptr || (fields && !part.readWithFields)) continue;
+                if (fields && !part.readWithFields) continue;
                 rapidjson::Value filled(rapidjson::kObjectType);
                 if (part.part(p, r, filled, a, one).code != 0) continue;
                 got = true;

@@ -94,7 +94,6 @@ hxResult_t Instance::instance_(uriParameters p, request_rec* r, rapidjson::Value
     } else {
         // The instance's containers: a write there names the instance whole.
         if (!isGet(r) && !wholeKey(index)) return erpFailure(sHxModuleName, __func__, __LINE__, 6503);
-        if (part->part == nullptr) return hxNode::placeholderResult(part->name);
         res = walk(part->name, part->part, below, r, array, a, index);
     }
     if (res.code == 0 && isGet(r)) value = array;

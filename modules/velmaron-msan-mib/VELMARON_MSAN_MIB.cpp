@@ -36,6 +36,7 @@
 #include "msanOnuVlanProfileRuleTable/msanOnuVlanProfileRuleEntry.h"
 #include "msanOnuVlanProfileTable/msanOnuVlanProfileEntry.h"
 #include "msanProfilePortDataTable/msanProfilePortDataEntry.h"
+#include "msanUplinkPortVlanTable/msanUplinkPortVlanEntry.h"
 #include "msanServiceFlowProfileTable/msanServiceFlowProfileEntry.h"
 #include "msanServicePortProfileTable/msanServicePortProfileEntry.h"
 #include "msanServiceProfileTable/msanServiceProfileEntry.h"

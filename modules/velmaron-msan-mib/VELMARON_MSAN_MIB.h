@@ -3,7 +3,7 @@
 #pragma once
 
 #include "hxNode.h"
-#include "placeholders.h"
+#include "hxNodeMib.h"
 
 namespace VELMARON_MSAN_MIB {
 

@@ -1,6 +1,7 @@
 // The reading side shared by the two lists of profiles applied to interfaces
 // (msanServicePortProfileTable, msanVlanPortProfileTable). `E` is the entry class: its record
 // {interfaceName, profileName, presenceMask}, its _getInterfaceId and _getNext, kEntryName.
+// renderEntry and placeList serve every per-interface list.
 #pragma once
 
 #include <string>
@@ -42,20 +43,23 @@ hxResult_t walkProfiles(unsigned id, Visit visit) {
 }
 
 // An entry with the URL's leaf or every leaf, or with a query's tokens (13 when the first is
-// not "fields").
+// not "fields"), appended to `list`; createJson's failure ends it, appending nothing.
 template <class E>
 hxResult_t renderEntry(const typename E::st_BllData& data, const hxNode::Selection& s, hxNode::Allocator& a,
                        rapidjson::Value& list) {
     rapidjson::Value entry(rapidjson::kObjectType);
+    hxResult_t res = E::result();
     if (s.tokens == nullptr) {
-        E::createJson(s.leaf, data, s.all, a, entry);
+        res = E::createJson(s.leaf, data, s.all, a, entry);
     } else {
         if (s.refusedQuery()) return E::traced(hxResult(E::sHxModuleName, E::kQueryRefusedCode), __func__, __LINE__);
-        if (s.tokens->empty()) E::createJson("", data, true, a, entry);
-        for (const std::string& token : *s.tokens) E::createJson(token, data, s.all, a, entry);
+        if (s.tokens->empty()) res = E::createJson("", data, true, a, entry);
+        for (size_t i = 0; res.code == 0 && i < s.tokens->size(); ++i)
+            res = E::createJson((*s.tokens)[i], data, s.all, a, entry);
     }
+    if (res.code != 0) return res;
     list.PushBack(entry, a);
-    return E::result();
+    return res;
 }
 
 template <class E>

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
-#include "interface.h"
+#include "interface_calls.h"
 #include "progs/vlanprofile_ports_state.h"
 #include "vlanprofile.h"
 
@@ -24,12 +24,7 @@ const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanProfilePortD
 const std::string kEntry = kTable + "/msanProfilePortDataEntry";
 const Reply kDone{200, "text/html", ""};
 
-struct Ifc {
-    const char* slot;
-    unsigned port, subPort, id;
-    int type;
-};
-const Ifc kInterfaces[] = {
+const interface_calls::Ifc kInterfaces[] = {
     {"ge0", 1, 0, 10, RPC_IFC_TYPE_ETHERNET},
     {"ge1", 1, 0, 11, RPC_IFC_TYPE_ETHERNET_2},
     {"gpon0", 1, 0, 12, RPC_IFC_TYPE_GPON_OLT},
@@ -43,12 +38,7 @@ using Held = std::map<unsigned, std::pair<int, int>>;
 Held seeded() { return {{11, {100, 200}}, {12, {-1, 300}}, {13, {7, -1}}, {14, {-1, 300}}}; }
 
 std::string describe(const nodesim::CallRecord& c) {
-    if (c.program == INTERFACE_PROG) {
-        if (c.procedure == RPC_INTERFACE_ID_GET) return "id " + std::string(*c.decode<char*>((xdrproc_t)xdr_wrapstring));
-        if (c.procedure == RPC_INTERFACE_LIST_ITERATE)
-            return "list " + std::to_string(*c.decode<u_int>((xdrproc_t)xdr_u_int));
-        return "interface " + std::to_string(c.procedure);
-    }
+    if (c.program == INTERFACE_PROG) return interface_calls::describe(c);
     switch (c.procedure) {
     case RPC_GET_INTERFACE_NATIVE_CVID: return "cvid " + std::to_string(*c.decode<int>((xdrproc_t)xdr_int));
     case RPC_GET_INTERFACE_SVID: return "svid " + std::to_string(*c.decode<int>((xdrproc_t)xdr_int));
@@ -84,17 +74,7 @@ protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
         auto lock = sim().lock();
-        auto& interfaces = sim().node().interfaces;
-        interfaces.clear();
-        for (const Ifc& f : kInterfaces) {
-            nodesim::Interface i;
-            i.slot = f.slot;
-            i.port = f.port;
-            i.subPort = f.subPort;
-            i.id = f.id;
-            i.type = f.type;
-            interfaces.put(i);
-        }
+        interface_calls::setInterfaces(sim(), kInterfaces);
         for (const auto& [id, v] : seeded()) {
             Port p;
             p.nativeCvid = v.first;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
-#include "interface.h"
+#include "interface_calls.h"
 #include "progs/vlanprofile_state.h"
 #include "vlanprofile.h"
 
@@ -22,12 +22,7 @@ const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanVlanPortProf
 const std::string kEntry = kTable + "/msanVlanPortProfileEntry";
 const Reply kDone{200, "text/html", ""};
 
-struct Ifc {
-    const char* slot;
-    unsigned port, subPort, id;
-    int type;
-};
-const Ifc kInterfaces[] = {
+const interface_calls::Ifc kInterfaces[] = {
     {"ge0", 1, 0, 10, RPC_IFC_TYPE_ETHERNET},
     {"ge1", 1, 0, 11, RPC_IFC_TYPE_ETHERNET_2},
     {"gpon0", 1, 0, 12, RPC_IFC_TYPE_GPON_OLT},
@@ -40,12 +35,7 @@ using Held = std::vector<std::pair<std::string, std::vector<unsigned>>>;
 const Held kSeed = {{"a", {11, 12}}, {"b_c", {13}}, {"d", {}}};
 
 std::string describe(const nodesim::CallRecord& c) {
-    if (c.program == INTERFACE_PROG) {
-        if (c.procedure == RPC_INTERFACE_ID_GET) return "id " + std::string(*c.decode<char*>((xdrproc_t)xdr_wrapstring));
-        if (c.procedure == RPC_INTERFACE_LIST_ITERATE)
-            return "list " + std::to_string(*c.decode<u_int>((xdrproc_t)xdr_u_int));
-        return "interface " + std::to_string(c.procedure);
-    }
+    if (c.program == INTERFACE_PROG) return interface_calls::describe(c);
     switch (c.procedure) {
     case RPC_GET_NEXT_INTERFACE_VLAN_PROFILE: {
         auto a = c.decode<rpc_get_next_interface_vlan_profile_1_argument>(
@@ -81,17 +71,7 @@ protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
         auto lock = sim().lock();
-        auto& interfaces = sim().node().interfaces;
-        interfaces.clear();
-        for (const Ifc& f : kInterfaces) {
-            nodesim::Interface i;
-            i.slot = f.slot;
-            i.port = f.port;
-            i.subPort = f.subPort;
-            i.id = f.id;
-            i.type = f.type;
-            interfaces.put(i);
-        }
+        interface_calls::setInterfaces(sim(), kInterfaces);
         std::vector<VlanProfile> profiles;
         for (const auto& [name, on] : kSeed) {
             VlanProfile p;

@@ -1,6 +1,6 @@
 // VELMARON-MSAN-MIB end to end: the module entry, the top container and the table router.
-// Nodes whose classes are not built yet answer "URL currently not supported" under their own
-// name, which shows the router reached the node's class and no other.
+// Each node's class answers a method it does not serve under its own name, which shows the
+// router reached the node's class and no other.
 #include <map>
 #include <string>
 #include <vector>
@@ -96,11 +96,7 @@ const char* const kNodeNames[] = {
     "msanVlanProfileTable",
 };
 
-// The answer of a node whose class is not built yet.
-Reply notBuilt(const std::string& node) { return error(400, 19, 0, node + ": URL currently not supported; "); }
-
-// Nodes whose classes are built, and the name their classes answer a method they do not
-// serve under.
+// Every node's class, by the name it answers a method it does not serve under.
 const std::map<std::string, std::string> kBuilt = {
     {"msanAcsGlobal", "ACS Global"},
     {"msanAuthenticationListTable", "Port"},
@@ -167,6 +163,7 @@ const std::map<std::string, std::string> kBuilt = {
     {"msanSwComponentTable", "SW Component Version"},
     {"msanSwInfo", "SwInfo"},
     {"msanSystem", "System"},
+    {"msanUplinkPortVlanTable", "Uplink Port VLAN"},
     {"msanVlanPortProfileTable", "VLAN Port profile"},
     {"msanVlanProfileTable", "Vlan profile"},
 };
@@ -187,14 +184,14 @@ protected:
         return httpRequest(stack->apache.url("/restconf/" + tree + "/" + path), method, kAdmin, body).reply;
     }
     static Reply get(const std::string& path) { return request("GET", path); }
-    // The node's class answers: a node not built yet its 19, a built one 12 for PUT.
+    // The node's class answers 12 for PUT.
     static void expectReaches(const std::string& rest, const std::string& node) {
         auto built = kBuilt.find(node);
         auto bare = kBuiltBareRefused.find(node);
         if (bare != kBuiltBareRefused.end() && rest == node)
             EXPECT_EQ(request("PUT", kTop + "/" + rest), bare->second) << rest;
         else if (built == kBuilt.end())
-            EXPECT_EQ(get(kTop + "/" + rest), notBuilt(node)) << rest;
+            ADD_FAILURE() << node << ": no class is known for it";
         else
             EXPECT_EQ(request("PUT", kTop + "/" + rest), error(501, 12, 0, built->second + ": HTTP method not supported; "))
                 << rest;

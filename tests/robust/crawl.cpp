@@ -223,6 +223,9 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSwComponentTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSwInfo", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSystem", nullptr},
+        // The default node's uplinks force no VLAN, so one is forced.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanUplinkPortVlanTable/msanUplinkPortVlanEntry=ge0%2F1,100",
+         R"({"msanUplinkPortVlanMode":1})"},
         // The default node holds no VLAN profile, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanVlanProfileTable/msanVlanProfileEntry=crawl", "{}"},
         // The profile made above is applied to an ONU.

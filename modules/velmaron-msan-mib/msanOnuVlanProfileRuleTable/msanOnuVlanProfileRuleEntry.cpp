@@ -3,7 +3,6 @@
 #include "msanOnuVlanProfileRuleEntry.h"
 
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "hxRpcCall.h"
@@ -261,12 +260,6 @@ const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
         hxNode::KeyPart<R>{hxNode::PartKind::Number, kRuleIdName, nullptr, nullptr, 41},
     };
     return parts;
-}
-
-hxResult_t Entry::http_methods(uriParameters p, request_rec* r) {
-    const Key key = urlKey(p[1]);
-    if (key.has(1) && key.numbers[1] > static_cast<unsigned>(INT_MAX)) return levelFail(17, __LINE__);
-    return MibProfile::http_methods(p, r);
 }
 
 // ---- reading ------------------------------------------------------------------------------

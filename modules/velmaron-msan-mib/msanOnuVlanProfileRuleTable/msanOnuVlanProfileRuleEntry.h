@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;
         static constexpr const hxNode::Expression& kExpression = hxNode::kProfileKeyB;
         static constexpr hxNode::Walk kWalk = hxNode::Walk::Nested;
+        // A rule number in the URL beyond a signed 32-bit id names no rule (17).
+        static constexpr unsigned kNumberKeyMax = INT_MAX;
 
         struct st_BllData {
             std::string name;  // the profile
@@ -51,8 +54,6 @@ public:
         // The profile name, then the rule number (its value taken by _getData).
         static const std::array<hxNode::KeyPart<st_BllData>, 2>& keyParts();
 
-        // A rule number in the URL beyond a signed 32-bit id names no rule (17).
-        static hxResult_t http_methods(uriParameters p, request_rec* r);
         // The walk, then 40 for a profile the URL names that the daemon's name list lacks.
         static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
                                                  hxNode::Allocator& a);

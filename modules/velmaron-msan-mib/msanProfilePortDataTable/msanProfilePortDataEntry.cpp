@@ -165,15 +165,12 @@ hxResult_t Entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value&
 }
 
 hxResult_t Entry::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
-    std::string text;
     bool given = false;
-    hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
-    if (res.code != 0) return res;
-    if (!given) return fail(11, __LINE__);
     rapidjson::Document doc;
     rapidjson::Value body;
-    res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+    hxResult_t res = hxNode::readBody(sHxModuleName, r, given, doc, body);
     if (res.code != 0) return res;
+    if (!given) return fail(11, __LINE__);
     st_BllData data;
     res = parseJson(data, body);
     if (res.code != 0) return res;
