@@ -1,13 +1,16 @@
-// The reading side shared by the two lists of profiles applied to interfaces
-// (msanServicePortProfileTable, msanVlanPortProfileTable). `E` is the entry class: its record
-// {interfaceName, profileName, presenceMask}, its _getInterfaceId and _getNext, kEntryName.
-// renderEntry and placeList serve every per-interface list.
+// The two lists of profiles applied to interfaces (msanServicePortProfileTable,
+// msanVlanPortProfileTable): their reading side and, at the end, the class frame they share,
+// `Attachments<C>`. `E` is the entry class: its record {interfaceName, profileName,
+// presenceMask}, its _getInterfaceId and _getNext, kEntryName. renderEntry and placeList serve
+// every per-interface list.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "hxNodeMibProfile.h"
+#include "hxRpcCall.h"
 #include "hxUri.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -172,6 +175,105 @@ hxResult_t query(const uriParameters& p, bool all, rapidjson::Value& value, hxNo
     placeList<E>(list, value, a);
     return res;
 }
+
+// The class frame of an attachment list: MibProfile with the record, the members "ifName" and
+// the profile's (kKeyName), the reads above, and applications and removals through the
+// profile daemon. A class states its names, key expression and key parts, its writes' URL and
+// body handling, and its daemon:
+//   kProgram, kClient: the program and the class's client handle routine;
+//   kNextApplied(id, after, CLIENT*): the profile applied to the interface after `after` (a
+//     result with `result.code` and `profile.name`; kEndCode after the last);
+//   kApply, kUnapply(name, id, CLIENT*): a result with `code` and `message` (42 and 44 with the
+//     daemon's status and text when refused).
+template <class C>
+class Attachments : public hxNode::MibProfile<C> {
+    using Base = hxNode::MibProfile<C>;
+
+public:
+    static constexpr const char* kInterfaceLeaf = "ifName";
+    static constexpr bool kDebugChildren = true;
+    static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;
+    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
+    // "<entry>=eth1,p" (an interface without an escape) names no entry: the whole table.
+    static constexpr bool kUntakenKeyIsNoKey = true;
+
+    struct st_BllData {
+        std::string interfaceName;
+        std::string profileName;
+        uint32_t presenceMask = 0;  // the members a body gave: 1 the interface, 2 the profile
+    };
+
+    static hxResult_t _setDefault(st_BllData& data) {
+        data = st_BllData{};
+        return C::result();
+    }
+
+    static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
+                                 rapidjson::Value& out) {
+        if (all || leaf == kInterfaceLeaf)
+            out.AddMember(rapidjson::StringRef(kInterfaceLeaf), hxNode::jsonText(data.interfaceName, a), a);
+        if (all || leaf == C::kKeyName)
+            out.AddMember(rapidjson::StringRef(C::kKeyName), hxNode::jsonText(data.profileName, a), a);
+        return C::result();
+    }
+
+    // All applications, one interface's (131 for an unknown one), or one (41 when the profile
+    // is not applied to the interface).
+    static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
+                                             hxNode::Allocator& a) {
+        return read<C>(p, all, value, a);
+    }
+    // The walk of every interface, kept to the URL's interface and profile by name.
+    static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
+                                        request_rec* r) {
+        return query<C>(p, all, value, a, r);
+    }
+
+    static hxResult_t _getInterfaceId(const std::string& interfaceName, unsigned& id) {
+        return Base::interfaceIdOf(interfaceName, id);
+    }
+
+    // The profile applied to the interface after `previous` ("" the first); kEndCode at the end.
+    static hxResult_t _getNext(unsigned id, const std::string& previous, std::string& next) {
+        char* after = const_cast<char*>(previous.c_str());
+        hxResult_t res = hxRpcCall(
+            C::result(), C::kProgram, C::kClient,
+            [&](CLIENT* c) { return C::kNextApplied(static_cast<int>(id), after, c); },
+            [](const auto* r) { return static_cast<int>(r->result.code); }, C::kEndCode,
+            [&](const auto* r) { next = yrpc::textOfField(r->profile.name); });
+        if (res.code == C::kEndCode) {
+            res.backendCode = 0;
+            return res;
+        }
+        return Base::traced(res, __func__, __LINE__);
+    }
+
+    static hxResult_t _getData(const std::string& interfaceName, const std::string& profileName,
+                               st_BllData& data) {
+        return appliedEntry<C>(interfaceName, profileName, data);
+    }
+
+    static hxResult_t _createNew(const st_BllData& data) { return applyCall(data, 42, C::kApply); }
+
+    static hxResult_t _delete(const std::string& interfaceName, const std::string& profileName) {
+        return applyCall(st_BllData{interfaceName, profileName, 0}, 44, C::kUnapply);
+    }
+
+private:
+    // An application or removal of `data`'s profile on its interface: the interface's id first.
+    template <class Stub>
+    static hxResult_t applyCall(const st_BllData& data, int failCode, Stub stub) {
+        unsigned id = 0;
+        hxResult_t res = C::_getInterfaceId(data.interfaceName, id);
+        if (res.code != 0) return res;
+        char* name = const_cast<char*>(data.profileName.c_str());
+        res = hxRpcCallWithText(
+            C::result(), C::kProgram, C::kClient, [&](CLIENT* c) { return stub(name, static_cast<int>(id), c); },
+            [](const auto* r) { return static_cast<int>(r->code); },
+            [](const auto* r) { return yrpc::textOfField(r->message); }, failCode, hxNoCopy);
+        return Base::traced(res, __func__, __LINE__);
+    }
+};
 
 }  // namespace portProfiles
 }  // namespace VELMARON_MSAN_MIB2

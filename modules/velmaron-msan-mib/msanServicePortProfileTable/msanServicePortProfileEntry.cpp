@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "hxRpcCall.h"
-#include "../msan_port_profile_walk.h"
+#include "hxJson.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -15,27 +14,10 @@ using R = Entry::st_BllData;
 
 namespace {
 
-constexpr const char* kInterfaceLeaf = "ifName";
 constexpr const char* kInterfaceLabel = "Interface name";
 constexpr const char* kProfileLabel = "Service profile name";
 constexpr unsigned kBodyInterface = 1;
 constexpr unsigned kBodyProfile = 2;
-
-constexpr auto kCode = [](const rpcServProfileResult* r) { return static_cast<int>(r->code); };
-constexpr auto kText = [](const rpcServProfileResult* r) { return yrpc::textOfField(r->message); };
-
-// An application or removal of `data`'s profile on its interface: the interface's id first.
-template <class Stub>
-hxResult_t applyCall(const R& data, int failCode, Stub stub) {
-    unsigned id = 0;
-    hxResult_t res = Entry::_getInterfaceId(data.interfaceName, id);
-    if (res.code != 0) return res;
-    char* name = const_cast<char*>(data.profileName.c_str());
-    res = hxRpcCallWithText(
-        Entry::result(), SERVPROFILE_PROG, Entry::rpcServProfileRoutine,
-        [&](CLIENT* c) { return stub(name, static_cast<int>(id), c); }, kCode, kText, failCode, hxNoCopy);
-    return Entry::traced(res, __func__, __LINE__);
-}
 
 // The record of one body or URL key: with a body its members, which must agree with what the
 // URL's key gives (1040, 43) and take its parts where they are absent; then 136 without an
@@ -111,19 +93,6 @@ const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
     return parts;
 }
 
-hxResult_t Entry::_setDefault(st_BllData& data) {
-    data = st_BllData{};
-    return result();
-}
-
-hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
-                             rapidjson::Value& out) {
-    if (all || leaf == kInterfaceLeaf)
-        out.AddMember(rapidjson::StringRef(kInterfaceLeaf), hxNode::jsonText(data.interfaceName, a), a);
-    if (all || leaf == kKeyName) out.AddMember(rapidjson::StringRef(kKeyName), hxNode::jsonText(data.profileName, a), a);
-    return result();
-}
-
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (!body.IsObject()) return fail(21, __LINE__);
     hxResult_t res = result();
@@ -134,15 +103,6 @@ hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (answer == 1) return fail(22, __LINE__, kProfileLabel);
     if (answer == 0) data.presenceMask |= kBodyProfile;
     return result();
-}
-
-hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
-    return portProfiles::read<Entry>(p, all, value, a);
-}
-
-hxResult_t Entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
-                                    request_rec* r) {
-    return portProfiles::query<Entry>(p, all, value, a, r);
 }
 
 hxResult_t Entry::http_POST(uriParameters p, request_rec* r) {
@@ -173,37 +133,6 @@ hxResult_t Entry::http_DELETE_single(uriParameters p, bool fromBody, rapidjson::
 
 hxResult_t Entry::http_DELETE_multiple(uriParameters p, rapidjson::Value& array) {
     return eachOf(p, array, http_DELETE_single);
-}
-
-hxResult_t Entry::_getInterfaceId(const std::string& interfaceName, unsigned& id) {
-    return interfaceIdOf(interfaceName, id);
-}
-
-hxResult_t Entry::_getNext(unsigned id, const std::string& previous, std::string& next) {
-    char* after = const_cast<char*>(previous.c_str());
-    hxResult_t res = hxRpcCall(
-        result(), SERVPROFILE_PROG, rpcServProfileRoutine,
-        [&](CLIENT* c) { return rpc_get_next_interface_serv_profile_1(static_cast<int>(id), after, c); },
-        [](const rpcResultServProf* r) { return static_cast<int>(r->result.code); }, kEndCode,
-        [&](const rpcResultServProf* r) { next = yrpc::textOfField(r->profile.name); });
-    if (res.code == kEndCode) {
-        res.backendCode = 0;
-        return res;
-    }
-    return traced(res, __func__, __LINE__);
-}
-
-hxResult_t Entry::_getData(const std::string& interfaceName, const std::string& profileName, st_BllData& data) {
-    return portProfiles::appliedEntry<Entry>(interfaceName, profileName, data);
-}
-
-hxResult_t Entry::_createNew(const st_BllData& data) {
-    return applyCall(data, 42, rpc_set_serv_profile_apply_1);
-}
-
-hxResult_t Entry::_delete(const std::string& interfaceName, const std::string& profileName) {
-    const st_BllData data{interfaceName, profileName, 0};
-    return applyCall(data, 44, rpc_set_serv_profile_unapply_1);
 }
 
 }  // namespace VELMARON_MSAN_MIB2
