@@ -75,6 +75,10 @@ template <class C, class = void>
 struct HasInUseField : std::false_type {};
 template <class C>
 struct HasInUseField<C, std::void_t<decltype(C::kInUseField)>> : std::true_type {};
+template <class C, class = void>
+struct HasAppliedCheck : std::false_type {};
+template <class C>
+struct HasAppliedCheck<C, std::void_t<decltype(C::kAppliedCheck)>> : std::true_type {};
 }  // namespace detail
 
 template <class C>
@@ -105,6 +109,25 @@ public:
     static hxResult_t traced(hxResult_t res, const char* function, int line) {
         if (res.code != 0) traceFailure(C::debug(), function, line);
         return res;
+    }
+
+    // What a PATCH of a profile applied to an interface answers (the class's kAppliedCheck,
+    // `hxResult_t (*)(const std::string& name, bool& applied)`, says whether it is).
+    static constexpr int kAppliedCode = 52;
+
+    // PATCH: a class with kAppliedCheck asks it with the URL's key first (an empty key is the
+    // flow's missing key, asked nothing): its failure is answered, an applied profile is
+    // kAppliedCode. Then the flow's PATCH.
+    static hxResult_t http_PATCH(uriParameters p, request_rec* r) {
+        if constexpr (detail::HasAppliedCheck<C>::value) {
+            if (!p[1].empty()) {
+                bool applied = false;
+                hxResult_t res = C::kAppliedCheck(p[1], applied);
+                if (res.code != 0) return res;
+                if (applied) return Base::fail(C::kAppliedCode, __LINE__);
+            }
+        }
+        return C::http_POST_PATCH(false, p, r);
     }
 
     // A change of a profile in use is refused, body or none, before the body is parsed.

@@ -364,18 +364,6 @@ hxResult_t Entry::serviceProfile_isAttachedOnIntf(const std::string& name, bool&
         [&](const rpcServProfileAppliedResult* r) { applied = r->applied != 0; });
 }
 
-hxResult_t Entry::http_PATCH(uriParameters p, request_rec* r) {
-    bool applied = false;
-    // An empty key is the template's 41, with no question asked; a question the daemon does
-    // not answer is that failure (30), not a missing key.
-    if (!p[1].empty()) {
-        hxResult_t res = serviceProfile_isAttachedOnIntf(p[1], applied);
-        if (res.code != 0) return res;
-        if (applied) return fail(52, __LINE__);
-    }
-    return http_POST_PATCH(false, p, r);
-}
-
 hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
     char* key = const_cast<char*>(name.c_str());
     hxResult_t res = hxRpcCallWithText(

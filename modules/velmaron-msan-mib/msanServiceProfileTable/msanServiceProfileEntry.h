@@ -59,10 +59,6 @@ public:
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
         static hxResult_t _setDefault(st_BllData& data);
 
-        // The applied check (30 when the daemon does not answer, 52 for an applied profile),
-        // then the template's PATCH.
-        static hxResult_t http_PATCH(uriParameters p, request_rec* r);
-
         // The profile (47 with the daemon's status for a refusal), then whether it is applied.
         static hxResult_t _getData(const std::string& name, st_BllData& data);
         // The profile after `previous` ("" the first); 45 at the end, 47 for another refusal.
@@ -73,6 +69,8 @@ public:
         // (46) ends them. Then the uplink ports are reconfigured for the profile.
         static hxResult_t _setValues(st_BllData& data);
         static hxResult_t serviceProfile_isAttachedOnIntf(const std::string& name, bool& applied);
+        // PATCH asks it first (30 when the daemon does not answer, 52 for an applied profile).
+        static constexpr auto kAppliedCheck = &serviceProfile_isAttachedOnIntf;
 
         static CLIENT* rpcServiceProfileRoutine();
     };

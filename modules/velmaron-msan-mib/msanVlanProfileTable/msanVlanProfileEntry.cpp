@@ -193,18 +193,6 @@ hxResult_t Entry::vlanProfile_isAttachedOnIntf(const std::string& name, bool& ap
         [&](const rpcVlanProfileAppliedResult* r) { applied = r->applied != 0; });
 }
 
-hxResult_t Entry::http_PATCH(uriParameters p, request_rec* r) {
-    bool applied = false;
-    // An empty key is the template's missing key, with no question asked; a question the
-    // daemon does not answer is that failure (30), not a missing key.
-    if (!p[1].empty()) {
-        hxResult_t res = vlanProfile_isAttachedOnIntf(p[1], applied);
-        if (res.code != 0) return res;
-        if (applied) return fail(52, __LINE__);
-    }
-    return http_POST_PATCH(false, p, r);
-}
-
 hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
     hxResult_t res = readProfile(name, 40, data.profile);
     if (res.code != 0) return res;

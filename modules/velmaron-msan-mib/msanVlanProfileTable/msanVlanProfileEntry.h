@@ -61,10 +61,6 @@ public:
         // No C-VID, no native, remark or S-VID, EtherType 0x88A8, the network C-tag on.
         static hxResult_t _setDefault(st_BllData& data);
 
-        // The applied check (30 when the daemon does not answer, 52 for an applied profile),
-        // then the template's PATCH.
-        static hxResult_t http_PATCH(uriParameters p, request_rec* r);
-
         // The profile (40 with the daemon's status for a refusal) with its External flags
         // drawn out of the values, then whether it is applied.
         static hxResult_t _getData(const std::string& name, st_BllData& data);
@@ -76,6 +72,8 @@ public:
         // ends them. Then the uplink ports are reconfigured for the profile.
         static hxResult_t _setValues(st_BllData& data);
         static hxResult_t vlanProfile_isAttachedOnIntf(const std::string& name, bool& applied);
+        // PATCH asks it first (30 when the daemon does not answer, 52 for an applied profile).
+        static constexpr auto kAppliedCheck = &vlanProfile_isAttachedOnIntf;
 
         // The C-VID set: the given one, or the stored one read again, with VLAN 0's bit as
         // the External flag says when the body gave it.
