@@ -33,8 +33,9 @@ private:
 };
 
 // One client handle of one creator. Made by clnt_create on first use, and made again after a
-// failed creation or after a call on it failed in transport (a restarted daemon is found
-// again). The caller holds the program's lock.
+// failed creation, after a call on it failed in transport, or when the daemon closed its
+// connection while it was idle (a restarted daemon is found again). The caller holds the
+// program's lock.
 class Handle {
 public:
     struct Options {

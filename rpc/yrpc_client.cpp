@@ -1,3 +1,5 @@
+#include <poll.h>
+
 #include <cstring>
 #include <map>
 #include <set>
@@ -13,6 +15,17 @@ std::set<CLIENT*> failedHandles;
 
 bool isTransportFailure(clnt_stat s) {
     return s == RPC_CANTSEND || s == RPC_CANTRECV || s == RPC_TIMEDOUT;
+}
+
+// Whether the daemon closed the connection of an idle stream handle (it stopped or restarted).
+// A reply is read whole within its call, so an idle connection has nothing due: anything
+// readable, the end of the stream included, means the handle is not fit for another call.
+bool closedByDaemon(CLIENT* clnt) {
+    int fd = -1;
+    if (!clnt_control(clnt, CLGET_FD, reinterpret_cast<char*>(&fd)) || fd < 0) return false;
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    if (poll(&p, 1, 0) <= 0) return false;
+    return (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -81,7 +94,8 @@ std::mutex& programMutex(unsigned long program) {
 ProgramLock::ProgramLock(unsigned long program) : lock_(programMutex(program)) {}
 
 CLIENT* Handle::get() {
-    if (client_ != nullptr && yrpc_handle_failed(client_)) {
+    const bool stream = std::strcmp(options_.transport, "udp") != 0;
+    if (client_ != nullptr && (yrpc_handle_failed(client_) || (stream && closedByDaemon(client_)))) {
         yrpc_forget_handle(client_);
         clnt_destroy(client_);
         client_ = nullptr;

@@ -966,8 +966,7 @@ TEST_F(Dot1qBridgeTest, DebugVerbsSwitchTheTraces) {
 
 // ---- daemons that do not answer --------------------------------------------------------
 
-// A suite of its own: a daemon restarted leaves stale the connections of the classes that did
-// not call it meanwhile, and the next suite starts with a fresh Apache.
+// The daemons stopped one at a time, each started again before the next.
 class DaemonDownTest : public Dot1qBridgeTest {};
 
 TEST_F(DaemonDownTest, NoReplyIsNoData) {

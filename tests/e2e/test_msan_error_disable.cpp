@@ -74,12 +74,8 @@ protected:
             d.stats = {{"ge0/1", 0, 3000000000u}, {"ge0/2", 0, 4}, {"xe0/1", 0, 8}};
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own. Each class finds
-        // a daemon again after a test restarted it: its first call fails, the next succeeds.
-        for (const std::string& path : {kGlobal, kPort + "=ge0%2F1"}) {
-            if (get(path).status == 200) continue;
-            ASSERT_EQ(get(path).status, 200) << path;
-        }
+        // Log in now, so that the calls a test reads are the request's own.
+        ASSERT_EQ(get(kGlobal).status, 200);
         sim().clearCalls();
         stack->syslog.clear();
     }

@@ -476,8 +476,7 @@ TEST_F(TemperatureTest, DebugVerbsSwitchTheTraces) {
 
 // ---- the system information daemon down ----------------------------------------------
 
-// A suite of its own: restarting the daemon leaves every class's connection stale, and the
-// next suite starts with a fresh Apache.
+// The system information daemon stopped, and started again after the reads.
 class DaemonDownTest : public HardwareTest {};
 
 TEST_F(DaemonDownTest, EveryNodeAnswersNoReply) {

@@ -82,12 +82,8 @@ protected:
             };
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own. Each class finds
-        // the daemon again after a test restarted it: its first call fails, the next succeeds.
-        for (const std::string& path : {kGroup + "=300", kGlobal + "/msanIgmpClear"}) {
-            if (get(path).status == 200) continue;
-            ASSERT_EQ(get(path).status, 200) << path;
-        }
+        // Log in now, so that the calls a test reads are the request's own.
+        ASSERT_EQ(get(kGroup + "=300").status, 200);
         sim().clearCalls();
         stack->syslog.clear();
     }

@@ -274,7 +274,8 @@ TEST_F(RequestTest, UserAccountingDaemonDownAndBackUp) {
 }
 
 // A daemon that restarts (its connections gone, new ports) is found again without restarting
-// Apache: the failed call answers 30, the next request makes a new handle.
+// Apache: a call while it is down answers 30; the first request after it is back is served,
+// whether or not a request came while it was down.
 TEST_F(RequestTest, DaemonRestartedWhileApacheRunsIsFoundAgain) {
     const std::string url = "/restconf/data/ietf-system:system";
     EXPECT_EQ(request("GET", url, kAdmin).reply.status, 200);
@@ -282,6 +283,9 @@ TEST_F(RequestTest, DaemonRestartedWhileApacheRunsIsFoundAgain) {
     FullReply down = request("GET", url, kAdmin);
     EXPECT_EQ(down.reply.status, 500);
     EXPECT_NE(down.reply.body.find("RPC call not successful"), std::string::npos) << down.reply.body;
+    sim().startProgram(NETWORK_PROG);
+    EXPECT_EQ(request("GET", url, kAdmin).reply.status, 200);
+    sim().stopProgram(NETWORK_PROG);
     sim().startProgram(NETWORK_PROG);
     EXPECT_EQ(request("GET", url, kAdmin).reply.status, 200);
 }

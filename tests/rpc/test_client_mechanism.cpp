@@ -243,6 +243,24 @@ TEST_F(Stubs, HandleFoundAgainAfterDaemonRestart) {
     EXPECT_TRUE(call());
 }
 
+// A daemon that restarts while the handle is idle closes its connection: the next call finds
+// the daemon again instead of failing on the closed one.
+TEST_F(Stubs, HandleIdleThroughADaemonRestartServesTheNextCall) {
+    yrpc::Handle handle(INTERFACE_PROG);
+    auto call = [&]() -> bool {
+        yrpc::ProgramLock lock(INTERFACE_PROG);
+        rpcIfcResultType* r = rpc_interface_type_get_1(7, handle.get());
+        return r != nullptr && r->code == RPC_IFC_OK && r->type == RPC_IFC_TYPE_GPON_OLT;
+    };
+    ASSERT_TRUE(call());
+    for (int restart = 0; restart < 2; ++restart) {
+        simulator().stopProgram(INTERFACE_PROG);
+        simulator().startProgram(INTERFACE_PROG);
+        EXPECT_TRUE(call()) << restart;
+        EXPECT_TRUE(call()) << restart;
+    }
+}
+
 TEST_F(Stubs, UserAccountingDownAndBackOverUdp) {
     yrpc::Handle handle(USERACCOUNTING_PROG, yrpc::Handle::Options{"udp", 0});
     auto call = [&]() -> rpcUaResult {
