@@ -161,6 +161,11 @@ int run(const Options& o) {
         std::printf("FAULT: no module is served\n");
         return 1;
     }
+    // Every module of the dispatcher is served: one that answers "not supported" lost its tree.
+    if (!skipped.empty()) {
+        std::printf("FAULT: %zu module(s) not served\n", skipped.size());
+        return 1;
+    }
     std::map<std::string, const Module*> byName;
     for (const auto& m : modules) byName[m.name] = &m;
 
