@@ -102,6 +102,7 @@ struct Simulator::Impl {
     std::mutex stateMutex;  // sections, call log, faults
     std::vector<CallRecord> log;
     std::map<std::pair<unsigned long, unsigned long>, std::function<void(void*)>> mutators;
+    std::map<std::pair<unsigned long, unsigned long>, std::function<bool(void*)>> refusers;
     std::set<std::pair<unsigned long, unsigned long>> silent;
     std::set<std::pair<unsigned long, unsigned long>> failing;
     std::map<std::string, sem_t*> semaphores;
@@ -370,6 +371,11 @@ void Simulator::setMutator(unsigned long program, unsigned long procedure, std::
     impl_->mutators[{program, procedure}] = std::move(mutate);
 }
 
+void Simulator::setRefuser(unsigned long program, unsigned long procedure, std::function<bool(void*)> refuse) {
+    std::lock_guard<std::mutex> g(impl_->stateMutex);
+    impl_->refusers[{program, procedure}] = std::move(refuse);
+}
+
 void Simulator::noReply(unsigned long program, unsigned long procedure) {
     std::lock_guard<std::mutex> g(impl_->stateMutex);
     impl_->silent.insert({program, procedure});
@@ -383,6 +389,7 @@ void Simulator::failCall(unsigned long program, unsigned long procedure) {
 void Simulator::clearFaults() {
     std::lock_guard<std::mutex> g(impl_->stateMutex);
     impl_->mutators.clear();
+    impl_->refusers.clear();
     impl_->silent.clear();
     impl_->failing.clear();
 }
@@ -433,6 +440,14 @@ char* Simulator::invoke(struct svc_req* rqstp, xdrproc_t xargs, char* argument, 
     if (impl_->failing.count(key)) {
         fail = true;
         return nullptr;
+    }
+    auto refuser = impl_->refusers.find(key);
+    if (refuser != impl_->refusers.end()) {
+        // A refused call leaves the state as it found it.
+        const Snapshot before = snapshot();
+        char* result = local(argument, rqstp);
+        if (result && refuser->second(result)) restore(before);
+        return result;
     }
     char* result = local(argument, rqstp);
     auto m = impl_->mutators.find(key);

@@ -117,6 +117,13 @@ public:
     void onReply(unsigned long program, unsigned long procedure, std::function<void(R&)> mutate) {
         setMutator(program, procedure, [mutate](void* r) { mutate(*static_cast<R*>(r)); });
     }
+    // The procedure's calls may be refused: `refuse` sees the reply the procedure made, turns it
+    // into a refusal when it refuses this call, and says so; what the procedure changed in the
+    // stand-in's state is then put back, as a daemon that refuses changes nothing.
+    template <class R>
+    void refuseReply(unsigned long program, unsigned long procedure, std::function<bool(R&)> refuse) {
+        setRefuser(program, procedure, [refuse](void* r) { return refuse(*static_cast<R*>(r)); });
+    }
     // The procedure receives calls but sends no reply: the caller waits for its whole time-out.
     void noReply(unsigned long program, unsigned long procedure);
     // The procedure receives calls and answers each with an RPC error (a system error) at once.
@@ -141,6 +148,7 @@ private:
     struct Program;
     struct Impl;
     void setMutator(unsigned long program, unsigned long procedure, std::function<void(void*)> mutate);
+    void setRefuser(unsigned long program, unsigned long procedure, std::function<bool(void*)> refuse);
     void runOnServiceThread(const std::function<void()>& task);
     Section& section(std::type_index type);
     void reset(std::type_index type);

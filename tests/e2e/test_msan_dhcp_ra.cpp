@@ -197,8 +197,10 @@ TEST_F(DhcpRaTest, SettersRunInTheirOrderAndARefusalKeepsTheEarlierOnes) {
         auto lock = sim().lock();
         sim().reset<DhcpRelay>();
     }
-    sim().onReply<rpcDraResultCode>(DHCPRELAY_PROG, RPC_DRA_SET_DEFAULT_SERVER,
-                                    [](rpcDraResultCode& r) { r = DRA_ERROR; });
+    sim().refuseReply<rpcDraResultCode>(DHCPRELAY_PROG, RPC_DRA_SET_DEFAULT_SERVER, [](rpcDraResultCode& r) {
+        r = DRA_ERROR;
+        return true;
+    });
     sim().clearCalls();
     EXPECT_EQ(request("PATCH", kGlobal, R"({"msanDhcpRaMode":1,"msanDhcpRaFullModeSrvIpAddr":"10.0.0.2",)"
                                         R"("msanDhcpRaCircuitIdCustomFormat":"x"})"),
@@ -206,6 +208,7 @@ TEST_F(DhcpRaTest, SettersRunInTheirOrderAndARefusalKeepsTheEarlierOnes) {
     EXPECT_EQ(calls(), (Calls{"mode 1", "server 10.0.0.2"}));
     auto lock = sim().lock();
     EXPECT_TRUE(relay().fullMode);           // set before the refusal, and kept
+    EXPECT_EQ(relay().defaultServer, 0u);    // refused
     EXPECT_EQ(relay().circuitIdFormat, "");  // never sent
 }
 

@@ -167,14 +167,16 @@ protected:
     }
 
     // The next `count` calls of `procedure` answer `status`, the later ones as the daemon does.
+    // The next `count` calls of the procedure answer `status` and change nothing.
     template <class R>
     static void refuseNext(unsigned long procedure, int status, int count = 1) {
         auto left = std::make_shared<int>(count);
-        sim().onReply<R>(IGMP_PROG, procedure, [left, status](R& r) {
-            if (*left <= 0) return;
+        sim().refuseReply<R>(IGMP_PROG, procedure, [left, status](R& r) {
+            if (*left <= 0) return false;
             --*left;
             if constexpr (std::is_same_v<R, int>) r = status;
             else r.code = status;
+            return true;
         });
     }
 };
@@ -361,29 +363,33 @@ TEST_F(IgmpTest, MembersAreSetInLeafOrderAndAFailedSetterKeepsTheEarlierOnes) {
     EXPECT_EQ(calls(), inOrder);
     EXPECT_EQ(globals(), "7 0 125 50 110 1 1");
 
+    // What was set before the refusal stays set; the refused value is not taken.
     const struct {
         const char* what;
         std::function<void()> fault;
         Reply reply;
         size_t callsMade;
+        std::string after;
     } cases[] = {
         {"interval refused", [] { refuseNext<int>(RPC_IGMP_GENERALTIMEOUT_SET, 22); },
-         globalError(400, 202, 22, "Error: Cannot set group membership interval."), 3},
+         globalError(400, 202, 22, "Error: Cannot set group membership interval."), 3, "7 0 260 100 111 0 0"},
         {"version 2 refused",
          [] {
              auto seen = std::make_shared<int>(0);
-             sim().onReply<int>(IGMP_PROG, RPC_IGMP_VERSION_FILTER_SET, [seen](int& r) {
-                 if (++*seen == 2) r = -1;
+             sim().refuseReply<int>(IGMP_PROG, RPC_IGMP_VERSION_FILTER_SET, [seen](int& r) {
+                 if (++*seen != 2) return false;
+                 r = -1;
+                 return true;
              });
          },
-         globalError(400, 204, -1, "Error: Cannot set IGMP version."), 6},
+         globalError(400, 204, -1, "Error: Cannot set IGMP version."), 6, "7 0 125 50 111 0 0"},
         // Flush and reset are both called before either answer counts.
         {"flush refused", [] { refuseNext<rpcIgmpResultMode>(RPC_IGMP_BRIDGE_FLUSH, 6); },
-         globalError(400, 205, 6, "Error: Cannot clear IGMP stats."), 8},
+         globalError(400, 205, 6, "Error: Cannot clear IGMP stats."), 8, "7 0 125 50 110 0 1"},
         {"reset refused", [] { refuseNext<int>(RPC_IGMP_STATS_RESET, 8); },
-         globalError(400, 205, 8, "Error: Cannot clear IGMP stats."), 8},
+         globalError(400, 205, 8, "Error: Cannot clear IGMP stats."), 8, "7 0 125 50 110 1 0"},
         {"flush unanswered", [] { sim().failCall(IGMP_PROG, RPC_IGMP_BRIDGE_FLUSH); },
-         globalError(500, 30, 0, "RPC call not successful"), 8},
+         globalError(500, 30, 0, "RPC call not successful"), 8, "7 0 125 50 110 0 1"},
     };
     for (const auto& c : cases) {
         {
@@ -395,8 +401,7 @@ TEST_F(IgmpTest, MembersAreSetInLeafOrderAndAFailedSetterKeepsTheEarlierOnes) {
         sim().clearCalls();
         EXPECT_EQ(request("PATCH", kGlobal, all), c.reply) << c.what;
         EXPECT_EQ(calls(), Calls(inOrder.begin(), inOrder.begin() + static_cast<long>(c.callsMade))) << c.what;
-        // What was set before the refusal stays set.
-        EXPECT_EQ(globals().substr(0, 4), "7 0 ") << c.what;
+        EXPECT_EQ(globals(), c.after) << c.what;
     }
 }
 
