@@ -527,6 +527,14 @@ public:
         return (data.mask & leafBit(name)) != 0;
     }
 
+    // The parts of the composite key a list's level left in slot 1, decoded (the level has
+    // checked that they split and decode); an empty slot gives no part.
+    static Key compositeKey(const std::string& raw) {
+        Key key;
+        if (!raw.empty()) splitKey(raw, key);
+        return key;
+    }
+
 protected:
     // The debug verbs: the switch set through the class's set function, or read.
     static hxResult_t answerVerb(const std::string& verb) {

@@ -18,12 +18,9 @@ namespace VELMARON_MSAN_MIB2 {
 namespace portProfiles {
 
 // The URL key's interface and profile, decoded (the level has checked that they decode).
-inline void urlKey(const std::string& raw, std::string& interfaceName, std::string& profileName) {
-    interfaceName.clear();
-    profileName.clear();
-    const hxNode::PartKind kinds[] = {hxNode::PartKind::Name, hxNode::PartKind::Name};
-    hxNode::Key key;
-    if (raw.empty() || !hxNode::splitCompositeKey(raw, kinds, 2, key)) return;
+template <class E>
+void urlKey(const std::string& raw, std::string& interfaceName, std::string& profileName) {
+    const hxNode::Key key = E::compositeKey(raw);
     interfaceName = key.part(0);
     profileName = key.part(1);
 }
@@ -116,7 +113,7 @@ hxResult_t read(const uriParameters& p, bool all, rapidjson::Value& value, hxNod
     s.leaf = p[2];
     s.all = all || s.leaf.empty();
     std::string interfaceName, profileName;
-    urlKey(p[1], interfaceName, profileName);
+    urlKey<E>(p[1], interfaceName, profileName);
     rapidjson::Value list(rapidjson::kArrayType);
     hxResult_t res = E::result();
     if (interfaceName.empty()) {
@@ -152,7 +149,7 @@ hxResult_t query(const uriParameters& p, bool all, rapidjson::Value& value, hxNo
     s.all = all;
     s.tokens = &tokens;
     std::string interfaceName, profileName;
-    urlKey(p[1], interfaceName, profileName);
+    urlKey<E>(p[1], interfaceName, profileName);
     rapidjson::Value list(rapidjson::kArrayType);
     unsigned count = 0;
     hxResult_t res = E::walkInterfaces(keptTypes(), [&](unsigned id, const std::string& name) {

@@ -129,17 +129,15 @@ protected:
     }
     using Calls = std::vector<std::string>;
 
-    // From the `first`-th community call on (1 is the first), `count` of them are refused, and
-    // an add among them is undone, as a daemon refusing it would leave its slots.
-    static void refuseCommunityCalls(const std::string& name, int first, int count) {
+    // From the `first`-th community add on (1 is the first), `count` of them are refused and
+    // change nothing.
+    static void refuseCommunityCalls(int first, int count) {
         auto seen = std::make_shared<int>(0);
-        sim().onReply<rpcNetworkResult>(NETWORK_PROG, RPC_NETWORK_SNMPCOMMUNITY_ADD, [=](rpcNetworkResult& r) {
+        sim().refuseReply<rpcNetworkResult>(NETWORK_PROG, RPC_NETWORK_SNMPCOMMUNITY_ADD, [=](rpcNetworkResult& r) {
             ++*seen;
-            if (*seen < first || *seen >= first + count) return;
-            // The service thread holds the state lock while it changes a reply.
-            for (auto& slot : nodesim::state<nodesim::Network>().snmpCommunities)
-                if (slot.name == name) slot = {};
+            if (*seen < first || *seen >= first + count) return false;
             r = NETWORK_ERROR;
+            return true;
         });
     }
 };
@@ -261,14 +259,14 @@ TEST_F(SnmpTest, CommunityDeleteSendsTheRemoveWithoutReadingFirst) {
 // A refused add after the remove puts the community back as it stood; when that is refused
 // too, the reply says so and a level-3 line goes to syslog. Names are in replies, never in syslog.
 TEST_F(SnmpTest, RefusedAddRestoresTheCommunityAndNamesStayOutOfSyslog) {
-    refuseCommunityCalls("private", 2, 1);
+    refuseCommunityCalls(2, 1);
     EXPECT_EQ(request("PATCH", kCommunity + "=private", R"({"agentSnmpCommunityAccessMode":1})"),
               communityError(400, 325, 1, "Error setting community name. 'SNMP community private'"));
     EXPECT_EQ(calls(), (Calls{"communities", "remove private 1", "add private 1", "add private 2"}));
     EXPECT_EQ(get(kCommunities), communities({community("public", 1), community("private", 2)}));
 
     sim().clearCalls();
-    refuseCommunityCalls("private", 2, 2);
+    refuseCommunityCalls(2, 2);
     EXPECT_EQ(request("PATCH", kCommunity + "=private", R"({"agentSnmpCommunityAccessMode":1})"),
               error(400, 325, 1,
                     "SNMP Community Config: Error setting community name. 'SNMP community private'; "

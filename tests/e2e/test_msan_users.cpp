@@ -400,9 +400,13 @@ TEST_F(UserTableTest, DeleteByKeyByBodyAndByArray) {
         {kEntry + "=x2/agentUserPassword", "", error(501, 12, 0, "Agent User Config: HTTP method not supported 'agentUserPassword'; ")},
     };
     for (const auto& c : refused) EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path;
-    sim().onReply<rpcUaResult>(USERACCOUNTING_PROG, RPC_UA_DELETE_USER, [](rpcUaResult& r) { r = RPC_UA_IN_USE; });
+    sim().refuseReply<rpcUaResult>(USERACCOUNTING_PROG, RPC_UA_DELETE_USER, [](rpcUaResult& r) {
+        r = RPC_UA_IN_USE;
+        return true;
+    });
     EXPECT_EQ(request("DELETE", kEntry + "=x2"),
               error(400, 283, RPC_UA_IN_USE, "Agent User Config: Error: Cannot delete. 'User ID by name'; "));
+    EXPECT_EQ(request("GET", kEntry + "=x2/agentUserName").status, 200);  // still there
 }
 
 // Without leaving the login cache, a changed password, access mode or deleted user would keep

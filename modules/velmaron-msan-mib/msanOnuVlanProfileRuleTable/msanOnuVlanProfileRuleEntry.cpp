@@ -214,15 +214,6 @@ int readNumber(const RuleMember& m, rapidjson::Value& body, long long& out, hxRe
     return answer;
 }
 
-// The profile name and rule number of a URL key as the level split them.
-constexpr hxNode::PartKind kKeyKinds[] = {hxNode::PartKind::Name, hxNode::PartKind::Number};
-
-Key urlKey(const std::string& raw) {
-    Key key;
-    if (!raw.empty()) hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key);
-    return key;
-}
-
 // ---- the daemon ---------------------------------------------------------------------------
 
 constexpr auto kStatus = [](const rpcOnuVlanProfileResult* r) { return static_cast<int>(r->code); };
@@ -266,7 +257,7 @@ const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
 
 hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
     hxResult_t res = MibProfile::http_GET_uriParameters(p, all, value, a);
-    const Key key = urlKey(p[1]);
+    const Key key = Entry::compositeKey(p[1]);
     if (res.code != 0 || !key.has(0) || key.has(1)) return res;
     const auto& names = walkedNames();
     if (std::find(names.begin(), names.end(), key.parts[0]) == names.end())
@@ -397,7 +388,7 @@ hxResult_t Entry::http_POST_PATCH(bool isPost, uriParameters p, request_rec* r) 
 hxResult_t Entry::http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body) {
     st_BllData data{};
     _setDefault(data);
-    const Key key = urlKey(p[1]);
+    const Key key = Entry::compositeKey(p[1]);
     data.name = key.has(0) ? key.parts[0] : "";
     data.ruleId = key.has(1) ? static_cast<int>(key.numbers[1]) : 0;
     data.rule.ruleId = data.ruleId;
@@ -463,7 +454,7 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     // A member of a rule is no rule: deleting the rule for it would delete more than asked.
     if (!p[2].empty()) return fail(12, __LINE__, p[2].c_str());
     if (!p[1].empty()) {
-        const Key key = urlKey(p[1]);
+        const Key key = Entry::compositeKey(p[1]);
         return _delete(key.parts[0], key.has(1) ? static_cast<int>(key.numbers[1]) : -1);
     }
     rapidjson::Document doc;

@@ -25,7 +25,7 @@ constexpr unsigned kBodyProfile = 2;
 hxResult_t recordOf(const uriParameters& p, bool fromBody, rapidjson::Value& body, R& data) {
     Entry::_setDefault(data);
     std::string urlInterface, urlProfile;
-    portProfiles::urlKey(p[1], urlInterface, urlProfile);
+    portProfiles::urlKey<Entry>(p[1], urlInterface, urlProfile);
     if (fromBody) {
         hxResult_t res = Entry::parseJson(data, body);
         if (res.code != 0) return res;

@@ -29,15 +29,6 @@ constexpr int kMaxForcingMode = 3;
 // The multicast daemon's modes 0 to 4 are the MIB's 1 to 5.
 constexpr int kMaxMulticastMode = 4;
 
-const hxNode::PartKind kKeyKinds[] = {hxNode::PartKind::Name, hxNode::PartKind::Number};
-
-// The URL's interface and VLAN (the level has checked that they decode).
-Key urlKey(const std::string& raw) {
-    Key key;
-    if (!raw.empty()) hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key);
-    return key;
-}
-
 constexpr auto kVlanStatus = [](const auto* r) { return static_cast<int>(r->code); };
 constexpr auto kVlanText = [](const rpcVlanProfResult* r) { return yrpc::textOfField(r->message); };
 constexpr auto kMcastStatus = [](const rpcMcastProfileResult* r) { return static_cast<int>(r->status); };
@@ -47,7 +38,7 @@ constexpr auto kMcastText = [](const rpcMcastProfileResult* r) { return yrpc::te
 // daemon's order, kept to the URL's interface and VLAN. Only a complete walk is answered.
 hxResult_t readWalk(const uriParameters& p, const hxNode::Selection& s, rapidjson::Value& value,
                     hxNode::Allocator& a) {
-    const Key filter = urlKey(p[1]);
+    const Key filter = Entry::compositeKey(p[1]);
     rapidjson::Value list(rapidjson::kArrayType);
     hxResult_t res = Entry::walkInterfaces(
         {RPC_IFC_TYPE_ETHERNET, RPC_IFC_TYPE_LAG}, [&](unsigned id, const std::string& name) {
@@ -202,7 +193,7 @@ hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
 }
 
 hxResult_t Entry::http_POST(uriParameters p, request_rec* r) {
-    const Key key = urlKey(p[1]);
+    const Key key = Entry::compositeKey(p[1]);
     rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
     hxResult_t res = hxBll::interfaces::get_InterfaceType(key.has(0) ? key.part(0) : std::string(), type);
     if (res.code != 0) return res;
@@ -218,7 +209,7 @@ hxResult_t Entry::http_PATCH(uriParameters p, request_rec* r) { return http_POST
 hxResult_t Entry::http_POST_PATCH(bool isPost, uriParameters p, request_rec* r) {
     st_BllData data;
     _setDefault(data);
-    const Key key = urlKey(p[1]);
+    const Key key = Entry::compositeKey(p[1]);
     const std::string name = key.has(0) ? key.part(0) : std::string();
     if (name.empty()) return fail(136, __LINE__);
     unsigned id = 0;
@@ -290,7 +281,7 @@ hxResult_t Entry::set_VlanMulticastMode(unsigned ifIndex, int vlanId, int multic
 }
 
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
-    const Key key = urlKey(p[1]);
+    const Key key = Entry::compositeKey(p[1]);
     if (key.has(0) && key.has(1)) return _delete(key.part(0), static_cast<int>(key.numbers[1]));
 
     // The key's parts the URL lacks come from the body (a URL key gives no VLAN without an

@@ -12,7 +12,7 @@ namespace {
 // The URL's key, which must name both parts (131, 41).
 hxResult_t keyOf(const uriParameters& p, R& data) {
     Entry::_setDefault(data);
-    portProfiles::urlKey(p[1], data.interfaceName, data.profileName);
+    portProfiles::urlKey<Entry>(p[1], data.interfaceName, data.profileName);
     if (data.interfaceName.empty()) return Entry::traced(hxResult(Entry::sHxModuleName, 131), __func__, __LINE__);
     if (data.profileName.empty()) return Entry::traced(hxResult(Entry::sHxModuleName, 41), __func__, __LINE__);
     return Entry::result();
