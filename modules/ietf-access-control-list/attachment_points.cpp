@@ -278,11 +278,6 @@ hxResult_t Interface::createJson_aclStatistics(std::string name, st_BllData data
 
 // ---- bodies --------------------------------------------------------------------------------
 
-hxResult_t Interface::_setDefault(st_BllData& data) {
-    data = st_BllData{};
-    return result();
-}
-
 hxResult_t Interface::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (!body.IsObject()) return fail(21, __LINE__);
     hxResult_t res = result();

@@ -74,7 +74,6 @@ public:
         static hxResult_t _getAclsOnInterfaceDir(unsigned ifIndex, bool ingress, std::vector<st_AclSet>& sets);
         static hxResult_t _getAclStatsOnInterfaceDir(unsigned ifIndex, std::string restAclName, bool ingress,
                                                      std::vector<st_AceStats>& stats);
-        static hxResult_t _setDefault(st_BllData& data);
         static hxResult_t _setValues(st_BllData& data);
         static hxResult_t _deleteValues(st_BllData& data);
         static hxResult_t _delete(std::string interfaceName);

@@ -174,11 +174,6 @@ hxResult_t Ports::parseJson(st_BllData& data, rapidjson::Value& body) {
     return res;
 }
 
-hxResult_t Ports::_setDefault(st_BllData& data) {
-    data = st_BllData{};
-    return result();
-}
-
 hxResult_t Ports::_getData(st_BllData& data) {
     hxNode::trace(debug(), "%s:%d data.portId=%s, instId=%d\n", __func__, __LINE__, data.portId.c_str(), data.instId);
     ErpsRingInstanceS record{};

@@ -41,7 +41,6 @@ public:
     static const std::vector<hxNode::GenAKey<st_BllData>>& keys();
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
     static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
-    static hxResult_t _setDefault(st_BllData& data);
     static hxResult_t _getData(st_BllData& data);
     static hxResult_t _getAllData(const st_BllData& filter, std::vector<st_BllData>& entries);
     static hxResult_t _find(st_BllData& data, bool& found);

@@ -135,11 +135,6 @@ hxResult_t Profile::parseJson(st_BllData& data, rapidjson::Value& body) {
     return res;
 }
 
-hxResult_t Profile::_setDefault(st_BllData& data) {
-    data = st_BllData{};
-    return result();
-}
-
 hxResult_t Profile::_getData(st_BllData& data) {
     hxNode::trace(debug(), "%s:%d data.instId=%d, data.apsVlan=%d\n", __func__, __LINE__, data.instId, data.apsVlan);
     rpcErpsRingS ring{};

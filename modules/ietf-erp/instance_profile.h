@@ -40,7 +40,6 @@ public:
     static hxResult_t createJson(const std::string& first, const std::string& second, const st_BllData& data,
                                  bool all, Allocator& a, rapidjson::Value& out);
     static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
-    static hxResult_t _setDefault(st_BllData& data);
     static hxResult_t _getData(st_BllData& data);
     static hxResult_t _setValues(st_BllData& data);
     // The container is never created: POST is not among its methods (12).

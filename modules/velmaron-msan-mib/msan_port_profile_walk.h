@@ -200,11 +200,6 @@ public:
         uint32_t presenceMask = 0;  // the members a body gave: 1 the interface, 2 the profile
     };
 
-    static hxResult_t _setDefault(st_BllData& data) {
-        data = st_BllData{};
-        return C::result();
-    }
-
     static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                  rapidjson::Value& out) {
         if (all || leaf == kInterfaceLeaf)

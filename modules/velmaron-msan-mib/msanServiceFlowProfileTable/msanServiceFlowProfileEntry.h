@@ -64,7 +64,6 @@ public:
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
-        static hxResult_t _setDefault(st_BllData& data);
 
         // The profile (40 with the daemon's status when it refuses), then whether it is used.
         static hxResult_t _getData(const std::string& name, st_BllData& data);

@@ -315,11 +315,6 @@ const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-hxResult_t Entry::_setDefault(st_BllData& data) {
-    data = st_BllData{};
-    return result();
-}
-
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
     auto wanted = [&](const char* name) { return all || leaf == name; };

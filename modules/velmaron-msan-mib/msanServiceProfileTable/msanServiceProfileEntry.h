@@ -57,7 +57,6 @@ public:
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
-        static hxResult_t _setDefault(st_BllData& data);
 
         // The profile (47 with the daemon's status for a refusal), then whether it is applied.
         static hxResult_t _getData(const std::string& name, st_BllData& data);
