@@ -1,9 +1,13 @@
-// What the per-interface list tests share: a node of a few interfaces, and the interface
-// daemon's calls as text.
+// What the per-interface list tests share: a node of a few interfaces, the interface daemon's
+// calls as text, and a suite whose daemons' state is seeded once and put back before each test.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "e2e.h"
 #include "interface.h"
 #include "sim.h"
 
@@ -41,5 +45,54 @@ inline std::string describe(const nodesim::CallRecord& c) {
     default: return "interface " + std::to_string(c.procedure);
     }
 }
+
+// A suite over the node of a test file's interfaces. `Self` is the fixture (one snapshot each).
+template <class Self>
+class Suite : public e2e::Suite<e2e::Stack> {
+protected:
+    // In SetUpTestSuite: the stack, the interfaces, what `seed` puts in place (the lock held),
+    // then that state kept for every test.
+    template <size_t N, class Seed>
+    static void seedOnce(const Ifc (&list)[N], Seed seed) {
+        e2e::Suite<e2e::Stack>::SetUpTestSuite();
+        auto lock = sim().lock();
+        setInterfaces(sim(), list);
+        seed();
+        snapshot = sim().snapshot();
+    }
+    static void restore() {
+        auto lock = sim().lock();
+        sim().restore(snapshot);
+    }
+    // In SetUp: the seeded state back, no faults, logged in through `path` (answering `status`),
+    // an empty call log.
+    static void begin(const std::string& path, long status) {
+        restore();
+        sim().clearFaults();
+        ASSERT_EQ(request("GET", path).status, status);
+        sim().clearCalls();
+    }
+    void TearDown() override { sim().clearFaults(); }
+
+    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
+                         const std::string& cookie = admin()) {
+        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
+    }
+    // The calls to the interface daemon and to `programs`, in order, as `text` describes them.
+    static std::vector<std::string> callsTo(std::initializer_list<unsigned long> programs,
+                                            std::string (*text)(const nodesim::CallRecord&)) {
+        std::vector<std::string> out;
+        for (const auto& c : sim().calls())
+            if (c.program == INTERFACE_PROG || std::find(programs.begin(), programs.end(), c.program) != programs.end())
+                out.push_back(text(c));
+        return out;
+    }
+    static const std::string& admin() {
+        static const std::string cookie = sessionCookie("admin", "Gp0n-admin!");
+        return cookie;
+    }
+
+    static inline nodesim::Snapshot snapshot;
+};
 
 }  // namespace interface_calls

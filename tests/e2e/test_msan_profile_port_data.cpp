@@ -19,7 +19,6 @@ using e2e::error;
 using Calls = std::vector<std::string>;
 using Port = nodesim::VlanProfilePorts::Port;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanProfilePortDataTable";
 const std::string kEntry = kTable + "/msanProfilePortDataEntry";
 const Reply kDone{200, "text/html", ""};
@@ -69,51 +68,29 @@ Reply dataError(int status, int code, int backend, const std::string& text) {
     return error(status, code, backend, "Port profile data: " + text);
 }
 
-class ProfilePortData : public e2e::Suite<e2e::Stack> {
+class ProfilePortData : public interface_calls::Suite<ProfilePortData> {
 protected:
     static void SetUpTestSuite() {
-        e2e::Suite<e2e::Stack>::SetUpTestSuite();
-        auto lock = sim().lock();
-        interface_calls::setInterfaces(sim(), kInterfaces);
-        for (const auto& [id, v] : seeded()) {
-            Port p;
-            p.nativeCvid = v.first;
-            p.svid = v.second;
-            daemon().ports[id] = p;
-        }
-        daemon().ports[13].refusals[RPC_GET_INTERFACE_SVID] = -6;
-        snapshot = sim().snapshot();
+        seedOnce(kInterfaces, [] {
+            for (const auto& [id, v] : seeded()) {
+                Port p;
+                p.nativeCvid = v.first;
+                p.svid = v.second;
+                daemon().ports[id] = p;
+            }
+            daemon().ports[13].refusals[RPC_GET_INTERFACE_SVID] = -6;
+        });
     }
-    void SetUp() override {
-        restore();
-        sim().clearFaults();
-        ASSERT_EQ(request("GET", kTable + "/debugGet").status, 500);  // logs in
-        sim().clearCalls();
-    }
-    void TearDown() override { sim().clearFaults(); }
+    void SetUp() override { begin(kTable + "/debugGet", 500); }
 
-    static void restore() {
-        auto lock = sim().lock();
-        sim().restore(snapshot);
-    }
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
     static nodesim::VlanProfilePorts& daemon() { return sim().state<nodesim::VlanProfilePorts>(); }
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls())
-            if (c.program == INTERFACE_PROG || c.program == VLANPROFILE_PROG) out.push_back(describe(c));
-        return out;
-    }
+    static Calls calls() { return callsTo({VLANPROFILE_PROG}, describe); }
     static Held held() {
         auto lock = sim().lock();
         Held out;
         for (const auto& [id, p] : daemon().ports) out[id] = {p.nativeCvid, p.svid};
         return out;
     }
-
-    static inline nodesim::Snapshot snapshot;
 };
 
 TEST_F(ProfilePortData, ListAndKeyedReads) {

@@ -18,7 +18,6 @@ using e2e::error;
 using Calls = std::vector<std::string>;
 using nodesim::ServProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanServicePortProfileTable";
 const std::string kEntry = kTable + "/msanServicePortProfileEntry";
@@ -67,52 +66,30 @@ Reply portError(int status, int code, int backend, const std::string& text) {
     return error(status, code, backend, "Service Port profile: " + text);
 }
 
-class ServicePortProfiles : public e2e::Suite<e2e::Stack> {
+class ServicePortProfiles : public interface_calls::Suite<ServicePortProfiles> {
 protected:
     static void SetUpTestSuite() {
-        e2e::Suite<e2e::Stack>::SetUpTestSuite();
-        auto lock = sim().lock();
-        interface_calls::setInterfaces(sim(), kInterfaces);
-        std::vector<ServProfile> profiles;
-        for (const auto& [name, on] : kSeed) {
-            ServProfile p;
-            p.name = name;
-            p.interfaces = on;
-            profiles.push_back(p);
-        }
-        daemon().profiles = profiles;
-        snapshot = sim().snapshot();
+        seedOnce(kInterfaces, [] {
+            std::vector<ServProfile> profiles;
+            for (const auto& [name, on] : kSeed) {
+                ServProfile p;
+                p.name = name;
+                p.interfaces = on;
+                profiles.push_back(p);
+            }
+            daemon().profiles = profiles;
+        });
     }
-    void SetUp() override {
-        {
-            auto lock = sim().lock();
-            sim().restore(snapshot);
-        }
-        sim().clearFaults();
-        ASSERT_EQ(request("GET", kTable + "/debugGet").status, 500);  // logs in
-        sim().clearCalls();
-    }
-    void TearDown() override { sim().clearFaults(); }
+    void SetUp() override { begin(kTable + "/debugGet", 500); }  // logs in
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
     static nodesim::ServProfiles& daemon() { return sim().state<nodesim::ServProfiles>(); }
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls())
-            if (c.program == INTERFACE_PROG || c.program == SERVPROFILE_PROG) out.push_back(describe(c));
-        return out;
-    }
+    static Calls calls() { return callsTo({SERVPROFILE_PROG}, describe); }
     static Held held() {
         auto lock = sim().lock();
         Held out;
         for (const auto& p : daemon().profiles) out.push_back({p.name, p.interfaces});
         return out;
     }
-
-    static inline nodesim::Snapshot snapshot;
 };
 
 // ---- reading ------------------------------------------------------------------------------
@@ -253,10 +230,7 @@ TEST_F(ServicePortProfiles, WritesApplyAndRemoveInOrderUpToTheFirstFailure) {
         {"PATCH", kEntry + "=ge1%2F1,gold", "{}", portError(501, 12, 0, "HTTP method not supported; "), {}, kSeed},
     };
     for (const auto& c : cases) {
-        {
-            auto lock = sim().lock();
-            sim().restore(snapshot);
-        }
+        restore();
         sim().clearCalls();
         EXPECT_EQ(request(c.method, c.path, c.body), c.reply) << c.method << " " << c.path << " " << c.body;
         EXPECT_EQ(calls(), c.calls) << c.method << " " << c.path << " " << c.body;

@@ -25,7 +25,6 @@ using Calls = std::vector<std::string>;
 using Forced = std::map<unsigned, std::map<int, int>>;
 using Multicast = std::map<std::pair<int, int>, int>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanUplinkPortVlanTable";
 const std::string kEntry = kTable + "/msanUplinkPortVlanEntry";
 const Reply kDone{200, "text/html", ""};
@@ -92,40 +91,19 @@ Calls joined(std::initializer_list<Calls> parts) {
     return out;
 }
 
-class UplinkPortVlan : public e2e::Suite<e2e::Stack> {
+class UplinkPortVlan : public interface_calls::Suite<UplinkPortVlan> {
 protected:
     static void SetUpTestSuite() {
-        e2e::Suite<e2e::Stack>::SetUpTestSuite();
-        auto lock = sim().lock();
-        interface_calls::setInterfaces(sim(), kInterfaces);
-        for (const auto& [id, vlans] : seededForced()) vlanDaemon().ports[id].forcedVlans = vlans;
-        mcastDaemon().modes = seededMulticast();
-        snapshot = sim().snapshot();
+        seedOnce(kInterfaces, [] {
+            for (const auto& [id, vlans] : seededForced()) vlanDaemon().ports[id].forcedVlans = vlans;
+            mcastDaemon().modes = seededMulticast();
+        });
     }
-    void SetUp() override {
-        restore();
-        sim().clearFaults();
-        ASSERT_EQ(request("GET", kEntry + "=none").status, 200);  // logs in
-        sim().clearCalls();
-    }
-    void TearDown() override { sim().clearFaults(); }
+    void SetUp() override { begin(kEntry + "=none", 200); }
 
-    static void restore() {
-        auto lock = sim().lock();
-        sim().restore(snapshot);
-    }
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
     static nodesim::VlanProfilePorts& vlanDaemon() { return sim().state<nodesim::VlanProfilePorts>(); }
     static nodesim::McastVlanModes& mcastDaemon() { return sim().state<nodesim::McastVlanModes>(); }
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls())
-            if (c.program == INTERFACE_PROG || c.program == VLANPROFILE_PROG || c.program == MCASTPROFILE_PROG)
-                out.push_back(describe(c));
-        return out;
-    }
+    static Calls calls() { return callsTo({VLANPROFILE_PROG, MCASTPROFILE_PROG}, describe); }
     static Forced forced() {
         auto lock = sim().lock();
         Forced out;
@@ -137,8 +115,6 @@ protected:
         auto lock = sim().lock();
         return mcastDaemon().modes;
     }
-
-    static inline nodesim::Snapshot snapshot;
 };
 
 // ---- reading --------------------------------------------------------------------------------

@@ -17,7 +17,6 @@ using e2e::error;
 using Calls = std::vector<std::string>;
 using nodesim::VlanProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanVlanPortProfileTable";
 const std::string kEntry = kTable + "/msanVlanPortProfileEntry";
 const Reply kDone{200, "text/html", ""};
@@ -66,51 +65,30 @@ Reply portError(int status, int code, int backend, const std::string& text) {
     return error(status, code, backend, "VLAN Port profile: " + text);
 }
 
-class VlanPortProfiles : public e2e::Suite<e2e::Stack> {
+class VlanPortProfiles : public interface_calls::Suite<VlanPortProfiles> {
 protected:
     static void SetUpTestSuite() {
-        e2e::Suite<e2e::Stack>::SetUpTestSuite();
-        auto lock = sim().lock();
-        interface_calls::setInterfaces(sim(), kInterfaces);
-        std::vector<VlanProfile> profiles;
-        for (const auto& [name, on] : kSeed) {
-            VlanProfile p;
-            p.name = name;
-            p.interfaces = on;
-            profiles.push_back(p);
-        }
-        daemon().profiles = profiles;
-        snapshot = sim().snapshot();
+        seedOnce(kInterfaces, [] {
+            std::vector<VlanProfile> profiles;
+            for (const auto& [name, on] : kSeed) {
+                VlanProfile p;
+                p.name = name;
+                p.interfaces = on;
+                profiles.push_back(p);
+            }
+            daemon().profiles = profiles;
+        });
     }
-    void SetUp() override {
-        {
-            auto lock = sim().lock();
-            sim().restore(snapshot);
-        }
-        sim().clearFaults();
-        ASSERT_EQ(request("GET", kTable + "/debugGet").status, 500);  // logs in
-        sim().clearCalls();
-    }
-    void TearDown() override { sim().clearFaults(); }
+    void SetUp() override { begin(kTable + "/debugGet", 500); }  // logs in
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
     static nodesim::VlanProfiles& daemon() { return sim().state<nodesim::VlanProfiles>(); }
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls())
-            if (c.program == INTERFACE_PROG || c.program == VLANPROFILE_PROG) out.push_back(describe(c));
-        return out;
-    }
+    static Calls calls() { return callsTo({VLANPROFILE_PROG}, describe); }
     static Held held() {
         auto lock = sim().lock();
         Held out;
         for (const auto& p : daemon().profiles) out.push_back({p.name, p.interfaces});
         return out;
     }
-
-    static inline nodesim::Snapshot snapshot;
 };
 
 TEST_F(VlanPortProfiles, ApplicationsAreWalkedAndReadAsWritten) {
@@ -170,10 +148,7 @@ TEST_F(VlanPortProfiles, WritesTakeTheUrlKeyAlone) {
         {"PATCH", kEntry + "=ge1%2F1,a", "{}", portError(501, 12, 0, "HTTP method not supported; "), {}, kSeed},
     };
     for (const auto& c : cases) {
-        {
-            auto lock = sim().lock();
-            sim().restore(snapshot);
-        }
+        restore();
         sim().clearCalls();
         EXPECT_EQ(request(c.method, c.path, c.body), c.reply) << c.method << " " << c.path;
         EXPECT_EQ(calls(), c.calls) << c.method << " " << c.path;
