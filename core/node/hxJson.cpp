@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int kNotAnObject = 21;
 constexpr int kOutOfRange = 32;
+constexpr int kTextHoldsNul = 27;
 
 // Finds the member, names it in the result. Null when absent (nothing changed) or when the
 // value is no object (code 21 set: a body of the wrong shape is a parse error, never a crash).
@@ -83,8 +86,13 @@ int checkRead_String(std::string name, rapidjson::Value& object, std::string& ou
         result.code = 22;
         return 1;
     }
-    // Up to the first NUL, as the daemons' texts end there.
-    out.assign(v->GetString(), strnlen(v->GetString(), v->GetStringLength()));
+    // A NUL would end the text at the daemon, which would then act on a shorter one: refused,
+    // never cut.
+    if (std::memchr(v->GetString(), '\0', v->GetStringLength()) != nullptr) {
+        result.code = kTextHoldsNul;
+        return 1;
+    }
+    out.assign(v->GetString(), v->GetStringLength());
     return 0;
 }
 
@@ -126,6 +134,32 @@ int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResu
     return 0;
 }
 
+bool findNulText(const rapidjson::Value& root, std::string& member) {
+    std::vector<std::pair<const rapidjson::Value*, const rapidjson::Value*>> pending{{&root, nullptr}};
+    while (!pending.empty()) {
+        const auto [value, name] = pending.back();
+        pending.pop_back();
+        if (value->IsString()) {
+            if (std::memchr(value->GetString(), '\0', value->GetStringLength()) != nullptr) {
+                member = name != nullptr ? std::string(name->GetString(), name->GetStringLength()) : std::string();
+                return true;
+            }
+        } else if (value->IsObject()) {
+            // Last member pushed first: the first text in body order is the one named.
+            for (auto it = value->MemberEnd(); it != value->MemberBegin();) {
+                --it;
+                pending.emplace_back(&it->value, &it->name);
+            }
+        } else if (value->IsArray()) {
+            for (auto it = value->End(); it != value->Begin();) {
+                --it;
+                pending.emplace_back(it, name);
+            }
+        }
+    }
+    return false;
+}
+
 std::string inputToString(rapidjson::Document& doc) { return inputToString(static_cast<rapidjson::Value&>(doc)); }
 
 std::string inputToString(rapidjson::Value& value) {
@@ -138,6 +172,8 @@ std::string inputToString(rapidjson::Value& value) {
 }  // namespace hxJson
 
 bool hxParseJsonText(const std::string& text, rapidjson::Document& doc) {
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    // JSON texts are UTF-8: a body that is not is no JSON, and its texts would be stored as
+    // bytes no reply could carry.
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
     return !doc.HasParseError();
 }

@@ -2,7 +2,8 @@
 //
 // The readers answer 0 (member read into the variable), 1 (member present but unusable: the
 // result's code is set) or 2 (no such member: nothing changed). A present member names itself
-// in the result's detail (or the display name when one is given), read or not.
+// in the result's detail (or the display name when one is given), read or not. A text holding a
+// NUL is refused with 27.
 #pragma once
 
 #include <string>
@@ -29,7 +30,7 @@ int read_body(request_rec* r, const char** body, long* length);
 // doc's allocator.
 int http_analyseUrlAndParseJson(request_rec* r, bool& present, rapidjson::Document& doc, rapidjson::Value& out);
 
-// Parses a body text. Iterative, so that no nesting depth can exhaust a worker's stack.
+// Parses a body text; a text that is not UTF-8 does not parse. Iterative, so that no nesting depth can exhaust a worker's stack.
 bool hxParseJsonText(const std::string& text, rapidjson::Document& doc);
 
 namespace hxJson {
@@ -45,6 +46,12 @@ int checkRead_Number(std::string name, rapidjson::Value& object, unsigned short&
 int checkRead_Number(std::string name, rapidjson::Value& object, unsigned int& out, hxResult_t& result,
                      std::string display);
 int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResult_t& result, std::string display);
+
+// Whether a text anywhere in the value (member values and array elements, at any depth) holds
+// a NUL; `member` is then the name of the member that holds it (for an array element, the
+// array's). The daemons' texts end at a NUL, so such a body would act on a shorter text.
+// Iterative, as bodies may nest deeply.
+bool findNulText(const rapidjson::Value& root, std::string& member);
 
 // Pretty-printed text (four blanks of indentation).
 std::string inputToString(rapidjson::Document& doc);

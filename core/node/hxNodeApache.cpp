@@ -9,8 +9,21 @@
 
 #include "hxJson.h"
 #include "hxNodeCore.h"
+#include "hxUtf8.h"
 
 namespace hxNode {
+namespace {
+
+// A body text holding a NUL: 27 naming its member.
+bool refuseNulText(const rapidjson::Value& body, hxResult_t& res) {
+    std::string member;
+    if (!hxJson::findNulText(body, member)) return false;
+    res.code = 27;
+    res.detail = member;
+    return true;
+}
+
+}  // namespace
 
 hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
                     rapidjson::Value& body) {
@@ -22,6 +35,7 @@ hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapid
     }
     switch (http_analyseUrlAndParseJson(r, present, doc, body)) {
     case 0:
+        if (present) refuseNulText(body, res);
         break;
     case 1:
         res.code = 11;
@@ -46,6 +60,16 @@ hxResult_t readBodyText(const char* moduleName, request_rec* r, std::string& tex
         // The text up to its first NUL, as every body is read.
         text = body;
         present = true;
+        // The caller parses the text later, after steps of its own that may call a daemon; a
+        // body that is not UTF-8 or holds a NUL in a text is refused now, before any of them.
+        // Other parse errors keep the caller's order.
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
+        if (doc.HasParseError()) {
+            if (doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) res.code = 21;
+        } else {
+            refuseNulText(doc, res);
+        }
     }
     return res;
 }
@@ -57,6 +81,7 @@ hxResult_t parseBodyText(const char* moduleName, const std::string& text, rapidj
         res.code = 21;
         return res;
     }
+    if (refuseNulText(doc, res)) return res;
     body = std::move(static_cast<rapidjson::Value&>(doc));
     return res;
 }
@@ -117,7 +142,8 @@ private:
 void writeDocument(request_rec* r, const rapidjson::Value& document) {
     ReplyStream stream(r);
     rapidjson::PrettyWriter<ReplyStream> writer(stream);
-    document.Accept(writer);
+    hxUtf8RepairingHandler<rapidjson::PrettyWriter<ReplyStream>> repairing(writer);
+    document.Accept(repairing);
     stream.Flush();
     if (stream.written() >= kLargeReply) largeReplyWritten = true;
 }

@@ -89,12 +89,14 @@ bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
 // key that is neither empty nor that value is 17 with the node's name as detail.
 hxResult_t checkFixedKey(const char* moduleName, const std::string& key, const char* value, const char* node);
 
-// Reads and parses the body. A null request is 10, an unreadable body 11, invalid JSON 21.
+// Reads and parses the body. A null request is 10, an unreadable body 11, invalid JSON (or a
+// text that is not UTF-8) 21, a text in it holding a NUL 27 with its member as detail.
 hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
                     rapidjson::Value& body);
 
 // The same in two steps, for classes that act between them: the text (10, 11; present false
-// for an empty body), then its JSON (21).
+// for an empty body; a body that is not UTF-8 21 and a NUL in one of its texts 27 already
+// here, before the class's own steps), then its JSON (21, 27).
 hxResult_t readBodyText(const char* moduleName, request_rec* r, std::string& text, bool& present);
 hxResult_t parseBodyText(const char* moduleName, const std::string& text, rapidjson::Document& doc,
                          rapidjson::Value& body);

@@ -11,6 +11,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "hxUtf8.h"
+
 namespace {
 
 struct ErrorRow {
@@ -330,7 +332,9 @@ std::string hxErrorDocument(const hxResult_t& result, int status) {
     doc.AddMember("ietf-restconf:errors", errors, a);
     StringBuffer buffer;
     PrettyWriter<StringBuffer> writer(buffer);
-    doc.Accept(writer);
+    // The message may carry a daemon's text.
+    hxUtf8RepairingHandler<PrettyWriter<StringBuffer>> repairing(writer);
+    doc.Accept(repairing);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 

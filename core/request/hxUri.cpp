@@ -1,4 +1,5 @@
 #include "hxUri.h"
+#include "hxUtf8.h"
 
 #include <cstring>
 #include <memory>
@@ -56,8 +57,11 @@ std::string uri_unescape(const std::string& text, bool* ok) {
     // GLib refuses a bad escape and an encoded NUL; both leave nothing usable.
     std::unique_ptr<char, GFreeDeleter> decoded(g_uri_unescape_string(text.c_str(), nullptr));
     if (!decoded) return std::string();
+    // A key is a text of the daemons' tables and comes back in replies: UTF-8 or unusable.
+    std::string result(decoded.get());
+    if (!hxUtf8Valid(result)) return std::string();
     if (ok) *ok = true;
-    return std::string(decoded.get());
+    return result;
 }
 
 std::string uri_escape(const std::string& text) {

@@ -23,7 +23,8 @@ enum restconfChildResource { RESTCONF_DATA = 1, RESTCONF_OPERATIONS = 2 };
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
                       const unsigned* groups, unsigned count);
 
-// Percent-decoding. A bad escape or an encoded NUL makes the key unusable: ok is set false
+// Percent-decoding. A bad escape, an encoded NUL or a decoded text that is not UTF-8 makes
+// the key unusable: ok is set false
 // and the result is empty (callers answer code 17).
 std::string uri_unescape(const std::string& text, bool* ok = nullptr);
 std::string uri_escape(const std::string& text);

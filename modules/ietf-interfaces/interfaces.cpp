@@ -130,7 +130,8 @@ hxResult_t interfaces::interface::parseJson(st_BllData& data, rapidjson::Value& 
     }
     auto name = body.FindMember("name");
     if (name != body.MemberEnd() && name->value.IsString()) {
-        data.name = name->value.GetString();
+        hxResult_t read = result();
+        if (hxJson::checkRead_String("name", body, data.name, read, "") != 0) return fail(read.code, __LINE__, "name");
         data.mask |= kNameBit;
     }
     return res;

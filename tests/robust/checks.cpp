@@ -27,11 +27,16 @@ int tableStatus(int code, std::string& text) {
     return status;
 }
 
+// Replies are JSON texts, which are UTF-8 throughout.
+bool strictParse(const Response& r, rapidjson::Document& doc) {
+    doc.Parse<rapidjson::kParseValidateEncodingFlag>(r.body.c_str(), r.body.size());
+    return !doc.HasParseError();
+}
+
 std::string errorDocumentFault(const Response& r) {
     if (r.contentType != "text/json") return "error reply of content type '" + r.contentType + "'";
     rapidjson::Document doc;
-    doc.Parse(r.body.c_str(), r.body.size());
-    if (doc.HasParseError()) return "error reply is no JSON";
+    if (!strictParse(r, doc)) return "error reply is no JSON (UTF-8)";
     if (!doc.IsObject() || doc.MemberCount() != 1 || !doc.HasMember("ietf-restconf:errors"))
         return "error reply without the single member \"ietf-restconf:errors\"";
     const auto& errors = doc["ietf-restconf:errors"];
@@ -85,8 +90,7 @@ std::string replyFault(const Request& request, const Response& r, const std::str
         // Containers without a reply of their own answer 200 with nothing ("ietf-ptp:ptp").
         if (r.body.empty()) return "";
         rapidjson::Document doc;
-        doc.Parse(r.body.c_str(), r.body.size());
-        if (doc.HasParseError() || !doc.IsObject()) return "success body is no JSON object";
+        if (!strictParse(r, doc) || !doc.IsObject()) return "success body is no JSON object (UTF-8)";
         return "";
     }
     return errorDocumentFault(r);

@@ -230,6 +230,7 @@ struct Planner {
             keys.emplace_back("key-suffix", original + "x");
             keys.emplace_back("key-and-more", original + ",x");
             keys.emplace_back("key-nul", original + "%00");
+            keys.emplace_back("key-not-utf8", original + "%FF");
             keys.emplace_back("key-slash", original + "%2F");
         }
         for (const auto& [label, key] : keys)
@@ -255,6 +256,7 @@ struct Planner {
         send("body:invalid-utf8", "{" + quoted(member) + ":\"\xff\xfe\xc0\xaf\"}");
         send("body:invalid-utf8-name", "{\"\xc3\x28\":1}");
         send("body:lone-surrogate", "{" + quoted(member) + ":\"\\ud800\"}");
+        send("body:nul-in-text", "{" + quoted(member) + ":\"a\\u0000b\"}");
         send("body:nul-byte", "{" + quoted(member) + ":\"a" + std::string(1, '\0') + "b\"}");
         send("body:empty", "");
         send("body:whitespace", " \n\t ");

@@ -54,7 +54,9 @@ const Case kCases[] = {
     {"int", R"("10")", 1, 23, "m", "7"},
     {"string", R"("10")", 0, 0, "m", "10"},
     {"string", "10", 1, 22, "m", "7"},
-    {"string", R"("a\u0000b")", 0, 0, "m", "a"},
+    {"string", R"("a\u0000b")", 1, 27, "m", "7"},  // never cut at the NUL
+    {"string", R"("\u0000")", 1, 27, "m", "7"},
+    {"string", R"("caf\u00e9")", 0, 0, "m", "caf\xC3\xA9"},
     {"bool", "false", 0, 0, "m", "false"},
     {"bool", "1", 1, 29, "m", "true"},
     {"bool", R"("true")", 1, 29, "m", "true"},

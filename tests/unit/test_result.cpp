@@ -79,6 +79,15 @@ TEST(ErrorDocument, InfoAndBackendCodeAndUnknownCode) {
     EXPECT_NE(doc.find(R"("error-message": "PTP: Unknown error code; clock \"busy\"")"), std::string::npos) << doc;
 }
 
+TEST(ErrorDocument, DaemonTextThatIsNotUtf8IsRepaired) {
+    hxResult_t r = hxResult("PTP");
+    r.code = 33;
+    r.info = "port \xff busy, caf\xC3\xA9";
+    int status = convertErrorCodeToHttpCode(r);
+    std::string doc = hxErrorDocument(r, status);
+    EXPECT_NE(doc.find("\"PTP: Unknown error code; port \xEF\xBF\xBD busy, caf\xC3\xA9\""), std::string::npos) << doc;
+}
+
 }  // namespace
 
 namespace {

@@ -62,7 +62,10 @@ TEST(UriUnescape, DecodesAndRefusesBadEscapes) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(uri_unescape("a+b", &ok), "a+b");
     EXPECT_TRUE(ok);
-    for (const char* bad : {"gpon0%2", "x%zz", "nul%00here", "%"}) {
+    EXPECT_EQ(uri_unescape("caf%C3%A9", &ok), "caf\xC3\xA9");
+    EXPECT_TRUE(ok);
+    // Decoded keys that are not UTF-8: a stray byte, an overlong "/", a surrogate, a cut sequence.
+    for (const char* bad : {"gpon0%2", "x%zz", "nul%00here", "%", "zz%FF", "%C0%AF", "%ED%A0%80", "ab%C3"}) {
         EXPECT_EQ(uri_unescape(bad, &ok), "") << bad;
         EXPECT_FALSE(ok) << bad;
     }

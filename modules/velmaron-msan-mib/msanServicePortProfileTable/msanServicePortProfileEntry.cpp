@@ -97,10 +97,10 @@ hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (!body.IsObject()) return fail(21, __LINE__);
     hxResult_t res = result();
     int answer = hxJson::checkRead_String(kInterfaceLeaf, body, data.interfaceName, res, kInterfaceLabel);
-    if (answer == 1) return fail(22, __LINE__, kInterfaceLabel);
+    if (answer == 1) return fail(res.code, __LINE__, kInterfaceLabel);
     if (answer == 0) data.presenceMask |= kBodyInterface;
     answer = hxJson::checkRead_String(kKeyName, body, data.profileName, res, kProfileLabel);
-    if (answer == 1) return fail(22, __LINE__, kProfileLabel);
+    if (answer == 1) return fail(res.code, __LINE__, kProfileLabel);
     if (answer == 0) data.presenceMask |= kBodyProfile;
     return result();
 }

@@ -206,7 +206,7 @@ int readMember(const Row& row, rapidjson::Value& body, rpcServProf& p, hxResult_
             std::memcpy(to, &stored, sizeof stored);
             return 0;
         }
-        if (s.size() >= row.size || s.find('\0') != std::string::npos) return refuse(27, row.name);
+        if (s.size() >= row.size) return refuse(27, row.name);
         std::memset(to, 0, row.size);
         std::memcpy(to, s.data(), s.size());
         return 0;
