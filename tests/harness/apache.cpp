@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "process.h"
 #include "syslog_sink.h"
 
 namespace {
@@ -140,15 +141,6 @@ void ApacheServer::start() {
 }
 
 void ApacheServer::stop() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status;
-        for (int i = 0; i < 100 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (waitpid(pid_, &status, WNOHANG) == 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-    }
+    stopChild(pid_);
+    pid_ = -1;
 }

@@ -23,6 +23,7 @@
 #include "crawl.h"
 #include "e2e.h"
 #include "mutations.h"
+#include "process.h"
 #include "runner.h"
 #include "watch.h"
 

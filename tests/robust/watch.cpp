@@ -1,20 +1,11 @@
 #include "watch.h"
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
-#include <thread>
 
 #include <dirent.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "apache.h"
 
 namespace robust {
 
@@ -35,17 +26,6 @@ struct DirCloser {
 long statusField(const std::string& status, const std::string& name) {
     size_t at = status.find("\n" + name + ":");
     return at == std::string::npos ? -1 : std::atol(status.c_str() + at + name.size() + 2);
-}
-
-bool processNamed(const char* name) {
-    std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
-    if (!proc) return false;
-    while (dirent* e = readdir(proc.get())) {
-        std::string comm = readFile(std::string("/proc/") + e->d_name + "/comm");
-        if (!comm.empty() && comm.back() == '\n') comm.pop_back();
-        if (comm == name) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -90,28 +70,6 @@ long ApacheWatch::workerRssKiB() {
         status = cached_ > 0 ? readFile("/proc/" + std::to_string(cached_) + "/status") : "";
     }
     return statusField(status, "VmRSS");
-}
-
-Rpcbind::Rpcbind() {
-    if (processNamed("rpcbind")) return;
-    mkdir("/run/rpcbind", 0755);
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork");
-    if (pid_ == 0) {
-        execl("/usr/sbin/rpcbind", "rpcbind", "-f", "-w", static_cast<char*>(nullptr));
-        execlp("rpcbind", "rpcbind", "-f", "-w", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 100 && !loopbackPortAccepts(111); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!loopbackPortAccepts(111)) throw std::runtime_error("rpcbind did not start");
-}
-
-Rpcbind::~Rpcbind() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status;
-    waitpid(pid_, &status, 0);
 }
 
 }  // namespace robust

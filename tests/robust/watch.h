@@ -28,18 +28,4 @@ private:
     pid_t cached_ = -1;
 };
 
-// rpcbind for the daemons' registrations: started (in the foreground, as a child of this
-// process) when none runs, and stopped with the object only then.
-class Rpcbind {
-public:
-    Rpcbind();
-    ~Rpcbind();
-    Rpcbind(const Rpcbind&) = delete;
-    Rpcbind& operator=(const Rpcbind&) = delete;
-    bool started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-};
-
 }  // namespace robust
