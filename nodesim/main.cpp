@@ -2,6 +2,7 @@
 // for demos. Serves until SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,15 +12,27 @@
 int main(int argc, char** argv) {
     std::string nodeFile;
     std::string cookieUser;
-    for (int i = 1; i < argc; ++i) {
+    // At once by default: a second node started by hand should say so, not hang. Programs that
+    // start one node after another wait as the tests do.
+    long lockWaitSeconds = 0;
+    bool usage = false;
+    for (int i = 1; i < argc && !usage; ++i) {
         if (std::strcmp(argv[i], "--node") == 0 && i + 1 < argc) {
             nodeFile = argv[++i];
         } else if (std::strcmp(argv[i], "--session-cookie") == 0 && i + 1 < argc) {
             cookieUser = argv[++i];
+        } else if (std::strcmp(argv[i], "--wait") == 0 && i + 1 < argc) {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            lockWaitSeconds = std::strtol(text, &end, 10);
+            usage = *text == '\0' || *end != '\0' || lockWaitSeconds < 0 || lockWaitSeconds > 86400;
         } else {
-            std::fprintf(stderr, "usage: %s [--node FILE] [--session-cookie USER]\n", argv[0]);
-            return 2;
+            usage = true;
         }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: %s [--node FILE] [--wait SECONDS] [--session-cookie USER]\n", argv[0]);
+        return 2;
     }
     if (!cookieUser.empty()) {
         // The session cookie value of a user of the node file, for demo requests.
@@ -45,7 +58,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         nodesim::Simulator sim(nodeFile);
-        sim.start(0);
+        sim.start(static_cast<int>(lockWaitSeconds));
         std::printf("nodesim: serving the node's programs (%s)\n",
                     nodeFile.empty() ? nodesim::Simulator::defaultNodeFile().c_str() : nodeFile.c_str());
         std::fflush(stdout);
