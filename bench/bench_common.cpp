@@ -36,6 +36,11 @@ double argument(int argc, char** argv, const char* name, double fallback) {
     return value != nullptr ? std::atof(value) : fallback;
 }
 
+std::string argumentText(int argc, char** argv, const char* name, const char* fallback) {
+    const char* value = optionValue(argc, argv, name);
+    return value != nullptr ? value : fallback;
+}
+
 bool pinToCpu(int cpu) {
     cpu_set_t one;
     CPU_ZERO(&one);

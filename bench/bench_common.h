@@ -14,6 +14,7 @@ namespace bench {
 // The number given after `name` on the command line, `fallback` when the option is absent.
 long argument(int argc, char** argv, const char* name, long fallback);
 double argument(int argc, char** argv, const char* name, double fallback);
+std::string argumentText(int argc, char** argv, const char* name, const char* fallback);
 
 // Binds this process (and the children it starts later) to `cpu`; false when refused.
 bool pinToCpu(int cpu);

@@ -28,6 +28,7 @@
 #include "bench_common.h"
 #include "bridge.h"
 #include "interface.h"
+#include "process.h"
 #include "sim.h"
 
 namespace {
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     }
     pinToOneCpu();
     try {
+        Rpcbind rpcbind;
+        if (rpcbind.started()) std::printf("started rpcbind (stopped at the end)\n");
         nodesim::Simulator sim;
         sim.start();
         logOwner = &sim;

@@ -1,6 +1,6 @@
 // Load driver for the GET of a whole list: the example tree's interface-keyed list
 // "example:ports/port" (tests/e2e/example) over nodes of 100, 1,000 and 5,000 Ethernet
-// interfaces, one request at a time over one kept-alive connection.
+// interfaces (or the sizes given), one request at a time over one kept-alive connection.
 //
 // Per node size it starts the stand-in daemons (the nodesim program, on a node file written
 // here) and Apache with yangsrv and the example module, and measures:
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,9 +26,6 @@
 
 #include <poll.h>
 #include <sched.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -41,6 +39,8 @@
 #include "hxBll.h"
 #include "hxNodeCore.h"
 #include "interface.h"
+#include "node.h"
+#include "process.h"
 
 namespace {
 
@@ -50,78 +50,8 @@ namespace fs = std::filesystem;
 constexpr const char* kListPath = "/example/data/example:ports";
 // A container of one daemon call: serves the request that makes the worker "idle but warm".
 constexpr const char* kIdlePath = "/example/data/example:settings";
-constexpr unsigned kSizes[] = {100, 1000, 5000};
+constexpr const char* kSizes = "100,1000,5000";
 constexpr unsigned kPortsPerSlot = 48;
-
-// A child that ends when this program does, even when it is killed.
-void dieWithParent() { prctl(PR_SET_PDEATHSIG, SIGTERM); }
-
-void stopChild(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int status;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-}
-
-// rpcbind, started in the foreground as our child when none runs (so that we stop exactly
-// the one we started), left alone otherwise.
-class Rpcbind {
-public:
-    Rpcbind() {
-        if (running()) return;
-        mkdir("/run/rpcbind", 0755);
-        // The warm start needs the state files of an earlier run; without them it may refuse.
-        for (bool warm : {true, false}) {
-            pid_ = spawn(warm);
-            const auto deadline = Clock::now() + std::chrono::seconds(5);
-            while (Clock::now() < deadline) {
-                int status;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                if (loopbackPortAccepts(111)) {
-                    std::printf("started rpcbind (stopped at the end)\n");
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            stopChild(pid_);
-            pid_ = -1;
-        }
-        throw std::runtime_error("rpcbind did not start");
-    }
-    ~Rpcbind() { stopChild(pid_); }
-    Rpcbind(const Rpcbind&) = delete;
-    Rpcbind& operator=(const Rpcbind&) = delete;
-
-private:
-    static bool running() {
-        for (const auto& e : fs::directory_iterator("/proc")) {
-            std::string comm = bench::readFile(e.path().string() + "/comm");
-            if (comm == "rpcbind\n") return true;
-        }
-        return false;
-    }
-    static pid_t spawn(bool warm) {
-        pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error("fork");
-        if (pid == 0) {
-            dieWithParent();
-            if (warm) execl("/usr/sbin/rpcbind", "rpcbind", "-f", "-w", static_cast<char*>(nullptr));
-            else execl("/usr/sbin/rpcbind", "rpcbind", "-f", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return pid;
-    }
-
-    pid_t pid_ = -1;
-};
 
 // A temporary folder, removed with the object.
 class TempDir {
@@ -143,8 +73,56 @@ private:
     std::string path_;
 };
 
+// Names of the default node's interfaces that the generated one lacks, or has as another type.
+std::set<std::string> replacedInterfaces(const rapidjson::Value& before, const rapidjson::Value& after) {
+    nodesim::Node old, now;
+    old.load(before);
+    now.load(after);
+    std::set<std::string> gone;
+    for (const nodesim::Interface& i : old.interfaces) {
+        const nodesim::Interface* same = now.interfaceByName(i.name());
+        if (same == nullptr || same->type != i.type) gone.insert(i.name());
+    }
+    return gone;
+}
+
+// A text naming one of `gone`, or an object with a text member naming one.
+bool namesReplaced(const rapidjson::Value& v, const std::set<std::string>& gone) {
+    if (v.IsString()) return gone.count(v.GetString()) > 0;
+    if (v.IsObject())
+        for (const auto& m : v.GetObject())
+            if (m.value.IsString() && gone.count(m.value.GetString())) return true;
+    return false;
+}
+
+// Drops, at any depth, every list entry and member that names a replaced interface: nodesim
+// refuses a node whose members refer to interfaces it does not have (an ONU on a missing GPON
+// port), and whatever members the default node gains, they name interfaces by their text.
+void dropReferences(rapidjson::Value& v, const std::set<std::string>& gone) {
+    if (v.IsArray()) {
+        for (auto it = v.Begin(); it != v.End();) {
+            if (namesReplaced(*it, gone)) {
+                it = v.Erase(it);
+            } else {
+                dropReferences(*it, gone);
+                ++it;
+            }
+        }
+    } else if (v.IsObject()) {
+        for (auto it = v.MemberBegin(); it != v.MemberEnd();) {
+            if (namesReplaced(it->value, gone)) {
+                it = v.EraseMember(it);
+            } else {
+                dropReferences(it->value, gone);
+                ++it;
+            }
+        }
+    }
+}
+
 // The default node with its interfaces replaced by `count` Ethernet ports, 48 to a slot
-// ("ge0/1" ... "ge0/48", "ge1/1" ...): users, lists and network stay as the node has them.
+// ("ge0/1" ... "ge0/48", "ge1/1" ...), and without what refers to the interfaces it loses
+// (ONUs, MAC table rows, alarms of those ports); users, lists and network stay as it has them.
 std::string writeNodeFile(const std::string& dir, unsigned count) {
     rapidjson::Document doc;
     doc.Parse(bench::readFile(NODESIM_DEFAULT_NODE).c_str());
@@ -166,7 +144,12 @@ std::string writeNodeFile(const std::string& dir, unsigned count) {
         i.AddMember("description", rapidjson::Value(description.c_str(), a), a);
         list.PushBack(i, a);
     }
+    rapidjson::Document ports;
+    ports.SetObject();
+    ports.AddMember("interfaces", rapidjson::Value(list, ports.GetAllocator()), ports.GetAllocator());
+    const std::set<std::string> gone = replacedInterfaces(doc, ports);
     doc.RemoveMember("interfaces");
+    dropReferences(doc, gone);
     doc.AddMember("interfaces", list, a);
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -190,13 +173,14 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl(NODESIM_PROGRAM, "nodesim", "--node", nodeFile.c_str(), static_cast<char*>(nullptr));
+            // Waits for the registrations as the tests do: another program may hold them.
+            execl(NODESIM_PROGRAM, "nodesim", "--node", nodeFile.c_str(), "--wait", "120", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
         // It says so on its output once every program is registered.
         std::string said;
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        const auto deadline = Clock::now() + std::chrono::seconds(180);
         while (said.find('\n') == std::string::npos && Clock::now() < deadline) {
             pollfd p{out[0], POLLIN, 0};
             if (poll(&p, 1, 200) <= 0) continue;
@@ -422,6 +406,23 @@ Figures measure(unsigned size, const Limits& limits, const std::string& dir) {
 
 const char* verdict(bool ok) { return ok ? "PASS" : "FAIL"; }
 
+// "100,1000,5000": at least two sizes, rising, each one the template's walk reads whole;
+// empty when the text is none of that.
+std::vector<unsigned> parseSizes(const std::string& text) {
+    std::vector<unsigned> sizes;
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || n == 0 || n > hxNode::kMaxWalkSteps || (!sizes.empty() && n <= sizes.back()))
+            return {};
+        sizes.push_back(static_cast<unsigned>(n));
+    }
+    if (sizes.size() < 2 || text.back() == ',') return {};
+    return sizes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -430,18 +431,21 @@ int main(int argc, char** argv) {
     limits.minRounds = static_cast<long>(bench::argument(argc, argv, "--min-requests", 10.0));
     limits.maxRounds = 2000;
     limits.seconds = bench::argument(argc, argv, "--seconds", 30.0);
-    if (limits.entries <= 0 || limits.minRounds <= 0 || limits.seconds <= 0) {
-        std::fprintf(stderr, "usage: %s [--entries E] [--min-requests R] [--seconds S]\n", argv[0]);
+    const std::vector<unsigned> sizes = parseSizes(bench::argumentText(argc, argv, "--sizes", kSizes));
+    if (limits.entries <= 0 || limits.minRounds <= 0 || limits.seconds <= 0 || sizes.empty()) {
+        std::fprintf(stderr, "usage: %s [--sizes N1,N2,...] [--entries E] [--min-requests R] [--seconds S]\n",
+                     argv[0]);
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
     const int cpu = pinToOneCpu();
     try {
         Rpcbind rpcbind;
+        if (rpcbind.started()) std::printf("started rpcbind (stopped at the end)\n");
         curl_global_init(CURL_GLOBAL_DEFAULT);
         TempDir dir;
         std::vector<Figures> all;
-        for (unsigned size : kSizes) all.push_back(measure(size, limits, dir.path()));
+        for (unsigned size : sizes) all.push_back(measure(size, limits, dir.path()));
         curl_global_cleanup();
 
         std::printf("GET %s: the whole list of N Ethernet ports, one request at a time, one connection, CPU %d\n\n",
@@ -460,12 +464,14 @@ int main(int argc, char** argv) {
                         f.rounds, static_cast<double>(f.replyBytes) / 1024, f.requestUs / 1000, module, stubs,
                         f.wrappersUs / n, own, 100 * own / stubs, verdict(ok));
         }
-        const Figures& mid = all[1];
-        const Figures& big = all[2];
+        // Linear in the entries, with 6% to spare: 5.3x from 1,000 to 5,000.
+        const Figures& mid = all[all.size() - 2];
+        const Figures& big = all.back();
         const double growth = big.requestUs / mid.requestUs;
         const double stubGrowth = big.stubsUs / mid.stubsUs;
-        std::printf("\ngrowth of the request time from %u to %u entries: %.2fx (target <= 5.3x): %s\n", mid.size,
-                    big.size, growth, verdict(growth <= 5.3));
+        const double growthTarget = 1.06 * big.size / mid.size;
+        std::printf("\ngrowth of the request time from %u to %u entries: %.2fx (target <= %.3gx): %s\n", mid.size,
+                    big.size, growth, growthTarget, verdict(growth <= growthTarget));
         std::printf("  (the stub calls alone: %.2fx)\n", stubGrowth);
         const long rssAfter = std::max(big.rssFirst, big.rssLast);
         const long rssGrowth = rssAfter - big.rssIdle;
