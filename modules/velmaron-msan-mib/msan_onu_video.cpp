@@ -253,9 +253,13 @@ hxResult_t VideoPortEntry<C>::http_POST_PATCH(bool post, uriParameters p, reques
     hxResult_t res = writeKey(p[1], data);
     if (res.code != 0) return res;
     if (!post) {
-        // PATCH changes a port that exists, over its current state.
-        res = _getDataByPort(data.name, data.port, data);
+        // PATCH changes a port that exists, over its current state; the record keeps the URL's
+        // key, since the daemon's copy need not carry the port's number.
+        const R key = data;
+        res = _getDataByPort(key.name, key.port, data);
         if (res.code != 0) return res;
+        data.name = key.name;
+        data.port = key.port;
     }
     if (r == nullptr) return Base::fail(10, __LINE__);
     res = takeBody(r, data);

@@ -1,7 +1,8 @@
 // ONU equipment daemon, CATV video ports (procedures 62, 64, 66 to 68, 70, 72, 73): setting a
-// port's admin state makes the port, a status read of a missing port answers admin state 2,
-// the per-ONU lists answer every stored port (an ONU without any: code 0, an empty list). An
-// id that is no ONU interface of the node answers 4; an admin state other than 0 or 1, 5.
+// port's admin state makes the port, with its number, a status read of a missing port answers
+// admin state 2, the per-ONU lists answer every stored port (an ONU without any: code 0, an
+// empty list). An id that is no ONU interface of the node answers 4; an admin state other than
+// 0 or 1, 5.
 #include <cstdlib>
 
 #include "node.h"
@@ -31,7 +32,7 @@ void answer(rpcOnuEquipmentResult& r, rpcOnuEquipmentRes code) {
 
 template <class Status, class State>
 rpcOnuEquipmentResult* setAdminState(std::map<unsigned, std::map<unsigned, Status>>& ports, u_int id, u_int port,
-                                     State state) {
+                                     State state, u_int Status::*number) {
     static rpcOnuEquipmentResult r;
     nodesim::freshReply(r, (xdrproc_t)xdr_rpcOnuEquipmentResult);
     if (!isOnu(id)) {
@@ -46,6 +47,7 @@ rpcOnuEquipmentResult* setAdminState(std::map<unsigned, std::map<unsigned, Statu
     auto found = onu.find(port);
     if (found == onu.end()) {
         Status fresh{};
+        fresh.*number = port;
         fresh.present = 1;
         found = onu.emplace(port, fresh).first;
     }
@@ -106,12 +108,12 @@ Status* listOf(std::map<unsigned, std::map<unsigned, Status>>& ports, u_int id, 
 
 rpcOnuEquipmentResult* rpc_onuconfig_catv_uni_admin_state_1_svc(u_int id, u_int port, rpcCatvUniAdminState state,
                                                                   struct svc_req*) {
-    return setAdminState(video().unis, id, port, state);
+    return setAdminState(video().unis, id, port, state, &rpcCatvUniStatus::uni);
 }
 
 rpcOnuEquipmentResult* rpc_onuconfig_catv_ani_admin_state_1_svc(u_int id, u_int port, rpcCatvAniAdminState state,
                                                                   struct svc_req*) {
-    return setAdminState(video().anis, id, port, state);
+    return setAdminState(video().anis, id, port, state, &rpcCatvAniStatus::ani);
 }
 
 rpcCatvUniStatus* rpc_onuconfig_catv_uni_get_status_1_svc(u_int id, u_int port, struct svc_req*) {

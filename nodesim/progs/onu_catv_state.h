@@ -11,8 +11,8 @@
 namespace nodesim {
 
 struct OnuVideoPorts : Section {
-    // Records as stored: setting an admin state makes a port present (1) with operational
-    // state 0 and power level 0; tests may store any record.
+    // Records as stored: setting an admin state makes a port present (1) with its number,
+    // operational state 0 and power level 0; tests may store any record.
     std::map<unsigned, std::map<unsigned, rpcCatvAniStatus>> anis;
     std::map<unsigned, std::map<unsigned, rpcCatvUniStatus>> unis;
 };

@@ -123,6 +123,64 @@ protected:
         return onu->second.at(port).adminState;
     }
 
+    // Every port the daemon holds, in its ONU's and key's order, as "<onu>/<key>: port <number>,
+    // admin <state>": the number is the one stored in the record, which reads answer.
+    static std::vector<std::string> held(const Kind& k) {
+        auto lock = sim().lock();
+        auto& v = sim().state<nodesim::OnuVideoPorts>();
+        std::vector<std::string> out;
+        auto list = [&](const auto& onus, auto number) {
+            for (const auto& [id, ports] : onus)
+                for (const auto& [key, s] : ports)
+                    out.push_back(u(id) + "/" + u(key) + ": port " + u(s.*number) + ", admin " + u(s.adminState));
+        };
+        if (k.power)
+            list(v.anis, &rpcCatvAniStatus::ani);
+        else
+            list(v.unis, &rpcCatvUniStatus::uni);
+        return out;
+    }
+    // A daemon that answers its records without their port numbers.
+    static void dropNumbers() {
+        auto lock = sim().lock();
+        auto& v = sim().state<nodesim::OnuVideoPorts>();
+        for (auto& [id, ports] : v.anis)
+            for (auto& [key, s] : ports) s.ani = 0;
+        for (auto& [id, ports] : v.unis)
+            for (auto& [key, s] : ports) s.uni = 0;
+    }
+
+    // PATCHes of port 79 of ONU 12, held with admin state 1 under the number `number`: each
+    // writes port 79 and no other; a body may repeat that port but not name another (0, 80),
+    // which sends nothing. Leaves the port at admin state 1.
+    static void patchPort79(const Kind& k, unsigned number) {
+        const std::string url = entryUrl(k, kOnu12 + ",79");
+        const std::string admin = "\"" + k.prefix + "AdminState\":";
+        const std::string port = "\"" + k.portMember + "\":";
+        const std::string as = "12/79: port " + u(number) + ", admin ";
+        const std::vector<std::string> read = {"ifc-id(gpon0/1/2)", call(k.get, {12, 79})};
+        const auto written = [&](unsigned state) {
+            std::vector<std::string> c = read;
+            c.push_back("ifc-id(gpon0/1/2)");
+            c.push_back(call(k.set, {12, 79, state}));
+            return c;
+        };
+        EXPECT_EQ(request("PATCH", url, "{" + admin + "2}"), kDone);
+        EXPECT_EQ(calls(), written(0));
+        EXPECT_EQ(held(k), std::vector<std::string>{as + "0"});
+        EXPECT_EQ(request("PATCH", url, "{\"" + k.prefix + "OnuIfName\":\"gpon0/1/2\"," + port + "79," + admin + "1}"),
+                  kDone);
+        EXPECT_EQ(calls(), written(1));
+        EXPECT_EQ(held(k), std::vector<std::string>{as + "1"});
+        for (const char* other : {"0", "80"}) {
+            EXPECT_EQ(request("PATCH", url, "{" + port + other + "," + admin + "2}"),
+                      error(409, 43, 0, k.module + ": Different profile name '" + k.portDetail + "'; "))
+                << other;
+            EXPECT_EQ(calls(), read) << other;
+            EXPECT_EQ(held(k), std::vector<std::string>{as + "1"}) << other;
+        }
+    }
+
     // The interface and ONU manager calls, in order, as "ifc-id(name)", "ifc-next(position)"
     // and "<procedure>(arguments)".
     static std::vector<std::string> calls() {
@@ -199,7 +257,7 @@ TEST_F(OnuVideo, ReadsOneOnuOrOnePort) {
         SetUp();
         put(*k, {{11, 1, 1, 0}, {11, 2, 2, 1}, {11, 3, 0, 2, 40}, {13, 1, 1, 1}});
         const Reply ports = table(*k, {shown(*k, "gpon0/1/1", 1, 1, 3), shown(*k, "gpon0/1/1", 3, 2, 1, 40)});
-        for (const std::string key : {kOnu11, kOnu11 + ",0"}) {
+        for (const std::string& key : {kOnu11, kOnu11 + ",0"}) {
             EXPECT_EQ(get(entryUrl(*k, key)), ports) << key;
             EXPECT_EQ(calls(), (std::vector<std::string>{"ifc-id(gpon0/1/1)", call(k->list, {11})})) << key;
         }
@@ -356,7 +414,7 @@ TEST_F(OnuVideo, PatchChangesAPortThatExists) {
         EXPECT_EQ(stored(*k, 11, 1), 1);
         calls();
         // A missing port (admin state 2, or none) is 160 before the body is read.
-        for (const std::string key : {kOnu11 + ",2", kOnu11 + ",7"}) {
+        for (const std::string& key : {kOnu11 + ",2", kOnu11 + ",7"}) {
             EXPECT_EQ(request("PATCH", entryUrl(*k, key), "not json"),
                       error(500, 160, 0, k->module + ": Error: Getting value.; "))
                 << key;
@@ -365,6 +423,36 @@ TEST_F(OnuVideo, PatchChangesAPortThatExists) {
         EXPECT_EQ(stored(*k, 11, 7), -1);
         EXPECT_EQ(request("PATCH", entryUrl(*k, kOnu11 + ",1"), "{\"" + admin + "\":0}"),
                   error(500, 21, 0, k->module + ": JSON - parsing error '" + admin + "'; "));
+    }
+}
+
+// A port that POST made is read and changed by the number the URL gave it.
+TEST_F(OnuVideo, PortsMadeByPostAreAddressedByTheirNumber) {
+    for (const Kind* k : kKinds) {
+        SCOPED_TRACE(k->table);
+        SetUp();
+        const std::string url = entryUrl(*k, kOnu12 + ",79");
+        EXPECT_EQ(request("POST", url, "{\"" + k->prefix + "AdminState\":1}"), kDone);
+        EXPECT_EQ(calls(), (std::vector<std::string>{"ifc-id(gpon0/1/2)", call(k->set, {12, 79, 1})}));
+        EXPECT_EQ(held(*k), std::vector<std::string>{"12/79: port 79, admin 1"});
+
+        EXPECT_EQ(get(url), table(*k, {shown(*k, "gpon0/1/2", 79, 1, 3)}));
+        EXPECT_EQ(get(entryUrl(*k, kOnu12)), table(*k, {shown(*k, "gpon0/1/2", 79, 1, 3)}));
+        calls();
+        patchPort79(*k, 79);
+        EXPECT_EQ(get(url), table(*k, {shown(*k, "gpon0/1/2", 79, 1, 3)}));
+    }
+}
+
+// The port a PATCH writes, and the one its body is checked against, is the URL's, whatever
+// number the daemon's record holds.
+TEST_F(OnuVideo, PatchWritesTheUrlsPortNotTheDaemonsNumber) {
+    for (const Kind* k : kKinds) {
+        SCOPED_TRACE(k->table);
+        SetUp();
+        put(*k, {{12, 79, 1, 0}});
+        dropNumbers();
+        patchPort79(*k, 0);
     }
 }
 
