@@ -220,10 +220,11 @@ hxResult_t Acl::parseJson(st_BllData& data, Value& body) {
     return parseJson_ace(data, aces->value["ace"]);
 }
 
-// Every ACE starts from a fresh rule: nothing carries over from the one before.
+// Every ACE starts from a fresh rule: nothing carries over from the one before. An "ace" of
+// another type would create the ACL without the ACEs it was sent.
 hxResult_t Acl::parseJson_ace(st_BllData& data, Value& list) {
     data.rpc.rulesToCreate.clear();
-    if (!list.IsArray()) return result();
+    if (!list.IsArray()) return fail(21, __LINE__, "ace");
     for (Value& element : list.GetArray()) {
         if (!element.IsObject()) return fail(21, __LINE__, "ace");
         st_RpcRule rule;

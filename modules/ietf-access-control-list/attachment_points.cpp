@@ -324,6 +324,16 @@ hxResult_t Interface::reconcileInterface(const std::string& key, st_BllData& dat
     return result();
 }
 
+// The daemon lists an interface's ACLs (procedure 330) in fields of sizeof(stAclName) bytes
+// holding a name and its NUL. A longer name would come back cut and be looked up in vain, so
+// every read of the interface would fail for as long as it stays attached.
+hxResult_t Interface::checkAttachableNames(const st_BllData& data) {
+    for (const std::vector<st_AclSet>* sets : {&data.ingress, &data.egress})
+        for (const st_AclSet& set : *sets)
+            if (set.name.size() >= sizeof(stAclName)) return fail(27, __LINE__, "name");
+    return result();
+}
+
 // ---- attaching -----------------------------------------------------------------------------
 
 // Without a body nothing is attached: the URL cannot carry the direction.
@@ -337,9 +347,24 @@ hxResult_t Interface::http_POST_PATCH_single(bool, uriParameters p, bool hasBody
     _setDefault(data);
     hxResult_t res = parseJson(data, body);
     if (res.code != 0) return res;
+    res = checkAttachableNames(data);
+    if (res.code != 0) return res;
     res = reconcileInterface(p[1], data);
     if (res.code != 0) return res;
     return _setValues(data);
+}
+
+// Elements attach one after another, so a name no element may attach is looked for in all of
+// them first. The look stops at an element whose body is refused: the loop never gets past it.
+hxResult_t Interface::http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array) {
+    for (rapidjson::Value& element : array.GetArray()) {
+        st_BllData data;
+        _setDefault(data);
+        if (parseJson(data, element).code != 0) break;
+        hxResult_t res = checkAttachableNames(data);
+        if (res.code != 0) return res;
+    }
+    return Node::http_POST_PATCH_multiple(isPost, p, array);
 }
 
 hxResult_t Interface::_setValues(st_BllData& data) {

@@ -57,6 +57,8 @@ public:
         static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
                                                  hxNode::Allocator& a);
         static hxResult_t http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body);
+        // Every element's ACL names are checked before the first element attaches.
+        static hxResult_t http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         static hxResult_t http_DELETE_single(uriParameters p, bool hasBody, rapidjson::Value& body);
 
@@ -86,6 +88,8 @@ public:
     private:
         // The body's interface against the URL key: 1042 when they differ, 1041 when neither.
         static hxResult_t reconcileInterface(const std::string& key, st_BllData& data);
+        // 27 for an ACL name that the daemon's listing of an interface's ACLs cannot hold.
+        static hxResult_t checkAttachableNames(const st_BllData& data);
         static hxResult_t deassign(unsigned ifIndex, bool ingress, const std::string& restAclName);
     };
 };

@@ -403,6 +403,52 @@ TEST_F(IetfAclAttachTest, PostRefusals) {
     }
 }
 
+// The daemon lists an interface's ACLs in fields of 16 bytes that end in a NUL: a name of 16
+// bytes or more would come back cut, and the interface could not be read while it stayed
+// attached. Such a name is never attached; one of 15 is, and reads back whole.
+TEST_F(IetfAclAttachTest, AnAclNameTheListingCannotHoldIsNeverAttached) {
+    const std::string fifteen(15, 'f'), sixteen(16, 's'), seventeen(17, 'v');
+    const Reply tooLong = error(500, 27, 0, "Interface: LOGGING - JSON parsing: string too long 'name'; ");
+    const struct {
+        const char* method;
+        std::string path;
+        std::string text;
+        Reply reply;
+    } cases[] = {
+        {"POST", kGe01, body("", {sixteen}), tooLong},
+        {"POST", kGe01, body("", {}, {seventeen}), tooLong},
+        // Named after an ACL that could be attached: that one is not attached either.
+        {"POST", kPoints, body("ge0/1", {"one", seventeen}), tooLong},
+        // An array is checked whole before its first element attaches.
+        {"POST", kPoints, "[" + body("ge0/2", {"one"}) + "," + body("ge0/1", {}, {sixteen}) + "]", tooLong},
+        {"PATCH", kGe01, body("", {seventeen}), error(501, 12, 0, "Interface: HTTP method not supported; ")},
+    };
+    const std::vector<nodesim::Acl> acls{acl("b1", "one"), acl("b2", fifteen), acl("b3", sixteen), acl("b4", seventeen)};
+    // Every reader answers after each refusal.
+    std::string aclList;
+    for (const auto& a : acls)
+        aclList += std::string(aclList.empty() ? "" : ",") + R"({"name":")" + a.restName + R"(","type":"","aces":{"ace":[]}})";
+    std::vector<std::string> entries;
+    for (const char* name : {"ge0/1", "ge0/2", "ge0/3", "ge0/4", "xe0/1", "xe0/2", "eth0/1", "lag0/1"})
+        entries.push_back(entry(name));
+    const Reply whole = ok(R"({"ietf-access-control-list":{"acls":{"acl":[)" + aclList + "]," + pointsJson(entries) + "}}}");
+    for (const auto& c : cases) {
+        seed(acls);
+        sim().clearCalls();
+        EXPECT_EQ(request(c.method, c.path, c.text), c.reply) << c.method << " " << c.text;
+        EXPECT_EQ(calls(), Calls{}) << c.method << " " << c.text;
+        EXPECT_EQ(attachments(), std::vector<std::string>{}) << c.method << " " << c.text;
+        EXPECT_EQ(get("acls"), whole) << c.method << " " << c.text;
+        EXPECT_EQ(get(kPoints), pointsDoc(entries)) << c.method << " " << c.text;
+        EXPECT_EQ(get(kGe01), pointsDoc({entry("ge0/1")})) << c.method << " " << c.text;
+    }
+
+    sim().clearCalls();
+    EXPECT_EQ(request("POST", kGe01, body("", {fifteen})), kEmpty);
+    EXPECT_EQ(calls(), (Calls{"312 " + fifteen, "112 b2 " + id(ge01) + " 1 0"}));
+    EXPECT_EQ(get(kGe01), pointsDoc({entry("ge0/1", {set(fifteen)})}));
+}
+
 // ---- removing ------------------------------------------------------------------------------
 
 TEST_F(IetfAclAttachTest, DeleteWithoutBodyRemovesEveryAclOfBothSides) {

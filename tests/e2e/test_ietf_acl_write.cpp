@@ -345,6 +345,11 @@ TEST_F(IetfAclWriteTest, GroupsPortsAndValuesRefusedBeforeAnyCall) {
         {body("", "", {R"({"name":"r","actions":{}})"}), fail(409, 189, "Missing values in 'Actions'")},
         {body("", "", {aceBody("r", "", "reject")}), fail(409, 199, "Invalid value 'Actions'")},
         {body("", "", {"5"}), fail(500, 21, "JSON - parsing error 'ace'")},
+        // An "ace" that is no list would create the ACL without the ACEs sent.
+        {R"({"aces":{"ace":{"name":"r","actions":{"forwarding":"accept"}}}})", fail(500, 21, "JSON - parsing error 'ace'")},
+        {R"({"aces":{"ace":"r"}})", fail(500, 21, "JSON - parsing error 'ace'")},
+        {R"({"aces":{"ace":null}})", fail(500, 21, "JSON - parsing error 'ace'")},
+        {R"({"name":"x","aces":{"ace":7}})", fail(500, 21, "JSON - parsing error 'ace'")},
         {R"({"type":"eth-acl-type","aces":{}})", fail(500, 21, "JSON - parsing error 'ACL type'")},
         {R"({"name":5})", fail(500, 22, "LOGGING - JSON parsing: invalid data type (String) in 'ACL name'")},
     };
