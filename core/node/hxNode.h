@@ -142,6 +142,12 @@ public:
     static constexpr bool kTraceFailureCodes = false;
     // A body must carry at least one member the class reads; one without any is 21.
     static constexpr bool kBodyNeedsMember = false;
+    // Classes whose requests stand on one daemon read through a wrapper (the whole record a
+    // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
+    // body unreadable, not JSON or no object) and of a query's first token (13) carry that
+    // read's name (the address of the wrapper's name) and detail. nullptr: the class's own.
+    static constexpr const char* const* kLeadReadName = nullptr;
+    static constexpr const char* kLeadReadDetail = "";
 
     static hxResult_t result(const char* detail = "") {
         hxResult_t r = hxResult(C::sHxModuleName);
@@ -561,6 +567,22 @@ protected:
         return r;
     }
 
+    // A failure of a write's body or of a query, under the class's lead read (kLeadReadName).
+    static hxResult_t asLeadRead(hxResult_t r) {
+        if constexpr (C::kLeadReadName != nullptr) {
+            if (r.code != 0) {
+                r.moduleName = *C::kLeadReadName;
+                r.detail = C::kLeadReadDetail;
+            }
+        }
+        return r;
+    }
+
+    // A query whose first token is not "fields".
+    static hxResult_t refuseQuery(int line, const char* function = __builtin_FUNCTION()) {
+        return asLeadRead(fail(C::kQueryRefusedCode, line, "", function));
+    }
+
 private:
     // POST, PATCH and DELETE where the class serves them; any other method is 12.
     static hxResult_t writeMethods(const uriParameters& p, request_rec* r) {
@@ -769,7 +791,7 @@ private:
 
     // One entry read from the daemons and rendered: defaults, its key, _getData, the leaves.
     static hxResult_t readEntry(const Key& key, const Selection& s, rapidjson::Value& entry, Allocator& a) {
-        if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return fail(C::kQueryRefusedCode, __LINE__);
+        if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return refuseQuery(__LINE__);
         typename C::st_BllData data{};
         hxResult_t res = loadEntry(key, data);
         if (res.code != 0) return res;
@@ -789,7 +811,7 @@ private:
     // each entry so that a query over an empty list answers the empty list.
     template <class R>
     static hxResult_t render(const R& data, const Selection& s, rapidjson::Value& entry, Allocator& a) {
-        if (s.refusedQuery()) return fail(C::kQueryRefusedCode, __LINE__);
+        if (s.refusedQuery()) return refuseQuery(__LINE__);
         if (s.tokens == nullptr) return C::createJson(s.leaf, data, s.all, a, entry);
         if (s.tokens->empty()) {
             if (C::kQueryNoTokens == QueryNoTokens::EmptyEntry) return result();
@@ -836,7 +858,7 @@ private:
             hxResult_t res = walkKeys(
                 [&](const Key& key) {
                     if (filter != nullptr && !matches(key, *filter)) return result();
-                    if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return fail(C::kQueryRefusedCode, __LINE__);
+                    if (C::kQueryRefusedBeforeRead && s.refusedQuery()) return refuseQuery(__LINE__);
                     typename C::st_BllData data{};
                     hxResult_t step = loadEntry(key, data);
                     if (step.code != 0) return C::kUnreadableEntrySkipped ? result() : step;
@@ -876,7 +898,7 @@ private:
         check_url_query_args(r, tokens, all);
         const uriParameters noLeaf;
         if (tokens.empty()) return C::http_GET_uriParameters(noLeaf, true, value, a);
-        if (tokens[0] != "fields") return fail(C::kQueryRefusedCode, __LINE__);
+        if (tokens[0] != "fields") return refuseQuery(__LINE__);
         rapidjson::Value object(rapidjson::kObjectType);
         for (const std::string& token : tokens) {
             typename C::st_BllData data{};
@@ -1040,7 +1062,7 @@ private:
         C::_setDefault(data);
         std::string text;
         bool given = false;
-        hxResult_t res = readBodyText(C::sHxModuleName, r, text, given);
+        hxResult_t res = asLeadRead(readBodyText(C::sHxModuleName, r, text, given));
         if (res.code != 0 || !given) return res;
         const Key none;
         if constexpr (C::kPatchReadsCurrent) {
@@ -1049,10 +1071,10 @@ private:
         }
         rapidjson::Document doc;
         rapidjson::Value body;
-        res = parseBodyText(C::sHxModuleName, text, doc, body);
+        res = asLeadRead(parseBodyText(C::sHxModuleName, text, doc, body));
         if (res.code != 0) return res;
         res = C::parseJson(data, body);
-        if (res.code != 0) return res;
+        if (res.code != 0) return body.IsObject() ? res : asLeadRead(res);
         return C::_setValues(data);
     }
 
@@ -1071,13 +1093,13 @@ private:
         rapidjson::Document doc;
         rapidjson::Value body;
         bool given = false;
-        hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
+        hxResult_t res = asLeadRead(readBody(C::sHxModuleName, r, given, doc, body));
         if (res.code != 0) return res;
         res = C::_checkWrite(data);
         if (res.code != 0) return res;
         if (given) {
             res = C::parseJson(data, body);
-            if (res.code != 0) return res;
+            if (res.code != 0) return body.IsObject() ? res : asLeadRead(res);
         } else {
             data.mask = 0;
         }
@@ -1101,10 +1123,10 @@ private:
         rapidjson::Document doc;
         rapidjson::Value body;
         bool given = false;
-        hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
+        hxResult_t res = asLeadRead(readBody(C::sHxModuleName, r, given, doc, body));
         if (res.code != 0) return res;
         if (!given || body.IsObject()) return C::http_POST_PATCH_single(post, p, given, body);
-        if (!body.IsArray()) return fail(21, __LINE__);
+        if (!body.IsArray()) return asLeadRead(fail(21, __LINE__));
         switch (C::kArrayBody) {
         case ArrayBody::Ignore:
             return result();
@@ -1126,13 +1148,13 @@ private:
         rapidjson::Document doc;
         rapidjson::Value body;
         bool given = false;
-        hxResult_t res = readBody(C::sHxModuleName, r, given, doc, body);
+        hxResult_t res = asLeadRead(readBody(C::sHxModuleName, r, given, doc, body));
         if (res.code != 0) return res;
         res = checkAbsent(key);
         if (res.code != 0) return res;
         if (given) {
             res = C::parseJson(data, body);
-            if (res.code != 0) return res;
+            if (res.code != 0) return body.IsObject() ? res : asLeadRead(res);
         }
         res = reconcileKey(given, key, data);
         if (res.code != 0) return res;

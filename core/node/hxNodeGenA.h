@@ -499,7 +499,7 @@ private:
                                  Allocator& a) {
         if (s.tokens == nullptr) return renderOne(p, s.leaf, false, data, s.all, entry, a);
         if (s.tokens->empty()) return Base::result();
-        if (s.refusedQuery()) return Base::fail(C::kQueryRefusedCode, __LINE__);
+        if (s.refusedQuery()) return Base::refuseQuery(__LINE__);
         for (const std::string& token : *s.tokens) {
             hxResult_t res = renderOne(p, token, true, data, s.all, entry, a);
             if (res.code != 0) return res;

@@ -83,6 +83,10 @@ public:
     // The slot is read when it is changed, under the lock: the body's members go over the
     // slot the daemon holds then.
     static constexpr bool kPatchReadsCurrent = false;
+    // Every request stands on the read of the whole SNTP record: a body that cannot be taken
+    // and a query refused are answered as that read's.
+    static constexpr const char* const* kLeadReadName = &hxBll::network::sHxModuleName;
+    static constexpr const char* kLeadReadDetail = "SNTP get";
 
     // What a slot's address field holds besides its NUL.
     static constexpr size_t kAddressMax = 255;

@@ -220,7 +220,7 @@ TEST_F(SntpTest, ServersAreListedInSlotOrderAndSelectedByTheirWholeText) {
     // whatever the query.
     EXPECT_EQ(get(kEntry + "=192.0.2.010"), servers({}));
     EXPECT_EQ(get(kEntry + "=192.0.2.11?select=x"), servers({}));
-    EXPECT_EQ(get(kTable + "?select=x"), serverError(500, 13, "Invalid HTTP URL query filter"));
+    EXPECT_EQ(get(kTable + "?select=x"), error(500, 13, 0, "BLL Network: Invalid HTTP URL query filter 'SNTP get'; "));
     EXPECT_EQ(get(kTable + "/agentSntpClientUcastServer"),
               error(400, 14, 0, "agentSntpClientUcastServerTable: URL has invalid file path; "));
 
@@ -320,6 +320,48 @@ TEST_F(SntpTest, PatchChangesOnlyWhatTheBodyGives) {
     };
     for (const auto& c : refused) EXPECT_EQ(request("PATCH", c.path, c.body), c.reply) << c.path << " " << c.body;
     EXPECT_TRUE(updates().empty());
+}
+
+// A body that cannot be taken and a refused query answer as the record's read; a member's
+// own refusal stays the class's.
+TEST_F(SntpTest, BodyAndQueryFailuresAnswerAsTheRecordsRead) {
+    const auto asRead = [](int code, const std::string& text) {
+        return error(500, code, 0, "BLL Network: " + text + " 'SNTP get'; ");
+    };
+    const Reply notJson = asRead(21, "JSON - parsing error");
+    const Reply unreadable = asRead(11, "HTTP cannot read body");
+    const std::string big = R"({"agentSntpClientUcastServerVersion":3,"x":")" + std::string((1 << 20) + 1, 'b') + "\"}";
+    const struct {
+        const char* method;
+        std::string path;
+        std::string body;
+        Reply reply;
+    } cases[] = {
+        {"POST", kTable, "{", notJson},
+        {"POST", kEntry + "=192.0.2.50", "[1]", notJson},
+        {"POST", kEntry + "=192.0.2.50", "5", notJson},
+        {"POST", kEntry + "=192.0.2.50", big, unreadable},
+        {"PATCH", kEntry + "=192.0.2.10", R"({"agentSntpClientUcastServerVersion":)", notJson},
+        {"PATCH", kEntry + "=192.0.2.10", "[]", notJson},
+        {"PATCH", kTable, R"("192.0.2.10")", notJson},
+        {"PATCH", kEntry + "=192.0.2.10", big, unreadable},
+        {"GET", kEntry + "=192.0.2.10?select=x", "", asRead(13, "Invalid HTTP URL query filter")},
+        {"GET", kTable + "?depth=1", "", asRead(13, "Invalid HTTP URL query filter")},
+        // The other refusals keep their own names.
+        {"POST", kEntry + "=192.0.2.50", R"({"agentSntpClientUcastServerVersion":"3"})",
+         serverError(500, 23, "LOGGING - JSON parsing: invalid data type (int) in 'Version'")},
+        {"PATCH", kEntry + "=192.0.2.10", R"({"agentSntpClientUcastServerAddress":[]})",
+         serverError(500, 22, "LOGGING - JSON parsing: invalid data type (String) in 'Server IP Address'")},
+        {"PATCH", kEntry + "=192.0.2.11", "{}", serverError(400, 302, "No such server.")},
+        {"PUT", kEntry + "=192.0.2.10", "{", serverError(501, 12, "HTTP method not supported")},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request(c.method, c.path, c.body), c.reply) << c.method << " " << c.path << " " << c.body.substr(0, 40);
+        EXPECT_TRUE(updates().empty()) << c.method << " " << c.path;
+    }
+    EXPECT_EQ(slots(), kSeeded);
+    EXPECT_EQ(mode(), 3);
 }
 
 TEST_F(SntpTest, AServerStoredByNameIsReadChangedAndDeletedByThatName) {
