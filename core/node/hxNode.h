@@ -570,7 +570,8 @@ protected:
     // A failure of a write's body or of a query, under the class's lead read (kLeadReadName).
     static hxResult_t asLeadRead(hxResult_t r) {
         if constexpr (C::kLeadReadName != nullptr) {
-            if (r.code != 0) {
+            // Only these: a text refused inside the body (27) names its member.
+            if (r.code == 10 || r.code == 11 || r.code == 21 || r.code == C::kQueryRefusedCode) {
                 r.moduleName = *C::kLeadReadName;
                 r.detail = C::kLeadReadDetail;
             }

@@ -324,13 +324,13 @@ hxResult_t Interface::reconcileInterface(const std::string& key, st_BllData& dat
     return result();
 }
 
-// The daemon lists an interface's ACLs (procedure 330) in fields of sizeof(stAclName) bytes
-// holding a name and its NUL. A longer name would come back cut and be looked up in vain, so
+// The daemon lists an interface's ACLs (procedure 330) in fields of sizeof(stAclName) bytes,
+// read up to the field's end. A longer name would come back cut and be looked up in vain, so
 // every read of the interface would fail for as long as it stays attached.
 hxResult_t Interface::checkAttachableNames(const st_BllData& data) {
     for (const std::vector<st_AclSet>* sets : {&data.ingress, &data.egress})
         for (const st_AclSet& set : *sets)
-            if (set.name.size() >= sizeof(stAclName)) return fail(27, __LINE__, "name");
+            if (set.name.size() > sizeof(stAclName)) return fail(27, __LINE__, "name");
     return result();
 }
 

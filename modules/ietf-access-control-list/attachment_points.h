@@ -88,7 +88,7 @@ public:
     private:
         // The body's interface against the URL key: 1042 when they differ, 1041 when neither.
         static hxResult_t reconcileInterface(const std::string& key, st_BllData& data);
-        // 27 for an ACL name that the daemon's listing of an interface's ACLs cannot hold.
+        // 27 for an ACL name longer than the field of the daemon's listing of an interface's ACLs.
         static hxResult_t checkAttachableNames(const st_BllData& data);
         static hxResult_t deassign(unsigned ifIndex, bool ingress, const std::string& restAclName);
     };

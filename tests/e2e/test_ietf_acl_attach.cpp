@@ -415,12 +415,12 @@ TEST_F(IetfAclAttachTest, AnAclNameTheListingCannotHoldIsNeverAttached) {
         std::string text;
         Reply reply;
     } cases[] = {
-        {"POST", kGe01, body("", {sixteen}), tooLong},
+        {"POST", kGe01, body("", {seventeen}), tooLong},
         {"POST", kGe01, body("", {}, {seventeen}), tooLong},
         // Named after an ACL that could be attached: that one is not attached either.
         {"POST", kPoints, body("ge0/1", {"one", seventeen}), tooLong},
         // An array is checked whole before its first element attaches.
-        {"POST", kPoints, "[" + body("ge0/2", {"one"}) + "," + body("ge0/1", {}, {sixteen}) + "]", tooLong},
+        {"POST", kPoints, "[" + body("ge0/2", {"one"}) + "," + body("ge0/1", {}, {seventeen}) + "]", tooLong},
         {"PATCH", kGe01, body("", {seventeen}), error(501, 12, 0, "Interface: HTTP method not supported; ")},
     };
     const std::vector<nodesim::Acl> acls{acl("b1", "one"), acl("b2", fifteen), acl("b3", sixteen), acl("b4", seventeen)};
@@ -443,10 +443,11 @@ TEST_F(IetfAclAttachTest, AnAclNameTheListingCannotHoldIsNeverAttached) {
         EXPECT_EQ(get(kGe01), pointsDoc({entry("ge0/1")})) << c.method << " " << c.text;
     }
 
+    // A name that fills the field whole is listed whole.
     sim().clearCalls();
-    EXPECT_EQ(request("POST", kGe01, body("", {fifteen})), kEmpty);
-    EXPECT_EQ(calls(), (Calls{"312 " + fifteen, "112 b2 " + id(ge01) + " 1 0"}));
-    EXPECT_EQ(get(kGe01), pointsDoc({entry("ge0/1", {set(fifteen)})}));
+    EXPECT_EQ(request("POST", kGe01, body("", {sixteen})), kEmpty);
+    EXPECT_EQ(calls(), (Calls{"312 " + sixteen, "112 b3 " + id(ge01) + " 1 0"}));
+    EXPECT_EQ(get(kGe01), pointsDoc({entry("ge0/1", {set(sixteen)})}));
 }
 
 // ---- removing ------------------------------------------------------------------------------

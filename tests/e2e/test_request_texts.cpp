@@ -36,6 +36,7 @@ const std::string kBasic = "VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-
 const std::string kMacs = kBasic + "aclMacTable";
 const std::string kMac = kMacs + "/aclMacEntry";
 const std::string kCommunity = kBasic + "agentSnmpCommunityConfigTable/agentSnmpCommunityConfigEntry";
+const std::string kSntpServers = kBasic + "agentSntpClientUcastServerTable";
 const std::string kRing = "ietf-erp:erp-config/rings/ring=ring1";
 const std::string kFffd = "\xEF\xBF\xBD";
 
@@ -77,6 +78,7 @@ protected:
         for (const auto& g : sim().state<nodesim::Igmp>().namedGroups) out.push_back("group " + g.name);
         for (const auto& a : sim().state<nodesim::Bridge>().acls) out.push_back("acl " + a.name);
         for (const auto& c : sim().state<nodesim::Network>().snmpCommunities) out.push_back("community " + c.name);
+        for (const auto& c : sim().state<nodesim::Network>().sntpServers) out.push_back("sntp " + c.server);
         for (const auto& i : sim().state<nodesim::Erps>().instances)
             out.push_back("erp " + std::to_string(i.id) + " " + std::to_string(i.dataVlans.size()));
         return out;
@@ -109,6 +111,11 @@ TEST_F(RequestTexts, RefusedBeforeAnyCallAndNothingChanges) {
         {"DELETE", kTconts, R"([{"msanOnuTcontProfileName":"ab\u0000"}])", tcontNul},
         {"POST", kCommunity + "=nms", R"({"agentSnmpCommunityAccessMode":2,"agentSnmpCommunityName":"nms\u0000x"})",
          error(500, 27, 0, "SNMP Community Config: LOGGING - JSON parsing: string too long 'agentSnmpCommunityName'; ")},
+        // A class whose body failures carry its lead read's name: the member is still named.
+        {"POST", kSntpServers, R"({"agentSntpClientUcastServerAddress":"192.0.2.9\u0000x"})",
+         error(500, 27, 0,
+               "Agent SNTP Client Unicast Server: LOGGING - JSON parsing: string too long "
+               "'agentSntpClientUcastServerAddress'; ")},
         {"PATCH", kRing + "/instances/instance=1,100", R"({"vlan-ids":"10\u000020"})",
          error(500, 27, 0, "instance: LOGGING - JSON parsing: string too long 'vlan-ids'; ")},
         // A URL key that is not UTF-8 once decoded, on every method.
