@@ -486,8 +486,9 @@ public:
     // ---- DELETE ------------------------------------------------------------------------
 
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
-        // A leaf of an entry is no entry: removing the entry for it would remove more than asked.
-        if (C::kForm == Form::GenB && C::kKey != KeyKind::None && !p[2].empty()) return fail(12, __LINE__, p[2].c_str());
+        if constexpr (C::kKey != KeyKind::None) {
+            if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
+        }
         if (!p[1].empty() || C::kForm == Form::GenA) {
             Key key;
             if constexpr (C::kForm == Form::GenA) {
@@ -524,6 +525,14 @@ public:
         if (answer == 1) return res;
         if (answer == 2) return fail(20, __LINE__);
         return deleteKey(key);
+    }
+
+    // A DELETE whose URL names a leaf of an entry (`leaf` not empty) deletes nothing: a leaf is
+    // no entry, and removing the entry for it would remove more than asked (12, the leaf as
+    // detail). Every DELETE of an entry, in either form, asks this first.
+    static hxResult_t refuseLeafDelete(const std::string& leaf) {
+        if (leaf.empty()) return result();
+        return fail(12, __LINE__, leaf.c_str());
     }
 
     // Whether the parsed body gave the leaf `name`: its mask bit is set (a name no leaf has:

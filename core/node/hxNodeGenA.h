@@ -359,7 +359,11 @@ public:
         return res;
     }
 
+    // The URL's entry, never the entry of a leaf it names (12, whatever the keys).
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
+        if constexpr (C::kLeafSlot != 0) {
+            if (hxResult_t res = Base::refuseLeafDelete(pathOf(p[C::kLeafSlot])); res.code != 0) return res;
+        }
         if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;
         if (r == nullptr) return Base::fail(10, __LINE__);
         typename C::st_BllData data{};

@@ -809,6 +809,25 @@ TEST_F(Dot1qBridgeTest, RegistrationDelete) {
               registrationList(R"({"port-map":[{"port-ref":2},{"port-ref":11},{"port-ref":15}]})"));
 }
 
+// A leaf of an entry is no entry: a DELETE naming one is refused before any daemon call.
+TEST_F(Dot1qBridgeTest, DeleteOfALeafDeletesNothing) {
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {kVlanPath + "/vlan=10/name", error(501, 12, 0, "vlan: HTTP method not supported 'name'; ")},
+        {kVlanPath + "/vlan=10/untagged-ports", error(501, 12, 0, "vlan: HTTP method not supported 'untagged-ports'; ")},
+        {kVlanPath + "/vlan/vid", error(501, 12, 0, "vlan: HTTP method not supported 'vid'; ")},
+        {kRegistrationPath + "=1,10/vids",
+         error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'vids'; ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(vlanNames(), kSeededVlans);
+    EXPECT_EQ(get(kVlanPath + "/vlan=10"), vlanList(kVlan10));
+    EXPECT_EQ(get(kRegistrationPath + "=1,10"), registrationList(kRegistration10));
+}
+
 // ---- filtering entries -----------------------------------------------------------------
 
 TEST_F(Dot1qBridgeTest, FilteringEntryReads) {

@@ -542,6 +542,36 @@ TEST_F(CfmTest, MaDeleteResetsItsView) {
     EXPECT_EQ(writes(), (Calls{createMeg(1, "", 1, 4096), createMeg(2, "", 1, 4096)}));
 }
 
+// A DELETE whose URL names a leaf of an entry is refused before any daemon call: neither the
+// entry nor, without a key, every entry goes, and no view is reset.
+TEST_F(CfmTest, DeleteOfALeafChangesNothing) {
+    const auto leaf = [](const char* entry, const char* name) {
+        return failure(501, 12, entry, "HTTP method not supported", name);
+    };
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {"dot1agCfmMd/dot1agCfmMdEntry=1/dot1agCfmMdName", leaf("dot1agCfmMdEntry", "dot1agCfmMdName")},
+        {"dot1agCfmMd/dot1agCfmMdEntry/dot1agCfmMdMdLevel", leaf("dot1agCfmMdEntry", "dot1agCfmMdMdLevel")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1,1/dot1agCfmMaNetName", leaf("dot1agCfmMaNetEntry", "dot1agCfmMaNetName")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1/dot1agCfmMaNetCcmInterval?depth=1",
+         leaf("dot1agCfmMaNetEntry", "dot1agCfmMaNetCcmInterval")},
+        {"dot1agCfmMa/dot1agCfmMaCompEntry=1,1,1/dot1agCfmMaCompPrimaryVlanId",
+         leaf("dot1agCfmMaCompEntry", "dot1agCfmMaCompPrimaryVlanId")},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+        EXPECT_EQ(calls(), Calls{}) << c.path;
+        EXPECT_EQ(mdState(), "1:md1:3") << c.path;
+        EXPECT_EQ(megs(), kSeededMegs) << c.path;
+    }
+    EXPECT_EQ(get("dot1agCfmMd/dot1agCfmMdEntry=1"), mdList(kMd1));
+    EXPECT_EQ(get("dot1agCfmMa/dot1agCfmMaNetEntry=1"), netList(kNet1 + "," + kNet2));
+    EXPECT_EQ(get("dot1agCfmMa/dot1agCfmMaCompEntry=1,1,1"), compList(kComp1));
+}
+
 // ---- the daemon down, the debug switch ----------------------------------------------------
 
 TEST_F(CfmTest, DaemonDown) {

@@ -315,6 +315,27 @@ TEST_F(CfmMepTest, MepDelete) {
     EXPECT_EQ(writes(), (Calls{deleteMep(3, 1), deleteMep(6, 2)}));
     EXPECT_EQ(request("DELETE", path + "=1"), failure(400, 6620, "dot1agCfmMepEntry", "Error: Invalid MEP."));
 
+    // A leaf of a MEP, or of an MA's MEP id, is no entry: nothing is asked or removed.
+    seed();
+    const struct {
+        std::string path;
+        Reply reply;
+    } leaves[] = {
+        {path + "=1,2,5/dot1agCfmMepIfIndex",
+         failure(501, 12, "dot1agCfmMepEntry", "HTTP method not supported", "dot1agCfmMepIfIndex")},
+        {path + "/dot1agCfmMepActive",
+         failure(501, 12, "dot1agCfmMepEntry", "HTTP method not supported", "dot1agCfmMepActive")},
+        {"dot1agCfmMa/dot1agCfmMaMepListEntry=1,2,5/dot1agCfmMaMepListIdentifier",
+         failure(501, 12, "dot1agCfmMaMepListEntry", "HTTP method not supported", "dot1agCfmMaMepListIdentifier")},
+    };
+    for (const auto& c : leaves) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+        EXPECT_EQ(calls(), Calls{}) << c.path;
+        EXPECT_EQ(state(), seeded()) << c.path;
+    }
+    EXPECT_EQ(get(path + "=1,2,5"), meps(kMep5));
+
     // Without a key every MEP of the node goes.
     seed();
     sim().clearCalls();

@@ -639,10 +639,15 @@ TEST_F(ErpTest, RingPorts) {
         {"POST", kPorts, R"({"interface":"ge0/2"})", noPortId},
         {"PATCH", kPorts + "/port", R"({"interface":"ge0/2"})", noPortId},
         {"GET", kPorts + "/ports", "", failure(400, 14, "ring-ports", "URL has invalid file path")},
+        // A leaf of a port is no port: port1 stays bound.
+        {"DELETE", kPorts + "/port=port1/interface", "",
+         failure(501, 12, "ring-ports - port", "HTTP method not supported", "interface")},
     };
     for (const auto& c : refused) EXPECT_EQ(request(c.method, c.path, c.body), c.reply) << c.method << " " << c.path;
     EXPECT_EQ(calls(), Calls{});
     EXPECT_EQ(ifCalls(), Calls{});
+    EXPECT_EQ(ringPorts()[1], ge01);
+    EXPECT_EQ(get(kPorts + "/port=port1"), list1);
 
     // Bind port0, refuse port1 (bound), rebind port1, unbind port0.
     sim().clearCalls();
@@ -1108,6 +1113,7 @@ TEST_F(ErpProfileTest, Writes) {
          failure(404, 6500, "instances", "Error: Ring does not exist."), {}, 0, timers1},
         {"POST", one, R"({"wtr":1})", failure(501, 12, module, "HTTP method not supported"), {}, 0, timers1},
         {"DELETE", one, "", failure(501, 12, module, "HTTP method not supported"), {}, 0, timers1},
+        {"DELETE", one + "/timers/wtr", "", failure(501, 12, module, "HTTP method not supported"), {}, 0, timers1},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -1255,6 +1261,11 @@ TEST_F(ErpPortsTest, Writes) {
          failure(400, 6502, module, "Error: Wrong instance vlan index."), {getConfig(1)}, {}, before},
         {"DELETE", kInstances + "/instance=1,100/ports", "",
          failure(404, 6509, module, "Error: Ring port index does not exist."), {}, {}, before},
+        // A leaf of a port is no port: its role stays.
+        {"DELETE", at + "port0/rpl-port-role", "",
+         failure(501, 12, module, "HTTP method not supported", "rpl-port-role"), {}, {}, before},
+        {"DELETE", at + "port1/Linked-MepId", "", failure(501, 12, module, "HTTP method not supported", "Linked-MepId"),
+         {}, {}, before},
         // The ports always exist: POST finds them, or answers as its read.
         {"POST", at + "port0", R"({"rpl-port-role":"owner"})",
          failure(400, 6508, module, "Error: Ring port already exist."), {getConfig(1)}, {}, before},

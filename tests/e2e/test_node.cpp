@@ -443,6 +443,10 @@ TEST_F(NodeTemplateTest, GenAFillsTheParentAndTheEntryWrites) {
     EXPECT_EQ(request("POST", "example-a:lists/list=2", R"({"name": "x"})"), (Reply{200, "text/html", ""}));
     EXPECT_EQ(request("DELETE", "example-a:lists/list"), error(404, 41, 0, "Example A list: Missing profile name 'number'; "));
     EXPECT_EQ(request("DELETE", "example-a:lists/list=two"), error(400, 48, 0, "Example A list: Invalid value 'number'; "));
+    // A leaf of the entry is no entry: the entry stays for the DELETE that names it.
+    EXPECT_EQ(request("DELETE", "example-a:lists/list=2/name"),
+              error(501, 12, 0, "Example A list: HTTP method not supported 'name'; "));
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"default", "radiusFirst", "x"}));
     EXPECT_EQ(request("DELETE", "example-a:lists/list=2"), (Reply{200, "text/html", ""}));
     EXPECT_EQ(listNames(), (std::vector<std::string>{"default", "radiusFirst"}));
     EXPECT_EQ(get("example-a:debugGet"), error(500, 10, 0, "Example A: Invalid HTTP request; Debug disabled"));
