@@ -263,6 +263,19 @@ hxResult_t Leaves::_setValues(st_BllData& data) {
     return _enableInstance(data);
 }
 
+// A DELETE whose URL gives the APS VLAN deletes the instance only when it runs on that VLAN
+// (6502, nothing deleted); one the daemon does not hold is the daemon's to refuse. The ring id
+// alone names the instance whatever its VLAN, unread.
+hxResult_t Leaves::_delete(const st_BllData& data) {
+    if (data.ringId != 0 && data.apsVlan != 0) {
+        st_BllData read = data;
+        bool absent = false;
+        hxResult_t res = readInstance(read, absent);
+        if (res.code != 0 && !absent) return res;
+    }
+    return _deleteInstance(data);
+}
+
 hxResult_t Leaves::_createInstance(const st_BllData& data) {
     hxNode::trace(debug(), "%s:%d data.ringId=%d\n", __func__, __LINE__, data.ringId);
     const Uint8T id = static_cast<Uint8T>(data.ringId);

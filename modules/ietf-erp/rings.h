@@ -189,7 +189,7 @@ public:
                     static hxResult_t _find(st_BllData& data, bool& found);
                     static hxResult_t _create(st_BllData& data) { return _createInstance(data); }
                     static hxResult_t _setValues(st_BllData& data);
-                    static hxResult_t _delete(const st_BllData& data) { return _deleteInstance(data); }
+                    static hxResult_t _delete(const st_BllData& data);
                     static hxResult_t _createInstance(const st_BllData& data);
                     static hxResult_t _deleteInstance(const st_BllData& data);
                     static hxResult_t _setApsVlan(const st_BllData& data);

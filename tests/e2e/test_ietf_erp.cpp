@@ -916,6 +916,80 @@ TEST_F(ErpTest, InstanceCreateAndDelete) {
     EXPECT_EQ(calls(), Calls{});
 }
 
+// A DELETE acts on the instance its URL names and nothing else: not on one that runs on
+// another APS VLAN, and not on the entry when the URL names one of its leaves.
+TEST_F(ErpTest, InstanceDeleteActsOnTheNamedInstanceOnly) {
+    const std::string at = kInstances + "/instance=";
+    {
+        auto lock = sim().lock();
+        sim().state<nodesim::Erps>().instances.find({3u})->dataVlans = {30, 31};
+    }
+    // Each instance as "id:APS VLAN:VLANs".
+    const auto instances = [] {
+        auto lock = sim().lock();
+        std::vector<std::string> out;
+        for (const Instance& i : sim().state<nodesim::Erps>().instances) {
+            std::string vlans;
+            for (unsigned v : i.dataVlans) vlans += std::to_string(v) + " ";
+            out.push_back(std::to_string(i.id) + ":" + std::to_string(i.rapsVlan) + ":" + vlans);
+        }
+        return out;
+    };
+    const std::vector<std::string> seeded = {"1:100:", "2:200:", "3:100:30 31 "};
+    ASSERT_EQ(instances(), seeded);
+
+    const auto leaf = [](const std::string& name) {
+        return failure(501, 12, "instance", "HTTP method not supported", name);
+    };
+    const struct {
+        std::string path;
+        Reply reply;
+        Calls calls;
+    } refused[] = {
+        // Instance 3 runs on APS VLAN 100: read, and left alone.
+        {at + "3,301", failure(400, 6502, "instance", "Error: Wrong instance vlan index."), {getConfig(3)}},
+        {at + "3,4094", failure(400, 6502, "instance", "Error: Wrong instance vlan index."), {getConfig(3)}},
+        // A leaf is no entry, whatever the key says; nothing is asked.
+        {at + "3,100/vlan-ids", leaf("vlan-ids"), {}},
+        {at + "3,100/aps-vlan", leaf("aps-vlan"), {}},
+        {at + "3/ring-id", leaf("ring-id"), {}},
+        {at + "3,301/vlan-ids", leaf("vlan-ids"), {}},
+        {at + "3,100/vlan-ids?depth=1", leaf("vlan-ids"), {}},
+        {kInstances + "/instance/vlan-ids", leaf("vlan-ids"), {}},
+    };
+    for (const auto& c : refused) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+        EXPECT_EQ(calls(), c.calls) << c.path;
+        EXPECT_EQ(instances(), seeded) << c.path;
+    }
+    // The entry is still there, whole.
+    EXPECT_EQ(get(at + "3,100"), instanceList(instanceWhole(3, 100, "30-31")));
+
+    // Its own APS VLAN, or the ring id alone (not read first), deletes it.
+    sim().clearCalls();
+    EXPECT_EQ(request("DELETE", at + "3,100"), kDone);
+    EXPECT_EQ(calls(), (Calls{getConfig(3), remove(3)}));
+    EXPECT_EQ(instances(), (std::vector<std::string>{"1:100:", "2:200:"}));
+    sim().clearCalls();
+    EXPECT_EQ(request("DELETE", at + "2"), kDone);
+    EXPECT_EQ(calls(), Calls{remove(2)});
+    EXPECT_EQ(instances(), std::vector<std::string>{"1:100:"});
+
+    // An instance the daemon does not hold is the daemon's to refuse, as without the APS VLAN;
+    // a read that fails deletes nothing.
+    sim().clearCalls();
+    const Reply absent = failure(400, 6505, "instance", "Error: Instance not exist.", "", ERPS_ERROR);
+    EXPECT_EQ(request("DELETE", at + "9"), absent);
+    EXPECT_EQ(request("DELETE", at + "9,900"), absent);
+    EXPECT_EQ(calls(), (Calls{remove(9), getConfig(9), remove(9)}));
+    sim().clearCalls();
+    sim().failCall(ERPS_PROG, RPC_GET_RING_CONFIG);
+    EXPECT_EQ(request("DELETE", at + "1,100"), failure(500, 30, "instance", "RPC call not successful"));
+    EXPECT_EQ(calls(), Calls{getConfig(1)});
+    EXPECT_EQ(instances(), std::vector<std::string>{"1:100:"});
+}
+
 TEST_F(ErpTest, InstanceVlanList) {
     const std::string at = kInstances + "/instance=";
     {
