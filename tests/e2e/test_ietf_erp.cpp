@@ -536,7 +536,7 @@ Call instanceOn(uint32_t id) { return {RPC_ERPS_ENABLE_INSTANCE, xdrWords({id, 1
 
 TEST_F(ErpTest, Ring) {
     // The list and its one entry are one document, members in order; the key is decoded.
-    for (const std::string path : {kRings, kRing, kRings + "/ring", kRings + "/ring=ring%31"}) {
+    for (const std::string& path : {kRings, kRing, kRings + "/ring", kRings + "/ring=ring%31"}) {
         sim().clearCalls();
         EXPECT_EQ(get(path), rings(kRingWhole)) << path;
         EXPECT_EQ(calls(), kRingWholeCalls) << path;
@@ -584,7 +584,7 @@ TEST_F(ErpTest, Ring) {
 
     // The list and the entry take no write; their leaves are read only; names are exact.
     for (const char* method : {"POST", "PATCH", "DELETE"})
-        for (const std::string path : {kRings, kRing})
+        for (const std::string& path : {kRings, kRing})
             EXPECT_EQ(request(method, path, "{}"), kDone) << method << " " << path;
     EXPECT_EQ(request("PATCH", kRing + "/name", R"({"name":"ring9"})"),
               failure(501, 12, "rings - ring", "HTTP method not supported"));
@@ -606,7 +606,7 @@ TEST_F(ErpTest, RingPorts) {
     const std::string port1 = R"({"port-id":"port1","interface":"ge0/1"})";
     const Reply list1 = ringEntry(R"("ring-ports":{"port":[)" + port1 + "]}");
     sim().clearCalls();
-    for (const std::string path : {kPorts, kPorts + "/port", kPorts + "/port=port1", kPorts + "/port=port%31"})
+    for (const std::string& path : {kPorts, kPorts + "/port", kPorts + "/port=port1", kPorts + "/port=port%31"})
         EXPECT_EQ(get(path), list1) << path;
     EXPECT_EQ(calls(), (Calls{getConfig(0), getConfig(0), getConfig(0), getConfig(0)}));
     EXPECT_EQ(ifCalls(), (Calls{ifName(ge01), ifName(ge01), ifName(ge01), ifName(ge01)}));
