@@ -588,6 +588,14 @@ protected:
         return r;
     }
 
+    // The class's parseJson; a body that is no object fails as the lead read's (a member's own
+    // refusal stays the class's).
+    template <class R>
+    static hxResult_t parseBody(R& data, rapidjson::Value& body) {
+        hxResult_t res = C::parseJson(data, body);
+        return res.code != 0 && !body.IsObject() ? asLeadRead(res) : res;
+    }
+
     // A query whose first token is not "fields".
     static hxResult_t refuseQuery(int line, const char* function = __builtin_FUNCTION()) {
         return asLeadRead(fail(C::kQueryRefusedCode, line, "", function));
@@ -1070,7 +1078,7 @@ private:
     static hxResult_t writeAfterBody(request_rec* r) {
         typename C::st_BllData data{};
         C::_setDefault(data);
-        std::string text;
+        BodyText text;
         bool given = false;
         hxResult_t res = asLeadRead(readBodyText(C::sHxModuleName, r, text, given));
         if (res.code != 0 || !given) return res;
@@ -1079,12 +1087,11 @@ private:
             res = getData(none, data);
             if (res.code != 0) return res;
         }
-        rapidjson::Document doc;
         rapidjson::Value body;
-        res = asLeadRead(parseBodyText(C::sHxModuleName, text, doc, body));
+        res = asLeadRead(parseBodyText(C::sHxModuleName, text, body));
         if (res.code != 0) return res;
-        res = C::parseJson(data, body);
-        if (res.code != 0) return body.IsObject() ? res : asLeadRead(res);
+        res = parseBody(data, body);
+        if (res.code != 0) return res;
         return C::_setValues(data);
     }
 
@@ -1108,8 +1115,8 @@ private:
         res = C::_checkWrite(data);
         if (res.code != 0) return res;
         if (given) {
-            res = C::parseJson(data, body);
-            if (res.code != 0) return body.IsObject() ? res : asLeadRead(res);
+            res = parseBody(data, body);
+            if (res.code != 0) return res;
         } else {
             data.mask = 0;
         }
@@ -1163,8 +1170,8 @@ private:
         res = checkAbsent(key);
         if (res.code != 0) return res;
         if (given) {
-            res = C::parseJson(data, body);
-            if (res.code != 0) return body.IsObject() ? res : asLeadRead(res);
+            res = parseBody(data, body);
+            if (res.code != 0) return res;
         }
         res = reconcileKey(given, key, data);
         if (res.code != 0) return res;

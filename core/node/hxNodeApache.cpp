@@ -47,7 +47,7 @@ hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapid
     return res;
 }
 
-hxResult_t readBodyText(const char* moduleName, request_rec* r, std::string& text, bool& present) {
+hxResult_t readBodyText(const char* moduleName, request_rec* r, BodyText& text, bool& present) {
     hxResult_t res = hxResult(moduleName);
     present = false;
     const char* body = nullptr;
@@ -57,32 +57,26 @@ hxResult_t readBodyText(const char* moduleName, request_rec* r, std::string& tex
     } else if (read_body(r, &body, &length) != 0) {
         res.code = 11;
     } else if (length > 0 && body != nullptr) {
-        // The text up to its first NUL, as every body is read.
-        text = body;
         present = true;
-        // The caller parses the text later, after steps of its own that may call a daemon; a
-        // body that is not UTF-8 or holds a NUL in a text is refused now, before any of them.
-        // Other parse errors keep the caller's order.
-        rapidjson::Document doc;
-        doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
-        if (doc.HasParseError()) {
-            if (doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) res.code = 21;
-        } else {
-            refuseNulText(doc, res);
+        // The text up to its first NUL, as every body is read. The caller answers a parse
+        // error at its own step, after steps that may call a daemon; a body that is not UTF-8
+        // or holds a NUL in a text is refused now, before any of them.
+        if (hxParseJsonText(body, text.doc)) {
+            refuseNulText(text.doc, res);
+        } else if (text.doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
+            res.code = 21;
         }
     }
     return res;
 }
 
-hxResult_t parseBodyText(const char* moduleName, const std::string& text, rapidjson::Document& doc,
-                         rapidjson::Value& body) {
+hxResult_t parseBodyText(const char* moduleName, BodyText& text, rapidjson::Value& body) {
     hxResult_t res = hxResult(moduleName);
-    if (!hxParseJsonText(text, doc)) {
+    if (text.doc.HasParseError()) {
         res.code = 21;
         return res;
     }
-    if (refuseNulText(doc, res)) return res;
-    body = std::move(static_cast<rapidjson::Value&>(doc));
+    body = std::move(static_cast<rapidjson::Value&>(text.doc));
     return res;
 }
 

@@ -94,12 +94,17 @@ hxResult_t checkFixedKey(const char* moduleName, const std::string& key, const c
 hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapidjson::Document& doc,
                     rapidjson::Value& body);
 
-// The same in two steps, for classes that act between them: the text (10, 11; present false
+// A body read and parsed whose parse error, if any, is not answered yet.
+struct BodyText {
+    rapidjson::Document doc;
+};
+
+// The same in two steps, for classes that act between them: the body (10, 11; present false
 // for an empty body; a body that is not UTF-8 21 and a NUL in one of its texts 27 already
-// here, before the class's own steps), then its JSON (21, 27).
-hxResult_t readBodyText(const char* moduleName, request_rec* r, std::string& text, bool& present);
-hxResult_t parseBodyText(const char* moduleName, const std::string& text, rapidjson::Document& doc,
-                         rapidjson::Value& body);
+// here, before the class's own steps), then its JSON (21), taken into `body`, which lives in
+// the text's allocator.
+hxResult_t readBodyText(const char* moduleName, request_rec* r, BodyText& text, bool& present);
+hxResult_t parseBodyText(const char* moduleName, BodyText& text, rapidjson::Value& body);
 
 // A Gen A module entry's document: `level` fills the value of the top node; after a GET
 // without error {"<moduleMember>": {"<node>": value}} is written. Writes answer nothing.

@@ -324,7 +324,7 @@ public:
             if (p[key.slot].empty()) return Base::fail(key.missingCode, __LINE__);
         if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;
         if (r == nullptr) return Base::fail(10, __LINE__);
-        std::string text;
+        BodyText text;
         bool given = false;
         hxResult_t res = readBodyText(C::sHxModuleName, r, text, given);
         if (res.code != 0) return res;
@@ -346,9 +346,8 @@ public:
             return Base::fail(C::kMissingEntryCode, __LINE__);
         }
         if (given) {
-            rapidjson::Document doc;
             rapidjson::Value body;
-            res = parseBodyText(C::sHxModuleName, text, doc, body);
+            res = parseBodyText(C::sHxModuleName, text, body);
             if (res.code == 0 && !body.IsObject()) res = Base::fail(21, __LINE__);
             if (res.code == 0) res = checkBodyKeys(data, body);
             if (res.code == 0) res = C::parseJson(data, body);

@@ -96,7 +96,7 @@ private:
         if (res.code != 0) return res;
         rapidjson::Value list(rapidjson::kArrayType);
         for (const auto& record : records) {
-            if (s.refusedQuery()) return Mib<C>::asLeadRead(hxResult(C::sHxModuleName, C::kQueryRefusedCode));
+            if (s.refusedQuery()) return Mib<C>::refuseQuery(__LINE__);
             rapidjson::Value entry(rapidjson::kObjectType);
             if (s.tokens == nullptr) {
                 res = C::createJson(s.leaf, record, s.all, a, entry);

@@ -164,7 +164,7 @@ public:
                 res = C::_getData(urlKey, data);
                 if (res.code != 0) return res;
             }
-            std::string text;
+            BodyText text;
             bool given = false;
             res = readBodyText(C::sHxModuleName, r, text, given);
             if (res.code != 0) return res;
@@ -172,9 +172,8 @@ public:
             if (res.code != 0) return res;
             data.mask = 0;
             if (given) {
-                rapidjson::Document doc;
                 rapidjson::Value body;
-                res = parseBodyText(C::sHxModuleName, text, doc, body);
+                res = parseBodyText(C::sHxModuleName, text, body);
                 if (res.code != 0) return res;
                 res = C::parseJson(data, body);
                 if (res.code != 0) return res;

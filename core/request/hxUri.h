@@ -24,8 +24,7 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
                       const unsigned* groups, unsigned count);
 
 // Percent-decoding. A bad escape, an encoded NUL or a decoded text that is not UTF-8 makes
-// the key unusable: ok is set false
-// and the result is empty (callers answer code 17).
+// the key unusable: ok is set false and the result is empty (callers answer code 17).
 std::string uri_unescape(const std::string& text, bool* ok = nullptr);
 std::string uri_escape(const std::string& text);
 

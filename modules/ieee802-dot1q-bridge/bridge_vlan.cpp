@@ -227,7 +227,7 @@ hxResult_t vlan::http_POST(uriParameters p, request_rec* r) {
     if (p[1].empty()) return fail(kNotFoundCode, __LINE__);
     unsigned vid = 0;
     if (!hxNode::decodeNumberKey(p[1], vid)) return fail(17, __LINE__);
-    std::string text;
+    hxNode::BodyText text;
     bool given = false;
     hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
     if (res.code != 0) return res;
@@ -238,9 +238,8 @@ hxResult_t vlan::http_POST(uriParameters p, request_rec* r) {
     if (res.code != kNotFoundCode) return res;
 
     if (given) {
-        rapidjson::Document doc;
         rapidjson::Value body;
-        res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+        res = hxNode::parseBodyText(sHxModuleName, text, body);
         if (res.code == 0) res = parseJson(data, body);
         if (res.code != 0) {
             hxNode::traceFailure(debug(), __func__, __LINE__);

@@ -106,7 +106,7 @@ hxResult_t vlan_registration_entry::_getData(unsigned vid, st_BllData& data) {
 hxResult_t vlan_registration_entry::http_POST(uriParameters p, request_rec* r) {
     st_BllData data{};
     _setDefault(data);
-    std::string body;
+    hxNode::BodyText body;
     bool given = false;
     hxResult_t res = hxNode::readBodyText(sHxModuleName, r, body, given);
     if (res.code != 0) {

@@ -112,13 +112,12 @@ hxResult_t operation::wrapOutput(const Kind& kind, uriParameters p, request_rec*
 hxResult_t operation::perform(const Kind& kind, request_rec* r, rapidjson::Value& value, Allocator& a) {
     Data data;
     _setDefault(data);
-    std::string text;
+    hxNode::BodyText text;
     bool given = false;
     hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
     if (res.code == 0 && given) {
-        rapidjson::Document doc;
         rapidjson::Value body;
-        res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+        res = hxNode::parseBodyText(sHxModuleName, text, body);
         if (res.code == 0) {
             res = parseJson(data, body);
             if (res.code != 0) return res;

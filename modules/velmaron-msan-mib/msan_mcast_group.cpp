@@ -223,8 +223,7 @@ hxResult_t Group::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
 }
 
 hxResult_t Group::http_DELETE(uriParameters p, request_rec* r) {
-    // A leaf of an entry is no entry.
-    if (!p[2].empty()) return fail(12, __LINE__, p[2].c_str());
+    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     auto held = replacement().serialise();
     hxNode::Key key;
     bool given = false;

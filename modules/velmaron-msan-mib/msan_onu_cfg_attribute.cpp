@@ -304,7 +304,7 @@ hxResult_t Entry::_createNew(st_BllData& data) {
 
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec*) {
     // A member of an attribute is no attribute: without an id the whole list would go.
-    if (!p[2].empty()) return fail(12, __LINE__, p[2].c_str());
+    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     auto held = writes().serialise();
     const hxNode::Key url = urlKey(p[1]);
     st_BllData data;

@@ -42,7 +42,7 @@ hxResult_t postPatch(bool isPost, const uriParameters& p, request_rec* r) {
             return res;
         }
     }
-    std::string text;
+    hxNode::BodyText text;
     bool given = false;
     hxResult_t step = hxNode::readBodyText(C::sHxModuleName, r, text, given);
     if (step.code != 0) {
@@ -51,9 +51,8 @@ hxResult_t postPatch(bool isPost, const uriParameters& p, request_rec* r) {
     }
     data.mask = 0;
     if (given) {
-        rapidjson::Document doc;
         rapidjson::Value body;
-        step = hxNode::parseBodyText(C::sHxModuleName, text, doc, body);
+        step = hxNode::parseBodyText(C::sHxModuleName, text, body);
         if (step.code != 0) {
             res.code = step.code;
             return res;

@@ -159,14 +159,13 @@ hxResult_t Qos::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     if (!takeKey(p[1], key)) return fail(17, __LINE__);
     if (key.has(1)) data.direction = key.numberOf(1);
     if (!key.has(0)) return fail(136, __LINE__);
-    std::string text;
+    hxNode::BodyText text;
     bool given = false;
     hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
     if (res.code != 0) return res;
-    rapidjson::Document doc;
     rapidjson::Value body;
     if (given) {
-        res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+        res = hxNode::parseBodyText(sHxModuleName, text, body);
         if (res.code != 0) return res;
         if (!body.IsObject()) return fail(21, __LINE__);
     }

@@ -325,14 +325,13 @@ hxResult_t Binding::postKey(const uriParameters& p, request_rec* r) {
     if (p[kMacName].size() > kAclNameMax) return fail(27, __LINE__, kMacNameLeaf);
     const int direction = p[kDirection] == "1" ? 1 : 2;
 
-    std::string text;
+    hxNode::BodyText text;
     bool given = false;
     res = hxNode::readBodyText(sHxModuleName, r, text, given);
     if (res.code != 0) return res;
     if (given) {
-        rapidjson::Document doc;
         rapidjson::Value body;
-        res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+        res = hxNode::parseBodyText(sHxModuleName, text, body);
         if (res.code != 0) return res;
         std::vector<st_BllData> items;
         bool isArray = false;
@@ -359,13 +358,12 @@ hxResult_t Binding::postKey(const uriParameters& p, request_rec* r) {
 
 // Every binding of the body checked before the first is made; those made before a refusal stay.
 hxResult_t Binding::postBody(request_rec* r) {
-    std::string text;
+    hxNode::BodyText text;
     bool given = false;
     hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
     if (res.code != 0 || !given) return res;
-    rapidjson::Document doc;
     rapidjson::Value body;
-    res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+    res = hxNode::parseBodyText(sHxModuleName, text, body);
     if (res.code != 0) return res;
     std::vector<st_BllData> items;
     bool isArray = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,29 @@ void setInterfaces(nodesim::Simulator& sim, const Ifc (&list)[N]) {
         i.type = f.type;
         interfaces.put(i);
     }
+}
+
+// Profiles by name with the interface ids each is attached to, in the daemon's order: how the
+// suites of profile attachments seed a daemon and read back what it holds.
+using Attachments = std::vector<std::pair<std::string, std::vector<unsigned>>>;
+
+template <class Profile>
+std::vector<Profile> profilesAttached(const Attachments& attachments) {
+    std::vector<Profile> profiles;
+    for (const auto& [name, on] : attachments) {
+        Profile p;
+        p.name = name;
+        p.interfaces = on;
+        profiles.push_back(p);
+    }
+    return profiles;
+}
+
+template <class Profiles>
+Attachments attachmentsOf(const Profiles& profiles) {
+    Attachments out;
+    for (const auto& p : profiles) out.push_back({p.name, p.interfaces});
+    return out;
 }
 
 // "id <name>", "list <position>", "type <id>", or "interface <procedure>" for the others.

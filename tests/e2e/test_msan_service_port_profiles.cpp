@@ -32,7 +32,7 @@ const interface_calls::Ifc kInterfaces[] = {
 
 // "gold" is applied to ge1/1, gpon0/1 (an OLT port, which the walk passes over) and gpon0/1/1,
 // "silver" to gpon0/1/1; "bronze" to nothing.
-using Held = std::vector<std::pair<std::string, std::vector<unsigned>>>;
+using Held = interface_calls::Attachments;
 const Held kSeed = {{"bronze", {}}, {"gold", {13, 11, 12}}, {"silver", {13}}};
 
 std::string describe(const nodesim::CallRecord& c) {
@@ -69,16 +69,7 @@ Reply portError(int status, int code, int backend, const std::string& text) {
 class ServicePortProfiles : public interface_calls::Suite<ServicePortProfiles> {
 protected:
     static void SetUpTestSuite() {
-        seedOnce(kInterfaces, [] {
-            std::vector<ServProfile> profiles;
-            for (const auto& [name, on] : kSeed) {
-                ServProfile p;
-                p.name = name;
-                p.interfaces = on;
-                profiles.push_back(p);
-            }
-            daemon().profiles = profiles;
-        });
+        seedOnce(kInterfaces, [] { daemon().profiles = interface_calls::profilesAttached<ServProfile>(kSeed); });
     }
     void SetUp() override { begin(kTable + "/debugGet", 500); }  // logs in
 
@@ -86,9 +77,7 @@ protected:
     static Calls calls() { return callsTo({SERVPROFILE_PROG}, describe); }
     static Held held() {
         auto lock = sim().lock();
-        Held out;
-        for (const auto& p : daemon().profiles) out.push_back({p.name, p.interfaces});
-        return out;
+        return interface_calls::attachmentsOf(daemon().profiles);
     }
 };
 

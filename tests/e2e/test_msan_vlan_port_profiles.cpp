@@ -30,7 +30,7 @@ const interface_calls::Ifc kInterfaces[] = {
 
 // "a" on ge1/1 and gpon0/1 (an OLT port, passed over by the walk), "b_c" on gpon0/1/1; "d" on
 // nothing.
-using Held = std::vector<std::pair<std::string, std::vector<unsigned>>>;
+using Held = interface_calls::Attachments;
 const Held kSeed = {{"a", {11, 12}}, {"b_c", {13}}, {"d", {}}};
 
 std::string describe(const nodesim::CallRecord& c) {
@@ -68,16 +68,7 @@ Reply portError(int status, int code, int backend, const std::string& text) {
 class VlanPortProfiles : public interface_calls::Suite<VlanPortProfiles> {
 protected:
     static void SetUpTestSuite() {
-        seedOnce(kInterfaces, [] {
-            std::vector<VlanProfile> profiles;
-            for (const auto& [name, on] : kSeed) {
-                VlanProfile p;
-                p.name = name;
-                p.interfaces = on;
-                profiles.push_back(p);
-            }
-            daemon().profiles = profiles;
-        });
+        seedOnce(kInterfaces, [] { daemon().profiles = interface_calls::profilesAttached<VlanProfile>(kSeed); });
     }
     void SetUp() override { begin(kTable + "/debugGet", 500); }  // logs in
 
@@ -85,9 +76,7 @@ protected:
     static Calls calls() { return callsTo({VLANPROFILE_PROG}, describe); }
     static Held held() {
         auto lock = sim().lock();
-        Held out;
-        for (const auto& p : daemon().profiles) out.push_back({p.name, p.interfaces});
-        return out;
+        return interface_calls::attachmentsOf(daemon().profiles);
     }
 };
 

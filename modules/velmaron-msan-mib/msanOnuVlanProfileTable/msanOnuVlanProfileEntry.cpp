@@ -140,13 +140,12 @@ hxResult_t Entry::http_POST_PATCH(bool isPost, uriParameters p, request_rec* r) 
 }
 
 hxResult_t Entry::http_POST_multiple(bool, uriParameters, request_rec* r) {
-    std::string text;
+    hxNode::BodyText text;
     bool given = false;
     hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
     if (res.code != 0 || !given) return res;
-    rapidjson::Document doc;
     rapidjson::Value body;
-    res = hxNode::parseBodyText(sHxModuleName, text, doc, body);
+    res = hxNode::parseBodyText(sHxModuleName, text, body);
     if (res.code != 0) return res;
     if (!body.IsArray()) return fail(kMissingKeyCode, __LINE__);
     for (auto& element : body.GetArray()) {
