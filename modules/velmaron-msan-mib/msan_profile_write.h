@@ -42,21 +42,22 @@ hxResult_t postPatch(bool isPost, const uriParameters& p, request_rec* r) {
             return res;
         }
     }
+    // The body's own failures on the read's result; a text refused inside it names its member.
+    const auto bodyFailure = [&](const hxResult_t& step) {
+        if (step.code == 27) return step;
+        hxResult_t out = res;
+        out.code = step.code;
+        return out;
+    };
     hxNode::BodyText text;
     bool given = false;
     hxResult_t step = hxNode::readBodyText(C::sHxModuleName, r, text, given);
-    if (step.code != 0) {
-        res.code = step.code;
-        return res;
-    }
+    if (step.code != 0) return bodyFailure(step);
     data.mask = 0;
     if (given) {
         rapidjson::Value body;
         step = hxNode::parseBodyText(C::sHxModuleName, text, body);
-        if (step.code != 0) {
-            res.code = step.code;
-            return res;
-        }
+        if (step.code != 0) return bodyFailure(step);
         step = C::parseJson(data, body);
         if (step.code != 0) return step;
         if ((data.mask & 0x1u) != 0 && data.name != key) return hxResult(C::sHxModuleName, C::kKeyMismatchCode);

@@ -15,11 +15,13 @@
 #include "http.h"
 #include "igmp.h"
 #include "onuqos.h"
+#include "secprofile.h"
 #include "progs/bridge_state.h"
 #include "progs/erps_state.h"
 #include "progs/igmp_state.h"
 #include "progs/network_state.h"
 #include "progs/onuqos_state.h"
+#include "progs/secprofile_state.h"
 #include "sim.h"
 
 namespace {
@@ -76,6 +78,7 @@ protected:
         for (const auto& p : sim().state<nodesim::OnuQosProfiles>().tconts) out.push_back("tcont " + p.name);
         for (const auto& a : sim().state<nodesim::Igmp>().acls) out.push_back("mcast " + a.name);
         for (const auto& g : sim().state<nodesim::Igmp>().namedGroups) out.push_back("group " + g.name);
+        for (const auto& p : sim().state<nodesim::SecProfiles>().profiles) out.push_back("security " + p.name);
         for (const auto& a : sim().state<nodesim::Bridge>().acls) out.push_back("acl " + a.name);
         for (const auto& c : sim().state<nodesim::Network>().snmpCommunities) out.push_back("community " + c.name);
         for (const auto& c : sim().state<nodesim::Network>().sntpServers) out.push_back("sntp " + c.server);
@@ -86,7 +89,7 @@ protected:
     // Calls to the programs of the tables the requests address (not the login's).
     static size_t tableCalls() {
         return sim().calls(ONUQOS_PROG).size() + sim().calls(IGMP_PROG).size() + sim().calls(BRIDGE_PROG).size() +
-               sim().calls(NETWORK_PROG).size() + sim().calls(ERPS_PROG).size();
+               sim().calls(NETWORK_PROG).size() + sim().calls(ERPS_PROG).size() + sim().calls(SECPROFILE_PROG).size();
     }
 };
 
@@ -111,7 +114,9 @@ TEST_F(RequestTexts, RefusedBeforeAnyCallAndNothingChanges) {
         {"DELETE", kTconts, R"([{"msanOnuTcontProfileName":"ab\u0000"}])", tcontNul},
         {"POST", kCommunity + "=nms", R"({"agentSnmpCommunityAccessMode":2,"agentSnmpCommunityName":"nms\u0000x"})",
          error(500, 27, 0, "SNMP Community Config: LOGGING - JSON parsing: string too long 'agentSnmpCommunityName'; ")},
-        // A class whose body failures carry its lead read's name: the member is still named.
+        // Classes whose body failures carry a read's name and detail: the member is still named.
+        {"POST", kMib + "msanSecurityProfileTable/msanSecurityProfileEntry=p1",
+         R"({"msanSecurityProfileName":"p1\u0000x"})", error(500, 27, 0, "Security profile: LOGGING - JSON parsing: string too long 'msanSecurityProfileName'; ")},
         {"POST", kSntpServers, R"({"agentSntpClientUcastServerAddress":"192.0.2.9\u0000x"})",
          error(500, 27, 0,
                "Agent SNTP Client Unicast Server: LOGGING - JSON parsing: string too long "
