@@ -3,13 +3,13 @@
 // The bare module and the top container alone are the management network group.
 #pragma once
 
-#include "aclRuleTables.h"
-#include "aclTables.h"
-#include "agentGroups.h"
-#include "agentUsers.h"
+#include "aclRuleTable.h"
+#include "aclTable.h"
+#include "agentNetworkConfigGroup.h"
+#include "agentUserConfigTable.h"
 #include "hxNodeMib.h"
-#include "snmpTables.h"
-#include "sntpGroups.h"
+#include "agentSnmpCommunityConfigTable.h"
+#include "agentSntpClient.h"
 
 namespace VELMARON_MSAN_BASICCONF_MIB {
 

@@ -1,5 +1,5 @@
 // The IP and MAC access list rule tables: one entry class, two parameter sets.
-#include "aclRuleTables.h"
+#include "aclRuleTable.h"
 
 #include <syslog.h>
 

@@ -16,7 +16,7 @@
 #include <rpc/rpc.h>
 
 #include "aclRuleRecords.h"
-#include "agentGroups.h"
+#include "agentNetworkConfigGroup.h"
 #include "bridge.h"
 #include "hxNodeMib.h"
 

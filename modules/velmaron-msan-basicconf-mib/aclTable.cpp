@@ -1,5 +1,5 @@
 // The IP and MAC access list tables: one entry class, two parameter sets.
-#include "aclTables.h"
+#include "aclTable.h"
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 
 #include <rpc/rpc.h>
 
-#include "agentGroups.h"
+#include "agentNetworkConfigGroup.h"
 #include "bridge.h"
 #include "hxNodeMib.h"
 

@@ -1,5 +1,5 @@
 // The management network and serial port groups: only their variation points.
-#include "agentGroups.h"
+#include "agentNetworkConfigGroup.h"
 
 #include "hxBll.h"
 #include "hxRpcCall.h"

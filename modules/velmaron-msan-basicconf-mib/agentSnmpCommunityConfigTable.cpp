@@ -1,5 +1,5 @@
 // The SNMP community and trap receiver tables: only their variation points.
-#include "snmpTables.h"
+#include "agentSnmpCommunityConfigTable.h"
 
 #include "hxBll.h"
 #include "hxRpcCall.h"

@@ -12,7 +12,7 @@
 
 #include <rpc/rpc.h>
 
-#include "agentGroups.h"
+#include "agentNetworkConfigGroup.h"
 #include "hxNodeMib.h"
 #include "hxNodeReplace.h"
 #include "network.h"

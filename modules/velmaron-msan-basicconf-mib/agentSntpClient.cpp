@@ -1,5 +1,5 @@
 // The SNTP client groups and the unicast server table: only their variation points.
-#include "sntpGroups.h"
+#include "agentSntpClient.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "agentGroups.h"
+#include "agentNetworkConfigGroup.h"
 #include "hxNodeMib.h"
 
 namespace VELMARON_MSAN_BASICCONF_MIB {

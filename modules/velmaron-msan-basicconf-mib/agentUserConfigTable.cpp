@@ -1,5 +1,5 @@
 // The user table and the authentication group: only their variation points.
-#include "agentUsers.h"
+#include "agentUserConfigTable.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #include <rapidjson/document.h>
 #include <rpc/rpc.h>
 
-#include "agentGroups.h"
+#include "agentNetworkConfigGroup.h"
 #include "hxBll.h"
 #include "hxNodeMib.h"
 

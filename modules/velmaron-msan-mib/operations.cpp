@@ -1,6 +1,6 @@
 // VELMARON-MSAN-MIB operations: the dispatcher, configuration save and clear, reload and the
 // software upgrade.
-#include "msan_operations.h"
+#include "operations.h"
 
 #include <arpa/inet.h>
 

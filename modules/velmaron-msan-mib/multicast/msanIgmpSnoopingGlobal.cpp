@@ -1,5 +1,5 @@
 // The IGMP snooping globals: only their variation points.
-#include "msan_igmp_snooping.h"
+#include "msanIgmpSnoopingGlobal.h"
 
 #include "hxRpcCall.h"
 #include "igmp.h"

@@ -5,7 +5,7 @@
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
-#include "msan_mcast_acl.h"
+#include "multicastAccessLists.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,6 +1,6 @@
 // The multicast ACL table, and what the three multicast ACL tables share: the daemon's ACL
 // list, its write statuses and the name limit.
-#include "msan_mcast_acl.h"
+#include "multicastAccessLists.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The named multicast group table: only its variation points, its look-ups and its writes.
-#include "msan_mcast_group.h"
+#include "msanMulticastGroupTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "igmp.h"
-#include "msan_mcast_acl.h"
+#include "multicastAccessLists.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

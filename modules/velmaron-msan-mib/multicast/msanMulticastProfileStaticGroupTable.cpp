@@ -3,8 +3,8 @@
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
-#include "msan_mcast_profile.h"
-#include "msan_profile_write.h"
+#include "multicastProfiles.h"
+#include "../port-security/namedProfileWrites.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

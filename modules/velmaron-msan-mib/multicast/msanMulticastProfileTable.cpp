@@ -1,8 +1,8 @@
 // The multicast profile table: only its variation points, its daemon calls and its setters.
 #include "hxRpcCall.h"
 #include "hxYang.h"
-#include "msan_mcast_profile.h"
-#include "msan_profile_write.h"
+#include "multicastProfiles.h"
+#include "../port-security/namedProfileWrites.h"
 #include "network.h"
 
 namespace VELMARON_MSAN_MIB {

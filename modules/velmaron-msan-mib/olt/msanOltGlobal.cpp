@@ -1,11 +1,11 @@
 // msanOltGlobal: the heartbeat of OLT protection switching and the blacklist refresh of every
 // OLT port.
-#include "msan_olt_global.h"
+#include "msanOltGlobal.h"
 
 #include <climits>
 
 #include "hxNodeLeaf.h"
-#include "msan_olt_common.h"
+#include "oltManager.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,11 +1,11 @@
 // msanOltPortTable: its members, the reading of one OLT port or all of them, and the setters.
-#include "msan_olt_port.h"
+#include "msanOltPortTable.h"
 
 #include <cstring>
 
 #include "hxBll.h"
 #include "hxRpcCall.h"
-#include "msan_olt_common.h"
+#include "oltManager.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

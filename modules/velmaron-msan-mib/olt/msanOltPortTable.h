@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hxNodeMib.h"
-#include "msan_onu_common.h"
+#include "../onu/onuManager.h"
 #include "olt.h"
 #include "onuqos.h"
 

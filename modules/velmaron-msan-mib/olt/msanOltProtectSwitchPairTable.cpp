@@ -1,6 +1,6 @@
 // msanOltProtectSwitchPairTable: the pairs as the OLT manager lists them, and their creation,
 // change, application, switchover and removal.
-#include "msan_olt_pair.h"
+#include "msanOltProtectSwitchPairTable.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "interface.h"
-#include "msan_olt_common.h"
+#include "oltManager.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,12 +1,12 @@
 // msanOnuBlackListTable: the blacklist as one read, its members and its order.
-#include "msan_onu_blacklist.h"
+#include "msanOnuBlackListTable.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "hxVxUtil.h"
 #include "hxYang.h"
-#include "msan_olt_common.h"
+#include "oltManager.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hxNodeMib.h"
-#include "msan_onu_common.h"
+#include "../onu/onuManager.h"
 #include "olt.h"
 
 namespace VELMARON_MSAN_MIB {

@@ -1,5 +1,5 @@
 // What the OLT tables share: the blacklist refresh of a port.
-#include "msan_olt_common.h"
+#include "oltManager.h"
 
 #include <cstring>
 

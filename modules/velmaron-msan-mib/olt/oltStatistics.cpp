@@ -1,5 +1,5 @@
 // Counters of the OLT manager: per OLT port and interval, per OLT port and day, per ONU.
-#include "msan_olt_stats.h"
+#include "oltStatistics.h"
 
 #include <algorithm>
 #include <deque>

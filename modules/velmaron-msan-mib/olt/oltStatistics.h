@@ -14,7 +14,7 @@
 
 #include "hxNodeMib.h"
 #include "interface.h"
-#include "msan_onu_common.h"
+#include "../onu/onuManager.h"
 #include "olt.h"
 
 namespace VELMARON_MSAN_MIB {

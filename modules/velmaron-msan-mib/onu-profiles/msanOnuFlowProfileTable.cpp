@@ -1,5 +1,5 @@
 // msanOnuFlowProfileTable: the leaves of an ONU flow profile and its daemon calls.
-#include "msanOnuFlowProfileEntry.h"
+#include "msanOnuFlowProfileTable.h"
 
 #include <cstring>
 

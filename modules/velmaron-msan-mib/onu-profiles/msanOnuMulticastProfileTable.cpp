@@ -1,5 +1,5 @@
 // msanOnuMulticastProfileTable: the leaves of an ONU multicast profile, its readers and setters.
-#include "msanOnuMulticastProfileEntry.h"
+#include "msanOnuMulticastProfileTable.h"
 
 #include "hxRpcCall.h"
 

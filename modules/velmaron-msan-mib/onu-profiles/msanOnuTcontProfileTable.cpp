@@ -1,5 +1,5 @@
 // msanOnuTcontProfileTable: the leaves of a T-CONT profile and its daemon calls.
-#include "msanOnuTcontProfileEntry.h"
+#include "msanOnuTcontProfileTable.h"
 
 #include <syslog.h>
 

@@ -1,6 +1,6 @@
 // msanOnuVlanProfileRuleTable: the members of a tagging rule in the MIB's numbering, the
 // two-level walk over the profiles and their rules, and the rule writes.
-#include "msanOnuVlanProfileRuleEntry.h"
+#include "msanOnuVlanProfileRuleTable.h"
 
 #include <algorithm>
 #include <vector>

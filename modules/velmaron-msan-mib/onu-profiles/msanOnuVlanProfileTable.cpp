@@ -1,6 +1,6 @@
 // msanOnuVlanProfileTable: the leaves of an ONU VLAN profile, its daemon calls and the POST of
 // an array of profiles.
-#include "msanOnuVlanProfileEntry.h"
+#include "msanOnuVlanProfileTable.h"
 
 #include "hxRpcCall.h"
 

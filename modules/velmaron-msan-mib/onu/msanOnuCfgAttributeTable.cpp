@@ -1,6 +1,6 @@
 // msanOnuCfgAttributeTable: reading the ONU manager's attribute lists, appending to them, and
 // removing from them by clearing and appending again.
-#include "msan_onu_cfg_attribute.h"
+#include "msanOnuCfgAttributeTable.h"
 
 #include <syslog.h>
 

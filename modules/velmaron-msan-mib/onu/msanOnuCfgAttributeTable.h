@@ -16,7 +16,7 @@
 #include "hxNodeMib.h"
 #include "hxNodeReplace.h"
 #include "interface.h"
-#include "msan_onu_common.h"
+#include "onuManager.h"
 #include "onu.h"
 
 namespace VELMARON_MSAN_MIB {

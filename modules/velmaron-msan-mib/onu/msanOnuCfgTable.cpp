@@ -1,5 +1,5 @@
 // msanOnuCfgTable: its members, the reading of one ONU or all of them, and the setters.
-#include "msan_onu_cfg.h"
+#include "msanOnuCfgTable.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // msanOnuDefaultConfigFileTable: the directory's regular files, and their removal.
-#include "msan_onu_default_cfg_file.h"
+#include "msanOnuDefaultConfigFileTable.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
 // msanOnuGlobal: its members, the reading of both daemons, the setters and the download.
-#include "msan_onu_global.h"
+#include "msanOnuGlobal.h"
 
 #include "hxRpcCall.h"
 #include "hxTransfer.h"

@@ -1,5 +1,5 @@
 // msanOnuInfoTable: the members of one ONU's record, and the reading of one ONU or all of them.
-#include "msan_onu_info.h"
+#include "msanOnuInfoTable.h"
 
 #include <cmath>
 #include <cstdint>

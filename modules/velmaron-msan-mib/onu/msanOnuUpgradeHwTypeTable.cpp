@@ -1,5 +1,5 @@
 // msanOnuUpgradeHwTypeTable: the members of one upgrade image entry, the walk and the set step.
-#include "msan_onu_upgrade_hwtype.h"
+#include "msanOnuUpgradeHwTypeTable.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // msanOnuUpgradeServerTable: the members of one upgrade server, its reading and the set step.
-#include "msan_onu_upgrade_server.h"
+#include "msanOnuUpgradeServerTable.h"
 
 #include <cstring>
 

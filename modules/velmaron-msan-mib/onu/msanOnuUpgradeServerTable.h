@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "hxNodeMib.h"
-#include "msan_onu_common.h"
+#include "onuManager.h"
 #include "onu.h"
 
 namespace VELMARON_MSAN_MIB {

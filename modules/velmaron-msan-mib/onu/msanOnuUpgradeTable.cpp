@@ -1,5 +1,5 @@
 // msanOnuUpgradeTable: the members of one upgrade task, its reading and the set step.
-#include "msan_onu_upgrade.h"
+#include "msanOnuUpgradeTable.h"
 
 #include <algorithm>
 #include <cctype>

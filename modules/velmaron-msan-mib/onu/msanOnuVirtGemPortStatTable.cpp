@@ -1,5 +1,5 @@
 // Counters of the virtual GEM ports per collection interval, from the ONU manager.
-#include "msan_onu_gem_stats.h"
+#include "msanOnuVirtGemPortStatTable.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The ONU manager's status table shared by the OLT and ONU tables.
-#include "msan_onu_common.h"
+#include "onuManager.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,6 +1,6 @@
 // msanOnuVideoAniPortTable and msanOnuVideoUniPortTable: the reads of one port, one ONU and
 // every ONU, the admin state setting and the removal, written once for both tables.
-#include "msan_onu_video.h"
+#include "onuVideoPorts.h"
 
 #include <cstdint>
 

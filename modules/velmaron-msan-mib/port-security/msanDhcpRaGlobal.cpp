@@ -1,5 +1,5 @@
 // The DHCP relay agent container: only its variation points and its daemon calls.
-#include "msan_dhcp_ra.h"
+#include "msanDhcpRaGlobal.h"
 
 #include <cstring>
 #include <string>

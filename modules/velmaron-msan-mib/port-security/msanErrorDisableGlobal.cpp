@@ -1,6 +1,6 @@
 // The error-disable container and port table: only their variation points and their daemon
 // calls.
-#include "msan_error_disable.h"
+#include "msanErrorDisableGlobal.h"
 
 #include <algorithm>
 #include <utility>

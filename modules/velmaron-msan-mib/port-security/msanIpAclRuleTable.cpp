@@ -1,5 +1,5 @@
 // The IP and MAC ACL rule tables of VELMARON-MSAN-MIB: one entry class, two parameter sets.
-#include "msan_acl_rule.h"
+#include "msanIpAclRuleTable.h"
 
 #include <cstdint>
 #include <limits>

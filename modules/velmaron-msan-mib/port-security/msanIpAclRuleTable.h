@@ -19,7 +19,7 @@
 
 #include <rpc/rpc.h>
 
-#include "../velmaron-msan-basicconf-mib/aclRuleRecords.h"
+#include "../../velmaron-msan-basicconf-mib/aclRuleRecords.h"
 #include "bridge.h"
 #include "hxNodeMib.h"
 #include "hxNodeReplace.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "hxRpcCall.h"
-#include "msan_l2cp.h"
+#include "l2cpTables.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

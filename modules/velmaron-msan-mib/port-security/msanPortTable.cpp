@@ -1,6 +1,6 @@
 // The port table: only its variation points, its read and its write.
 #include "hxRpcCall.h"
-#include "msan_port_tables.h"
+#include "portTables.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "hxRpcCall.h"
-#include "msan_port_tables.h"
+#include "portTables.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

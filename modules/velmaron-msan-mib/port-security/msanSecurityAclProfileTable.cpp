@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "hxRpcCall.h"
-#include "msan_sec_profile.h"
+#include "securityProfiles.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,7 +1,7 @@
 // The security profile table: only its variation points, its daemon calls and its writes.
 #include "hxRpcCall.h"
-#include "msan_profile_write.h"
-#include "msan_sec_profile.h"
+#include "namedProfileWrites.h"
+#include "securityProfiles.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,7 +1,7 @@
 // msanProfilePortDataTable: the native C-VID and the S-VID of each interface.
-#include "msanProfilePortDataEntry.h"
+#include "msanProfilePortDataTable.h"
 
-#include "../msan_port_profile_walk.h"
+#include "portProfileWalk.h"
 #include "hxBll.h"
 #include "hxJson.h"
 #include "hxRpcCall.h"

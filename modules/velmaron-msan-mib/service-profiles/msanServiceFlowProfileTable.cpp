@@ -3,7 +3,7 @@
 // The match leaves of both directions and the action leaves are rows of two tables: member
 // names, mask bit, the field's place in the daemon's record and its value form. One table
 // serves the rendering, the body reader and the merge of a body over a base record.
-#include "msanServiceFlowProfileEntry.h"
+#include "msanServiceFlowProfileTable.h"
 
 #include <algorithm>
 #include <cstddef>

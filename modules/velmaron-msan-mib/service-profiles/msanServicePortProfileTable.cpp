@@ -1,6 +1,6 @@
 // msanServicePortProfileTable: the walks over the interfaces and the profiles applied to each,
 // and the applications and removals.
-#include "msanServicePortProfileEntry.h"
+#include "msanServicePortProfileTable.h"
 
 #include <vector>
 

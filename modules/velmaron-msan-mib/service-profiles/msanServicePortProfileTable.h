@@ -15,7 +15,7 @@
 
 #include <rpc/rpc.h>
 
-#include "../msan_port_profile_walk.h"
+#include "portProfileWalk.h"
 #include "servprofile.h"
 
 namespace VELMARON_MSAN_MIB {

@@ -3,7 +3,7 @@
 // The leaves are rows of one table (member name, presence bit, the field's place in the
 // daemon's record and its value form), which serves both the rendering and the body reader;
 // the setters are rows of a second one, in the order the daemon takes them.
-#include "msanServiceProfileEntry.h"
+#include "msanServiceProfileTable.h"
 
 #include <cstddef>
 #include <cstring>

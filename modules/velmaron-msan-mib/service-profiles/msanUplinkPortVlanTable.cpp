@@ -1,8 +1,8 @@
 // msanUplinkPortVlanTable: the two-level walk over the uplink interfaces and their forced
 // VLANs, and the writes of the forcing and multicast modes.
-#include "msanUplinkPortVlanEntry.h"
+#include "msanUplinkPortVlanTable.h"
 
-#include "../msan_port_profile_walk.h"
+#include "portProfileWalk.h"
 #include "hxBll.h"
 #include "hxJson.h"
 #include "hxRpcCall.h"

@@ -1,5 +1,5 @@
 // msanVlanPortProfileTable: the applications of VLAN profiles to interfaces.
-#include "msanVlanPortProfileEntry.h"
+#include "msanVlanPortProfileTable.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -14,7 +14,7 @@
 
 #include <rpc/rpc.h>
 
-#include "../msan_port_profile_walk.h"
+#include "portProfileWalk.h"
 #include "vlanprofile.h"
 
 namespace VELMARON_MSAN_MIB {

@@ -1,5 +1,5 @@
 // msanVlanProfileTable: the leaves of a VLAN profile, its External flags and its daemon calls.
-#include "msanVlanProfileEntry.h"
+#include "msanVlanProfileTable.h"
 
 #include <cstring>
 

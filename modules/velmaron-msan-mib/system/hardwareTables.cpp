@@ -1,5 +1,5 @@
 // The hardware nodes of VELMARON-MSAN-MIB: only their variation points and daemon calls.
-#include "msan_hardware.h"
+#include "hardwareTables.h"
 
 #include <sys/sysinfo.h>
 

@@ -1,5 +1,5 @@
 // The authentication list table: only its variation points.
-#include "msan_authlist.h"
+#include "msanAuthenticationListTable.h"
 
 #include "hxRpcCall.h"
 #include "useraccounting.h"

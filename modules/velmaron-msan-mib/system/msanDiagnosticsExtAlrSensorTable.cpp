@@ -1,5 +1,5 @@
 // The external alarm sensor table: only its variation points and daemon calls.
-#include "msan_sensors.h"
+#include "msanDiagnosticsExtAlrSensorTable.h"
 
 #include <mutex>
 

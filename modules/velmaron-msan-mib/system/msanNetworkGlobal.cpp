@@ -1,5 +1,5 @@
 // The management network and ACS containers: only their variation points.
-#include "msan_network.h"
+#include "msanNetworkGlobal.h"
 
 #include <cstring>
 

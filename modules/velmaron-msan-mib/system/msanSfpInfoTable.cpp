@@ -1,5 +1,5 @@
 // The two SFP tables: their leaves, and the walk over the interfaces both read.
-#include "msan_sfp.h"
+#include "msanSfpInfoTable.h"
 
 #include "hxRpcCall.h"
 #include "hxYang.h"

@@ -1,5 +1,5 @@
 // The SNMP trap port and FTP server containers: only their variation points.
-#include "msan_snmp.h"
+#include "msanSnmpGlobal.h"
 
 #include <cctype>
 

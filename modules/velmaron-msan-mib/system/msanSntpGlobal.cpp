@@ -1,5 +1,5 @@
 // The SNTP time zone container: only its variation points.
-#include "msan_sntp.h"
+#include "msanSntpGlobal.h"
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,5 @@
 // The software information and component nodes: only their variation points and daemon calls.
-#include "msan_software.h"
+#include "msanSwInfo.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,5 +1,5 @@
 // VELMARON-MSAN-MIB msanSystem: only its variation points.
-#include "msan_system.h"
+#include "msanSystem.h"
 
 #include "cliconfig.h"
 #include "hxRpcCall.h"
