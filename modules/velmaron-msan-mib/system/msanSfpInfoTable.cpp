@@ -1,4 +1,4 @@
-// The two SFP tables: their leaves, and the walk over the interfaces both read.
+// The SFP identification table: its leaves.
 #include "msanSfpInfoTable.h"
 
 #include "hxRpcCall.h"
@@ -10,16 +10,8 @@ namespace VELMARON_MSAN_MIB2 {
 using hxNode::Allocator;
 using hxNode::Leaf;
 using Info = msanSfpInfoTable::msanSfpInfoEntry;
-using Diagnostics = msanSfpDiagnosticsTable::msanSfpDiagnosticsEntry;
 
 namespace {
-
-// Failures of one module's reading that leave its interface out of the list: an interface
-// without a cage, an empty cage, a module the SFP daemon refuses.
-bool leftOut(int code) { return code == 131 || code == 6200 || code == 340; }
-
-// What the interface list answers past its last interface.
-constexpr int kEndOfList = 135;
 
 // "5 MAR 2015"; "N/A" for a date no module was made on.
 std::string sfpDateToString(const unsigned (&date)[3]) {
@@ -29,8 +21,6 @@ std::string sfpDateToString(const unsigned (&date)[3]) {
     if (day == 0 || day > 31 || month < 1 || month > 12 || year < 2000) return "N/A";
     return std::to_string(day) + kMonths[month - 1] + std::to_string(year);
 }
-
-// ---- identification -------------------------------------------------------------------
 
 // A text field up to its NUL and its width, without the blanks and tabs padding it.
 template <auto Field>
@@ -76,52 +66,7 @@ void manufacturingDate(const SfpModuleRecord& d, rapidjson::Value& v, Allocator&
     v = hxNode::jsonText(sfpDateToString(d.moduleInfo.manufacturingDate), a);
 }
 
-// ---- diagnostics ----------------------------------------------------------------------
-
-// What a value outside its accepted range reads.
-constexpr int kOutOfRange = -129;
-
-int temperature(int v) { return v >= -128 && v <= 128 ? v : kOutOfRange; }
-// Voltage and optical power: tenths of a thousandth, shown whole, rounded half up.
-int tenThousandths(int v) { return v >= 0 && v <= 6550000 ? static_cast<int>(v / 10000.0 + 0.5) : kOutOfRange; }
-// Bias current: tenths, shown whole, rounded half up.
-int tenths(int v) { return v >= 0 && v <= 131000 ? static_cast<int>(v / 10.0 + 0.5) : kOutOfRange; }
-int status(int v) { return v == 0 ? 1 : v == 1 ? 2 : 3; }
-
-// Item i (current, minimum, maximum, status) of a monitored quantity, converted.
-template <int (rpcSfpModuleInfo::*Quantity)[4], int I, int (*Convert)(int)>
-void reading(const SfpModuleRecord& d, rapidjson::Value& v, Allocator&) {
-    v.SetInt(Convert((d.moduleInfo.*Quantity)[I]));
-}
-
-template <int (rpcSfpModuleInfo::*Quantity)[4], int I, int (*Convert)(int)>
-Leaf<SfpModuleRecord> readingLeaf(const char* name) {
-    return hxNode::computed<SfpModuleRecord>(name, &reading<Quantity, I, Convert>);
-}
-
-void signal(const SfpModuleRecord& d, rapidjson::Value& v, Allocator&) { v.SetInt(d.moduleInfo.signal == 0 ? 1 : 2); }
-
 }  // namespace
-
-hxResult_t readSfpModules(const char* moduleName, std::vector<SfpModuleRecord>& modules) {
-    // The interface list by position, up to its end.
-    return hxNode::walkCursor(moduleName, [&](int position, int& next) {
-        SfpModuleRecord data;
-        unsigned id = 0;
-        rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
-        hxResult_t res = hxBll::interfaces::get_NextInterface(static_cast<unsigned>(position), id, data.name, type);
-        if (res.code == kEndOfList) return hxResult(moduleName);
-        if (res.code != 0) return res;
-        next = position + 1;
-        res = hxBll::interfaces::interface_stringToId(data.name, data.ifIndex);
-        if (res.code != 0) return res;
-        res = hxBll::sfp::getSfpModuleInfo(data.ifIndex, data.moduleInfo);
-        if (res.code == 0) modules.push_back(data);
-        return leftOut(res.code) ? hxResult(moduleName) : res;
-    });
-}
-
-// ---- msanSfpInfoTable -----------------------------------------------------------------
 
 hxResult_t msanSfpInfoTable::msanSfpInfoTable_(uriParameters p, request_rec* r) { return Info::tableLevel(p, r); }
 
@@ -138,42 +83,6 @@ const std::vector<Leaf<SfpModuleRecord>>& Info::leaves() {
         hxNode::computed<R>("msanSfpInfoSerialNr", strippedText<&rpcSfpModuleInfo::serialNumber>),
         hxNode::computed<R>("msanSfpInfoManufacturingDate", manufacturingDate),
         hxNode::computed<R>("msanSfpInfoWavelength", signedNumber<&rpcSfpModuleInfo::wavelength>),
-    };
-    return table;
-}
-
-// ---- msanSfpDiagnosticsTable ----------------------------------------------------------
-
-hxResult_t msanSfpDiagnosticsTable::msanSfpDiagnosticsTable_(uriParameters p, request_rec* r) {
-    return Diagnostics::tableLevel(p, r);
-}
-
-const std::vector<Leaf<SfpModuleRecord>>& Diagnostics::leaves() {
-    using R = SfpModuleRecord;
-    using M = rpcSfpModuleInfo;
-    static const std::vector<Leaf<R>> table = {
-        hxNode::readOnly("ifName", &R::name),
-        hxNode::computed<R>("msanSfpDiagnosticsSignal", signal),
-        readingLeaf<&M::temperature, 0, temperature>("msanSfpDiagnosticsTempCurrent"),
-        readingLeaf<&M::temperature, 1, temperature>("msanSfpDiagnosticsTempMin"),
-        readingLeaf<&M::temperature, 2, temperature>("msanSfpDiagnosticsTempMax"),
-        readingLeaf<&M::voltage, 0, tenThousandths>("msanSfpDiagnosticsVoltageCurrent"),
-        readingLeaf<&M::voltage, 1, tenThousandths>("msanSfpDiagnosticsVoltageMin"),
-        readingLeaf<&M::voltage, 2, tenThousandths>("msanSfpDiagnosticsVoltageMax"),
-        readingLeaf<&M::biasCurrent, 0, tenths>("msanSfpDiagnosticsTxBiasCrrCurrent"),
-        readingLeaf<&M::biasCurrent, 1, tenths>("msanSfpDiagnosticsTxBiasCrrMin"),
-        readingLeaf<&M::biasCurrent, 2, tenths>("msanSfpDiagnosticsTxBiasCrrMax"),
-        readingLeaf<&M::txPower, 0, tenThousandths>("msanSfpDiagnosticsTxPowerCurrent"),
-        readingLeaf<&M::txPower, 1, tenThousandths>("msanSfpDiagnosticsTxPowerMin"),
-        readingLeaf<&M::txPower, 2, tenThousandths>("msanSfpDiagnosticsTxPowerMax"),
-        readingLeaf<&M::rxPower, 0, tenThousandths>("msanSfpDiagnosticsRxPowerCurrent"),
-        readingLeaf<&M::rxPower, 1, tenThousandths>("msanSfpDiagnosticsRxPowerMin"),
-        readingLeaf<&M::rxPower, 2, tenThousandths>("msanSfpDiagnosticsRxPowerMax"),
-        readingLeaf<&M::temperature, 3, status>("msanSfpDiagnosticsTempStatus"),
-        readingLeaf<&M::voltage, 3, status>("msanSfpDiagnosticsVoltageStatus"),
-        readingLeaf<&M::biasCurrent, 3, status>("msanSfpDiagnosticsTxBiasStatus"),
-        readingLeaf<&M::txPower, 3, status>("msanSfpDiagnosticsTxPowerStatus"),
-        readingLeaf<&M::rxPower, 3, status>("msanSfpDiagnosticsRxPowerStatus"),
     };
     return table;
 }

@@ -1,4 +1,4 @@
-// The SNMP trap port and FTP server containers: only their variation points.
+// The SNMP trap port container: only its variation points.
 #include "msanSnmpGlobal.h"
 
 #include <cctype>
@@ -13,8 +13,6 @@ namespace VELMARON_MSAN_MIB2 {
 namespace {
 constexpr const char* kPortLeaf = "msanSnmpTrapRecvUdpPort";
 }  // namespace
-
-// ---- msanSnmpGlobal -----------------------------------------------------------------------
 
 CLIENT* msanSnmpGlobal::rpcNetworkRoutine() {
     static yrpc::Handle handle(NETWORK_PROG);
@@ -81,37 +79,6 @@ hxResult_t msanSnmpGlobal::http_POST_PATCH(bool, uriParameters p, request_rec* r
     }
     if (data.mask == 0) return fail(163, __LINE__, "SNMP Port");
     return _setValues(data);
-}
-
-// ---- msanFtpServerGlobal ------------------------------------------------------------------
-
-CLIENT* msanFtpServerGlobal::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
-
-const std::vector<hxNode::Leaf<msanFtpServerGlobal::st_BllData>>& msanFtpServerGlobal::leaves() {
-    using R = st_BllData;
-    static const std::vector<hxNode::Leaf<R>> table = {
-        hxNode::mib::truthValue("msanFtpServerAdminState", &R::enabled, "FTP Server Admin State",
-                                network_setFtpServerAdminState),
-    };
-    return table;
-}
-
-// The daemon answers 0 while the server is enabled.
-hxResult_t msanFtpServerGlobal::network_getFtpServerAdminState(st_BllData& data) {
-    return hxRpcCall(
-        result("FTP Server Admin State"), NETWORK_PROG, rpcNetworkRoutine,
-        [](CLIENT* c) { return rpc_network_is_ftp_enabled_1(c); }, hxNoStatus, 0,
-        [&](const rpcNetworkResult* reply) { data.enabled = *reply == NETWORK_OK; });
-}
-
-hxResult_t msanFtpServerGlobal::network_setFtpServerAdminState(const st_BllData& data) {
-    return hxRpcCall(
-        result("FTP Server Admin State"), NETWORK_PROG, rpcNetworkRoutine,
-        [&](CLIENT* c) { return rpc_network_ftp_enable_1(data.enabled ? TRUE : FALSE, c); }, hxReplyIsStatus, 161,
-        hxNoCopy);
 }
 
 }  // namespace VELMARON_MSAN_MIB2

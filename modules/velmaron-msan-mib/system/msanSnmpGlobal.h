@@ -1,6 +1,5 @@
-// The SNMP trap port and the node's FTP server switch in VELMARON-MSAN-MIB, both kept by the
-// network daemon. Both containers do their GET in http_GET (a leaf in the URL over a query, the
-// daemon read again for every query token).
+// The SNMP trap port in VELMARON-MSAN-MIB, kept by the network daemon. The container does its
+// GET in http_GET (a leaf in the URL over a query, the daemon read again for every query token).
 #pragma once
 
 #include <string>
@@ -38,27 +37,6 @@ public:
 private:
     // A whole decimal number (17 for any other text, 32 outside 0 to 2^32 - 1).
     static hxResult_t portOfUrl(const std::string& text, unsigned& port);
-};
-
-// The node's own FTP server: enabled (1) or disabled (2).
-class msanFtpServerGlobal : public hxNode::Mib<msanFtpServerGlobal> {
-public:
-    static constexpr const char* sHxModuleName = "FTP Server Global";
-    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
-    static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB", "msanFtpServerGlobal"};
-    static constexpr bool kReadsPerToken = true;
-    static constexpr bool kReadsCurrentAfterBody = true;
-
-    struct st_BllData {
-        bool enabled = false;
-        uint32_t mask = 0;
-    };
-
-    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-    static hxResult_t _getData(st_BllData& data) { return network_getFtpServerAdminState(data); }
-    static hxResult_t network_getFtpServerAdminState(st_BllData& data);
-    static hxResult_t network_setFtpServerAdminState(const st_BllData& data);
-    static CLIENT* rpcNetworkRoutine();
 };
 
 }  // namespace VELMARON_MSAN_MIB2
