@@ -32,6 +32,7 @@
 #include "port-security/l2cpTables.h"
 #include "port-security/msanDhcpRaGlobal.h"
 #include "port-security/msanErrorDisableGlobal.h"
+#include "port-security/msanErrorDisablePortTable.h"
 #include "port-security/msanIpAclRuleTable.h"
 #include "port-security/portTables.h"
 #include "port-security/securityProfiles.h"
