@@ -33,6 +33,7 @@
 #include "port-security/msanDhcpRaGlobal.h"
 #include "port-security/msanErrorDisableGlobal.h"
 #include "port-security/msanIpAclRuleTable.h"
+#include "port-security/msanMacAclRuleTable.h"
 #include "port-security/portTables.h"
 #include "port-security/securityProfiles.h"
 #include "service-profiles/msanProfilePortDataTable.h"
