@@ -3,6 +3,7 @@
 // The bare module and the top container alone are the management network group.
 #pragma once
 
+#include "aclMacRuleTable.h"
 #include "aclRuleTable.h"
 #include "aclTable.h"
 #include "agentNetworkConfigGroup.h"

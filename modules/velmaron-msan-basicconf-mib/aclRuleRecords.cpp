@@ -1,4 +1,5 @@
-// What the access list rule tables share: the record of a rule and the reader of a body entry.
+// What the access list rule tables share: the record of a rule, the readers of a body entry and
+// the writer of an entry's leaves.
 #include "aclRuleRecords.h"
 
 #include "hxJson.h"
@@ -40,6 +41,50 @@ int Reader::fail(int code, const char* detail) {
     res.code = code;
     res.detail = detail;
     return 1;
+}
+
+Item actionItem(unsigned code) {
+    Item item;
+    item.action = true;
+    item.act.action.action = static_cast<rpcAclActionCode>(code);
+    return item;
+}
+
+Item conditionItem(unsigned field) {
+    Item item;
+    item.condition.condition.fieldCode = static_cast<rpcAclFieldCode>(field);
+    return item;
+}
+
+int pairGiven(Reader& in, int first, int second, const char* group, bool& both) {
+    both = first == 0 && second == 0;
+    if ((first == 0) != (second == 0)) return in.fail(189, group);
+    return 0;
+}
+
+int readValue(Reader& in, const char* name, long max, unsigned field, std::vector<Item>& items) {
+    long value = 0;
+    int answer = in.bounded(name, max, value);
+    if (answer == 1) return 1;
+    if (answer == 0) {
+        Item item = conditionItem(field);
+        if (max == 255) item.condition.condition.rpcAclCondition_u.byteValue = static_cast<unsigned char>(value);
+        else item.condition.condition.rpcAclCondition_u.value = static_cast<unsigned>(value);
+        items.push_back(item);
+    }
+    return 0;
+}
+
+void Render::number(const char* name, int64_t value) {
+    if (wanted(name)) entry.AddMember(rapidjson::StringRef(name), rapidjson::Value(value), a);
+}
+
+void Render::text(const char* name, const std::string& value) {
+    if (wanted(name)) entry.AddMember(rapidjson::StringRef(name), hxNode::jsonText(value, a), a);
+}
+
+void Render::flag(const char* name, bool value) {
+    if (wanted(name)) entry.AddMember(rapidjson::StringRef(name), value, a);
 }
 
 namespace {

@@ -1,10 +1,9 @@
 // What the access list rule tables of both MIB modules share: the record of one rule, the
-// reader of one body entry, and the reads of the bridge daemon's lists and rules that their
-// GETs walk. The rules of the two MIBs differ only in the leaves they show and write.
+// reader of one body entry and the readers of its members, and the writer of an entry's
+// leaves. The rules of the two MIBs differ only in the leaves they show and write.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,8 @@
 #include <rapidjson/document.h>
 
 #include "bridge.h"
-#include "hxNodeKey.h"
+#include "hxNodeCore.h"
 #include "hxResult.h"
-#include "hxRpcCall.h"
 
 namespace aclRule {
 
@@ -70,92 +68,27 @@ bool macLiteral(const std::string& text);
 int64_t listNumber(const std::string& name);
 std::string macText(const unsigned char* bytes);
 
-// The walks and reads of a rule table: C is the entry class (its display name and client
-// handle), L says which lists the walk takes (readLists, walks).
-template <class C, class L>
-struct Lookups {
-    static hxResult_t fail(int code) { return hxResult(C::sHxModuleName, code); }
+// An action or condition of that code, to send.
+Item actionItem(unsigned code);
+Item conditionItem(unsigned field);
 
-    // The list's rules, each handed to `visit` while the reply is held.
-    static hxResult_t readRules(const std::string& name, const std::function<void(const rpcAclRule&)>& visit) {
-        return hxRpcCall(
-            hxResult(C::sHxModuleName), BRIDGE_PROG, C::rpcVxbridgeRoutine,
-            [&](CLIENT* c) { return rpc_acl_get_rules_1(const_cast<char*>(name.c_str()), c); },
-            [](const rpcResultAclRulesList* reply) { return static_cast<int>(reply->result); }, 182,
-            [&](const rpcResultAclRulesList* reply) {
-                for (u_int i = 0; i < reply->rules.rules_len; ++i) visit(reply->rules.rules_val[i]);
-            });
-    }
+// Two members that only together make a condition (readers' answers): both read (true),
+// neither (false), or one alone, which is 189 naming the group.
+int pairGiven(Reader& in, int first, int second, const char* group, bool& both);
 
-    // The rule of that number, copied out of the reply; none is 182.
-    static hxResult_t getRule(const std::string& name, unsigned number, Data& data) {
-        bool found = false;
-        hxResult_t res = readRules(name, [&](const rpcAclRule& rule) {
-            if (found || rule.ruleId != number) return;
-            found = true;
-            data.accept = rule.permit;
-            data.conditions.assign(rule.conditions.conditions_val,
-                                   rule.conditions.conditions_val + rule.conditions.conditions_len);
-            data.actions.assign(rule.actions.actions_val, rule.actions.actions_val + rule.actions.actions_len);
-        });
-        if (res.code == 0 && !found) return fail(182);
-        return res;
-    }
+// A one-value condition (unsigned 32-bit, or one byte when `max` is 255).
+int readValue(Reader& in, const char* name, long max, unsigned field, std::vector<Item>& items);
 
-    // The walk's lists are read at its first step and kept for its later steps. A walk runs on
-    // its request's thread, so the reading is the thread's, and a walk never sees another's.
-    static hxResult_t nextList(const hxNode::Key& previous, hxNode::Key& next) {
-        thread_local std::vector<std::string> names;
-        thread_local size_t position = 0;
-        if (!previous.has(0)) {
-            names.clear();
-            position = 0;
-            // A refused reading is a failure, never an empty table. A list without a name
-            // cannot be addressed.
-            hxResult_t res = hxRpcCall(
-                hxResult(C::sHxModuleName), BRIDGE_PROG, C::rpcVxbridgeRoutine, [](CLIENT* c) { return L::readLists(c); },
-                [](const rpcResultAclInfoList* reply) { return static_cast<int>(reply->result); }, 182,
-                [&](const rpcResultAclInfoList* reply) {
-                    for (u_int i = 0; i < reply->acls.acls_len; ++i) {
-                        const rpcAclInfo& acl = reply->acls.acls_val[i];
-                        std::string name = yrpc::textOfField(acl.name);
-                        if (L::walks(acl.type) && !name.empty()) names.push_back(name);
-                    }
-                });
-            if (res.code != 0) return res;
-        } else if (position < names.size() && names[position] == previous.part(0)) {
-            ++position;
-        } else {
-            position = names.size();
-        }
-        if (position >= names.size()) {
-            names.clear();
-            return fail(180);
-        }
-        next.set(0, names[position]);
-        return hxResult(C::sHxModuleName);
-    }
-
-    // The rule after the previous one in the bridge's order (the first when there is none).
-    static hxResult_t nextRule(const hxNode::Key& previous, hxNode::Key& next) {
-        bool take = !previous.has(1);
-        bool found = false;
-        unsigned number = 0;
-        hxResult_t res = readRules(previous.part(0), [&](const rpcAclRule& rule) {
-            if (found) return;
-            if (take) {
-                found = true;
-                number = rule.ruleId;
-            } else if (rule.ruleId == previous.numberOf(1)) {
-                take = true;
-            }
-        });
-        if (res.code != 0) return res;
-        if (!found) return fail(180);
-        next.set(0, previous.part(0));
-        next.set(1, std::to_string(number), number);
-        return res;
-    }
+// The leaves of one entry object as a GET renders them: all, or the one the URL names.
+struct Render {
+    const std::string& leaf;
+    bool all;
+    rapidjson::Value& entry;
+    hxNode::Allocator& a;
+    bool wanted(const char* name) const { return all || leaf == name; }
+    void number(const char* name, int64_t value);
+    void text(const char* name, const std::string& value);
+    void flag(const char* name, bool value);
 };
 
 }  // namespace aclRule

@@ -34,6 +34,7 @@
 #include "port-security/msanErrorDisableGlobal.h"
 #include "port-security/msanErrorDisablePortTable.h"
 #include "port-security/msanIpAclRuleTable.h"
+#include "port-security/msanMacAclRuleTable.h"
 #include "port-security/portTables.h"
 #include "port-security/securityProfiles.h"
 #include "service-profiles/msanProfilePortDataTable.h"
