@@ -85,8 +85,7 @@ const std::vector<hxNode::Leaf<aclListData>>& aclListEntry<P>::leaves() {
 
 template <class P>
 CLIENT* aclListEntry<P>::rpcVxbridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
+    return Base::template programClient<BRIDGE_PROG>();
 }
 
 template <class P>

@@ -8,10 +8,7 @@
 namespace VELMARON_MSAN_BASICCONF_MIB {
 namespace VELMARON_MSAN_BASICCONF_MIB2 {
 
-CLIENT* agentNetworkConfigGroup::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* agentNetworkConfigGroup::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<hxNode::Leaf<agentNetworkConfigGroup::st_BllData>>& agentNetworkConfigGroup::leaves() {
     using R = st_BllData;

@@ -7,10 +7,7 @@
 namespace VELMARON_MSAN_BASICCONF_MIB {
 namespace VELMARON_MSAN_BASICCONF_MIB2 {
 
-CLIENT* agentSerialGroup::rpcSysInfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* agentSerialGroup::rpcSysInfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<hxNode::Leaf<agentSerialGroup::st_BllData>>& agentSerialGroup::leaves() {
     using R = st_BllData;

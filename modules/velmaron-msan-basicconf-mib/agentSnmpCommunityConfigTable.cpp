@@ -12,10 +12,7 @@ hxResult_t agentSnmpCommunityConfigTable::agentSnmpCommunityConfigTable_(uriPara
     return Community::listLevel(p, r);
 }
 
-CLIENT* Community::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* Community::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 hxNode::RemoveAndAdd& Community::replacement() {
     static hxNode::RemoveAndAdd steps;

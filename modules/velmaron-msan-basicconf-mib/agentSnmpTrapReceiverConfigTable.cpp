@@ -19,10 +19,7 @@ hxResult_t agentSnmpTrapReceiverConfigTable::agentSnmpTrapReceiverConfigTable_(u
     return Receiver::listLevel(p, r);
 }
 
-CLIENT* Receiver::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* Receiver::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 namespace {
 

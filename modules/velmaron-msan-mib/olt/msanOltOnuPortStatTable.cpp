@@ -4,7 +4,6 @@
 #include "client.h"
 #include "hxBll.h"
 #include "hxRpcCall.h"
-#include "oltStatistics.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -55,15 +54,9 @@ const std::vector<hxNode::Leaf<OnuStat::st_BllData>>& OnuStat::leaves() {
     return table;
 }
 
-CLIENT* OnuStat::rpcOltManagerRoutine() {
-    static yrpc::Handle handle(OLT_PROG);
-    return handle.get();
-}
+CLIENT* OnuStat::rpcOltManagerRoutine() { return programClient<OLT_PROG>(); }
 
-CLIENT* OnuStat::rpcInterfacesRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* OnuStat::rpcInterfacesRoutine() { return programClient<INTERFACE_PROG>(); }
 
 hxResult_t OnuStat::_getInterfacePortIntf(const std::string& name, unsigned& port, unsigned& onu) {
     unsigned id = 0;
@@ -88,7 +81,7 @@ hxResult_t OnuStat::readCounters(const std::string& name, unsigned port, unsigne
     return hxRpcCall(
         result("msanOltOnuPortStatIfName"), OLT_PROG, rpcOltManagerRoutine,
         [&](CLIENT* c) { return rpc_olt_per_onu_statistics_get_1(port, onu, false, c); },
-        [](const rpcOltPerOnuStatisticsResult* reply) { return gponStatus(reply->result); }, 160,
+        [](const rpcOltPerOnuStatisticsResult* reply) { return static_cast<int>(reply->result.code); }, 160,
         [&](const rpcOltPerOnuStatisticsResult* reply) {
             st_BllData data;
             data.name = name;

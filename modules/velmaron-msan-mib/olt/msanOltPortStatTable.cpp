@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "hxRpcCall.h"
+#include "oltManager.h"
 #include "oltStatistics.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -42,10 +43,7 @@ const std::vector<hxNode::Leaf<Stat::st_BllData>>& Stat::leaves() {
     return table;
 }
 
-CLIENT* Stat::rpcOltManagerRoutine() {
-    static yrpc::Handle handle(OLT_PROG);
-    return handle.get();
-}
+CLIENT* Stat::rpcOltManagerRoutine() { return programClient<OLT_PROG>(); }
 
 hxResult_t Stat::lookUp(const std::string& key, bool query, std::vector<st_BllData>& entries) {
     static const hxNode::PartKind kinds[] = {hxNode::PartKind::Interface, hxNode::PartKind::Number};
@@ -63,11 +61,9 @@ hxResult_t Stat::_getData(const std::string& interfaceName, unsigned interval, s
     data.interval = interval;
     hxResult_t res = portId(interfaceName, data.id);
     if (res.code != 0) return res;
-    return hxRpcCallWithText(
-        res, OLT_PROG, rpcOltManagerRoutine,
-        [&](CLIENT* c) { return rpc_olt_statistics_get_1(data.id, interval, interval, c); },
-        [](const rpcOltStatisticsResult* reply) { return gponStatus(reply->result); },
-        [](const rpcOltStatisticsResult* reply) { return gponText(reply->result); }, 160,
+    return oltManagerCall(
+        res, rpcOltManagerRoutine,
+        [&](CLIENT* c) { return rpc_olt_statistics_get_1(data.id, interval, interval, c); }, 160,
         [&](const rpcOltStatisticsResult* reply) {
             const size_t n = reply->count <= 0 ? 0 : std::min(static_cast<size_t>(reply->count), kRecordPlaces);
             for (size_t i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 #include "msanOltPortSumStatTable.h"
 
 #include "hxRpcCall.h"
+#include "oltManager.h"
 #include "oltStatistics.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -22,10 +23,7 @@ const std::vector<hxNode::Leaf<SumStat::st_BllData>>& SumStat::leaves() {
     return table;
 }
 
-CLIENT* SumStat::rpcOltManagerRoutine() {
-    static yrpc::Handle handle(OLT_PROG);
-    return handle.get();
-}
+CLIENT* SumStat::rpcOltManagerRoutine() { return programClient<OLT_PROG>(); }
 
 hxResult_t SumStat::_getDataAll(std::vector<st_BllData>&) { return fail(136, __LINE__); }
 
@@ -46,10 +44,8 @@ hxResult_t SumStat::_getData(const std::string& interfaceName, st_BllData& data)
     data.name = interfaceName;
     hxResult_t res = portId(interfaceName, data.id);
     if (res.code != 0) return res;
-    return hxRpcCallWithText(
-        res, OLT_PROG, rpcOltManagerRoutine, [&](CLIENT* c) { return rpc_olt_statistics_daily_get_1(data.id, c); },
-        [](const rpcOltStatisticsDailyResult* reply) { return gponStatus(reply->result); },
-        [](const rpcOltStatisticsDailyResult* reply) { return gponText(reply->result); }, 160,
+    return oltManagerCall(
+        res, rpcOltManagerRoutine, [&](CLIENT* c) { return rpc_olt_statistics_daily_get_1(data.id, c); }, 160,
         [&](const rpcOltStatisticsDailyResult* reply) { data.record = reply->statistics; });
 }
 

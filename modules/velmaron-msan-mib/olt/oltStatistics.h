@@ -1,5 +1,5 @@
-// What the counter tables of VELMARON-MSAN-MIB read from the OLT manager share: the counters of
-// the two OLT port tables, a port's interface id and the manager's status and text.
+// What the two OLT port counter tables of VELMARON-MSAN-MIB share: their counters and a port's
+// interface id.
 #pragma once
 
 #include <deque>
@@ -84,11 +84,9 @@ std::vector<hxNode::Leaf<R>> portCounters(const std::string& prefix, bool daily)
 
 // The interface id of a port's name: its failures, and on success the result the daemon's call
 // goes on from (its module name and detail stay).
-inline hxResult_t portId(const std::string& name, unsigned& id) { return hxBll::interfaces::interface_stringToId(name, id); }
-
-inline int gponStatus(const rpcGponResult& result) { return static_cast<int>(result.code); }
-inline std::string gponText(const rpcGponResult& result) { return yrpc::textOfField(result.message); }
-
+inline hxResult_t portId(const std::string& name, unsigned& id) {
+    return hxBll::interfaces::interface_stringToId(name, id);
+}
 
 }  // namespace VELMARON_MSAN_MIB2
 }  // namespace VELMARON_MSAN_MIB
