@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "client.h"
 #include "hxBll.h"
 #include "hxJson.h"
 #include "hxNodeCore.h"
@@ -153,6 +154,14 @@ public:
         hxResult_t r = hxResult(C::sHxModuleName);
         r.detail = detail;
         return r;
+    }
+
+    // The class's own handle of a daemon program (one per class and program), made on first
+    // use and again after a transport failure: `return programClient<ONUQOS_PROG>();`.
+    template <unsigned long Program>
+    static CLIENT* programClient() {
+        static yrpc::Handle handle(Program);
+        return handle.get();
     }
 
     // ---- URL walk ----------------------------------------------------------------------

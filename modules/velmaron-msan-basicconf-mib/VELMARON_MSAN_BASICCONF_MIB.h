@@ -4,13 +4,19 @@
 #pragma once
 
 #include "aclMacRuleTable.h"
+#include "aclMacTable.h"
 #include "aclRuleTable.h"
 #include "aclTable.h"
+#include "agentAuthenticationGroup.h"
 #include "agentNetworkConfigGroup.h"
+#include "agentSerialGroup.h"
+#include "agentSnmpCommunityConfigTable.h"
+#include "agentSnmpTrapReceiverConfigTable.h"
+#include "agentSntpClient.h"
+#include "agentSntpClientUcastServerTable.h"
+#include "agentSntpClientUnicast.h"
 #include "agentUserConfigTable.h"
 #include "hxNodeMib.h"
-#include "agentSnmpCommunityConfigTable.h"
-#include "agentSntpClient.h"
 
 namespace VELMARON_MSAN_BASICCONF_MIB {
 

@@ -1,5 +1,4 @@
-// The management users of VELMARON-MSAN-BASICCONF-MIB and the default authentication list, both
-// kept by the user accounting daemon.
+// The management users of VELMARON-MSAN-BASICCONF-MIB, kept by the user accounting daemon.
 //
 // The user table lists the users in the daemon's order, without the node's own management
 // account and never with a password. POST, PATCH and DELETE take no body (the URL's user), one
@@ -14,9 +13,9 @@
 #include <rapidjson/document.h>
 #include <rpc/rpc.h>
 
-#include "agentNetworkConfigGroup.h"
 #include "hxBll.h"
 #include "hxNodeMib.h"
+#include "moduleWrappers.h"
 
 namespace VELMARON_MSAN_BASICCONF_MIB {
 namespace VELMARON_MSAN_BASICCONF_MIB2 {
@@ -82,26 +81,6 @@ public:
         // A name longer than the daemon's record holds names no user.
         static hxResult_t checkName(const std::string& name);
     };
-};
-
-// The default authentication list: the list name of the daemon's record of defaults.
-class agentAuthenticationGroup : public hxNode::Mib<agentAuthenticationGroup> {
-public:
-    static constexpr const char* sHxModuleName = "Agent Authentication Group";
-    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
-    static constexpr const char* kWrappers[] = {kModuleMember, kModuleName, "agentAuthenticationGroup"};
-    static constexpr bool kReadsPerToken = true;
-    static constexpr bool kReadsCurrentAfterBody = true;
-
-    struct st_BllData {
-        char defaultList[16] = {};
-        uint32_t mask = 0;
-    };
-
-    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-    static hxResult_t _getData(st_BllData& data);
-    static hxResult_t authentication_setDefault(const st_BllData& data);
-    static CLIENT* rpcUARoutine() { return hxBll::userAccounting::rpcUARoutine(); }
 };
 
 }  // namespace VELMARON_MSAN_BASICCONF_MIB2

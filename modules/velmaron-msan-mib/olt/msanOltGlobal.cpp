@@ -49,10 +49,7 @@ const std::vector<Leaf<R>>& msanOltGlobal::leaves() {
     return table;
 }
 
-CLIENT* msanOltGlobal::rpcOltmanagerRoutine() {
-    static yrpc::Handle handle(OLT_PROG);
-    return handle.get();
-}
+CLIENT* msanOltGlobal::rpcOltmanagerRoutine() { return programClient<OLT_PROG>(); }
 
 hxResult_t msanOltGlobal::_getData(st_BllData& data) {
     return oltManagerCall(result(kHeartbeatDelay), rpcOltmanagerRoutine,

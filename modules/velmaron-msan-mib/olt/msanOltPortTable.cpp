@@ -124,15 +124,9 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOltmanagerRoutine() {
-    static yrpc::Handle handle(OLT_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOltmanagerRoutine() { return programClient<OLT_PROG>(); }
 
-CLIENT* Entry::rpcOnuQosCreateRoutine() {
-    static yrpc::Handle handle(ONUQOS_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuQosCreateRoutine() { return programClient<ONUQOS_PROG>(); }
 
 hxResult_t Entry::_getData(unsigned id, st_BllData& data) {
     hxResult_t res = oltManagerCall(

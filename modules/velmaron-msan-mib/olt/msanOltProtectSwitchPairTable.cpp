@@ -151,15 +151,9 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOltmanagerRoutine() {
-    static yrpc::Handle handle(OLT_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOltmanagerRoutine() { return programClient<OLT_PROG>(); }
 
-CLIENT* Entry::rpcInterfaceRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcInterfaceRoutine() { return programClient<INTERFACE_PROG>(); }
 
 hxResult_t Entry::_getDataAll(std::vector<st_BllData>& pairs) {
     return readPairs(result(), [&](const R& pair) {

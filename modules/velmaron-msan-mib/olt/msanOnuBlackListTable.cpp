@@ -68,10 +68,7 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOltManagerRoutine() {
-    static yrpc::Handle handle(OLT_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOltManagerRoutine() { return programClient<OLT_PROG>(); }
 
 hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& out, Allocator& a) {
     if (std::count(p[1].begin(), p[1].end(), '/') > 1) return fail(131, __LINE__);
