@@ -1,6 +1,9 @@
-// msanOnuVideoAniPortTable and msanOnuVideoUniPortTable: the reads of one port, one ONU and
-// every ONU, the admin state setting and the removal, written once for both tables.
+// msanOnuVideoAniPortTable and msanOnuVideoUniPortTable: their members, the reads of one port and
+// of one ONU's ports, the admin state setting and the removal, written once for both tables.
 #include "onuVideoPorts.h"
+
+#include "msanOnuVideoAniPortTable.h"
+#include "msanOnuVideoUniPortTable.h"
 
 #include <cstdint>
 
@@ -142,39 +145,6 @@ using Uni = msanOnuVideoUniPortTable::msanOnuVideoUniPortEntry;
 
 template class VideoPortEntry<Ani>;
 template class VideoPortEntry<Uni>;
-
-hxResult_t msanOnuVideoAniPortTable::msanOnuVideoAniPortTable_(uriParameters p, request_rec* r) {
-    return Ani::listLevel(p, r);
-}
-
-rpcCatvAniStatus* Ani::getStatus(u_int id, u_int port, CLIENT* c) { return rpc_onuconfig_catv_ani_get_status_1(id, port, c); }
-rpcCatvAniStatusPerOnu* Ani::perOnu(u_int id, CLIENT* c) { return rpc_onuconfig_catv_ani_per_onu_get_status_all_1(id, c); }
-rpcOnuEquipmentResult* Ani::setAdminState(u_int id, u_int port, int state, CLIENT* c) {
-    return rpc_onuconfig_catv_ani_admin_state_1(id, port, static_cast<rpcCatvAniAdminState>(state), c);
-}
-rpcOnuEquipmentResult* Ani::remove(u_int id, u_int port, CLIENT* c) { return rpc_onuconfig_catv_ani_delete_1(id, port, c); }
-void Ani::take(const rpcCatvAniStatus& s, VideoPortData& d) {
-    d.port = s.ani;
-    d.adminState = static_cast<int>(s.adminState);
-    d.operState = static_cast<long>(static_cast<uint32_t>(s.operState));
-    d.power = s.totalOpticalPower;
-}
-
-hxResult_t msanOnuVideoUniPortTable::msanOnuVideoUniPortTable_(uriParameters p, request_rec* r) {
-    return Uni::listLevel(p, r);
-}
-
-rpcCatvUniStatus* Uni::getStatus(u_int id, u_int port, CLIENT* c) { return rpc_onuconfig_catv_uni_get_status_1(id, port, c); }
-rpcCatvUniStatusPerOnu* Uni::perOnu(u_int id, CLIENT* c) { return rpc_onuconfig_catv_uni_per_onu_get_status_all_1(id, c); }
-rpcOnuEquipmentResult* Uni::setAdminState(u_int id, u_int port, int state, CLIENT* c) {
-    return rpc_onuconfig_catv_uni_admin_state_1(id, port, static_cast<rpcCatvUniAdminState>(state), c);
-}
-rpcOnuEquipmentResult* Uni::remove(u_int id, u_int port, CLIENT* c) { return rpc_onuconfig_catv_uni_delete_1(id, port, c); }
-void Uni::take(const rpcCatvUniStatus& s, VideoPortData& d) {
-    d.port = s.uni;
-    d.adminState = static_cast<int>(s.adminState);
-    d.operState = static_cast<long>(static_cast<uint32_t>(s.operState));
-}
 
 }  // namespace VELMARON_MSAN_MIB2
 }  // namespace VELMARON_MSAN_MIB

@@ -1,5 +1,5 @@
-// VELMARON-MSAN-MIB msanOnuVideoAniPortTable and msanOnuVideoUniPortTable: the RF video ports
-// of the ONUs, the optical (ANI) and the subscriber (UNI) side, keyed by the ONU's interface
+// What the VELMARON-MSAN-MIB msanOnuVideoAniPortTable and msanOnuVideoUniPortTable share: the
+// RF video ports of the ONUs, the optical (ANI) and the subscriber (UNI) side, keyed by the ONU's interface
 // name with both slashes percent-encoded and the port number within that ONU:
 //
 //   msanOnuVideo<Ani|Uni>PortTable[/msanOnuVideo<Ani|Uni>PortEntry[=<slot>%2F<port>%2F<onu>[,<n>]][/<member>]]
@@ -72,62 +72,6 @@ public:
 
     static CLIENT* rpcOnuEquipmentRoutine();
     static CLIENT* rpcInterfacesRoutine();
-};
-
-class msanOnuVideoAniPortTable {
-public:
-    static constexpr const char* sHxModuleName = "msanOnuVideoAniPortTable";
-    static hxResult_t msanOnuVideoAniPortTable_(uriParameters p, request_rec* r);
-
-    class msanOnuVideoAniPortEntry : public VideoPortEntry<msanOnuVideoAniPortEntry> {
-    public:
-        static constexpr const char* sHxModuleName = "ONU Video ANI Port";
-        static constexpr const char* kEntryName = "msanOnuVideoAniPortEntry";
-        static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
-                                                    "msanOnuVideoAniPortTable"};
-        static constexpr const char* kDebugSetName = "msanOnuVideoAniPortDebugSet";
-        static constexpr VideoPortNames kNames = {
-            "msanOnuVideoAniPortOnuIfName",  "msanOnuVideoAniPortAniId",     "msanOnuVideoAniPortAniId",
-            "msanOnuVideoAniPortAdminState", "msanOnuVideoAniPortOperState", "msanOnuVideoAniPortTotalOpticalPowerLevel"};
-
-        static rpcCatvAniStatus* getStatus(u_int id, u_int port, CLIENT* c);
-        static rpcCatvAniStatusPerOnu* perOnu(u_int id, CLIENT* c);
-        static rpcOnuEquipmentResult* setAdminState(u_int id, u_int port, int state, CLIENT* c);
-        static rpcOnuEquipmentResult* remove(u_int id, u_int port, CLIENT* c);
-        static void take(const rpcCatvAniStatus& s, VideoPortData& d);
-        template <class Visit>
-        static void ports(const rpcCatvAniStatusPerOnu& list, Visit&& visit) {
-            for (u_int i = 0; i < list.anis.anis_len; ++i) visit(list.anis.anis_val[i]);
-        }
-    };
-};
-
-class msanOnuVideoUniPortTable {
-public:
-    static constexpr const char* sHxModuleName = "msanOnuVideoUniPortTable";
-    static hxResult_t msanOnuVideoUniPortTable_(uriParameters p, request_rec* r);
-
-    class msanOnuVideoUniPortEntry : public VideoPortEntry<msanOnuVideoUniPortEntry> {
-    public:
-        static constexpr const char* sHxModuleName = "ONU Video uni Port";
-        static constexpr const char* kEntryName = "msanOnuVideoUniPortEntry";
-        static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
-                                                    "msanOnuVideoUniPortTable"};
-        static constexpr const char* kDebugSetName = "msanOnuVideoUniPortDebugSet";
-        static constexpr VideoPortNames kNames = {
-            "msanOnuVideoUniPortOnuIfName",  "msanOnuVideoUniPortUniId",     "msanOnuVideoUniPortuniId",
-            "msanOnuVideoUniPortAdminState", "msanOnuVideoUniPortOperState", nullptr};
-
-        static rpcCatvUniStatus* getStatus(u_int id, u_int port, CLIENT* c);
-        static rpcCatvUniStatusPerOnu* perOnu(u_int id, CLIENT* c);
-        static rpcOnuEquipmentResult* setAdminState(u_int id, u_int port, int state, CLIENT* c);
-        static rpcOnuEquipmentResult* remove(u_int id, u_int port, CLIENT* c);
-        static void take(const rpcCatvUniStatus& s, VideoPortData& d);
-        template <class Visit>
-        static void ports(const rpcCatvUniStatusPerOnu& list, Visit&& visit) {
-            for (u_int i = 0; i < list.unis.unis_len; ++i) visit(list.unis.unis_val[i]);
-        }
-    };
 };
 
 }  // namespace VELMARON_MSAN_MIB2
