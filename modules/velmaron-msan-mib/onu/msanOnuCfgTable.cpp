@@ -7,10 +7,10 @@
 
 #include "hxBll.h"
 #include "hxBoard.h"
-#include "hxFile.h"
 #include "hxRpcCall.h"
 #include "hxVxUtil.h"
 #include "hxYang.h"
+#include "defaultConfigFiles.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -32,9 +32,6 @@ constexpr unsigned kSelectLast = 1;
 constexpr int kXgsponFeature = 13;
 constexpr int kSetCode = 46;
 constexpr int kOnuNotReadCode = 134;
-
-// Default configuration files an ONU may be given lie here; listFiles takes the trailing "/".
-const char* const kDefaultConfigDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default/";
 
 // One ONU manager setting: `code` for a refusal, or the shared table with it.
 template <class Stub>
@@ -245,17 +242,6 @@ hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
             takeConfig(entry, config);
             entries.push_back(std::move(entry));
             return res;
-        },
-        [&](bool& found) {
-            hxResult_t res = onuManagerCall(
-                result("ONU Config"), rpcOnuEquipmentRoutine,
-                [&](CLIENT* c) {
-                    return rpc_onuconfig_next_get_per_partes_1(kSelectFirst, kSelectEveryOnu, kSelectLast, onu, c);
-                },
-                kOnuNotReadCode, false, keep);
-            found = res.code == 0;
-            // Any status after the last ONU ends the list.
-            return res.code == kRpcCallNotSuccessful ? res : result();
         });
 }
 

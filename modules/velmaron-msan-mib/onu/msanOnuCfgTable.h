@@ -92,7 +92,8 @@ public:
         static hxResult_t onuCfg_onuResetFactDef(const st_BllData& data);
 
         static hxResult_t _getInterfaceId(const std::string& name, unsigned& id);
-        static bool _fileExists(const std::string& directory, const std::string& fileName);
+        // Whether the default configuration directory holds the file.
+        static bool _fileExists(const std::string& fileName);
 
         static CLIENT* rpcOnuEquipmentRoutine();
         static CLIENT* rpcInterfacesRoutine();
