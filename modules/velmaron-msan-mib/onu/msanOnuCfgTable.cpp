@@ -215,24 +215,23 @@ hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
 }
 
 hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
-    // The reply last read, copied before the next call replaces it.
-    unsigned onu = 0;
-    rpcOnuConfigTable config{};
-    auto keep = [&](const rpcOnuConfigTableGet* reply) {
-        onu = reply->onu;
-        config = reply->config;
-    };
-    return onuManagerWalk(
-        sHxModuleName,
-        [&](bool& found) {
-            hxResult_t res = onuManagerCall(
+    return onuConfigWalk(
+        sHxModuleName, result(),
+        [&](auto keep) {
+            return onuManagerCall(
                 result("ONU Config - all"), rpcOnuEquipmentRoutine,
                 [](CLIENT* c) { return rpc_onuconfig_first_get_per_partes_1(kSelectFirst, kSelectEveryOnu, kSelectLast, c); },
                 kOnuNotReadCode, false, keep);
-            found = res.code == 0;
-            return res.backendCode == kOnuEmptyList ? result() : res;
         },
-        [&]() {
+        [&](unsigned onu, auto keep) {
+            return onuManagerCall(
+                result("ONU Config"), rpcOnuEquipmentRoutine,
+                [&](CLIENT* c) {
+                    return rpc_onuconfig_next_get_per_partes_1(kSelectFirst, kSelectEveryOnu, kSelectLast, onu, c);
+                },
+                kOnuNotReadCode, false, keep);
+        },
+        [&](unsigned onu, const rpcOnuConfigTable& config) {
             st_BllData entry;
             entry.id = onu;
             hxResult_t res = hxBll::interfaces::interface_idToString(onu, entry.name);
@@ -344,7 +343,7 @@ hxResult_t Entry::onuCfg_setOnuDefaultConfigFile(const st_BllData& d) {
     if (d.defaultConfigFile.empty())
         return setting(detail, [&](CLIENT* c) { return rpc_onuequip_onu_config_filename_delete_1(d.id, c); },
                        kOnuMapWriteCode);
-    if (!_fileExists(kDefaultConfigDirectory, d.defaultConfigFile)) return fail(564, __LINE__, detail);
+    if (!_fileExists(d.defaultConfigFile)) return fail(564, __LINE__, detail);
     return setting(detail, [&](CLIENT* c) {
         return rpc_onuequip_onu_config_filename_set_1(d.id, const_cast<char*>(d.defaultConfigFile.c_str()), c);
     }, kOnuMapWriteCode);
@@ -380,10 +379,10 @@ hxResult_t Entry::onuCfg_onuResetFactDef(const st_BllData& d) {
     }, kOnuMapWriteCode, true);
 }
 
-bool Entry::_fileExists(const std::string& directory, const std::string& fileName) {
+bool Entry::_fileExists(const std::string& fileName) {
     std::vector<stFileAttrib> files;
     st_ErrMsg error;
-    if (listFiles(directory, "", e_DType_regular, files, error) != 0) return false;
+    if (listDefaultConfigFiles(files, error) != 0) return false;
     return std::any_of(files.begin(), files.end(), [&](const stFileAttrib& f) { return f.name == fileName; });
 }
 

@@ -77,5 +77,32 @@ hxResult_t onuManagerWalk(const char* moduleName, First first, Visit visit, Next
     return res;
 }
 
+// A walk over the ONU manager's ONU records: `first(keep)` reads the first, `next(onu, keep)`
+// the one after ONU `onu`, each an onuManagerCall with `keep` as its copy; `visit(onu, config)`
+// takes each record, copied before the next call replaces it. No ONU at all is an empty table
+// (`ok`); after the first, any status but a missing reply ends the list.
+template <class First, class Next, class Visit>
+hxResult_t onuConfigWalk(const char* moduleName, const hxResult_t& ok, First first, Next next, Visit visit) {
+    unsigned onu = 0;
+    rpcOnuConfigTable config{};
+    auto keep = [&](const rpcOnuConfigTableGet* reply) {
+        onu = reply->onu;
+        config = reply->config;
+    };
+    return onuManagerWalk(
+        moduleName,
+        [&](bool& found) {
+            hxResult_t res = first(keep);
+            found = res.code == 0;
+            return res.backendCode == kOnuEmptyList ? ok : res;
+        },
+        [&]() { return visit(onu, config); },
+        [&](bool& found) {
+            hxResult_t res = next(onu, keep);
+            found = res.code == 0;
+            return res.code == kRpcCallNotSuccessful ? res : ok;
+        });
+}
+
 }  // namespace VELMARON_MSAN_MIB2
 }  // namespace VELMARON_MSAN_MIB
