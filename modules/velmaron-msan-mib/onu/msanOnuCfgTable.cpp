@@ -196,11 +196,7 @@ CLIENT* Entry::rpcInterfacesRoutine() {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    return hxRpcCall(
-        result("msanOnuCfgIfName"), INTERFACE_PROG, rpcInterfacesRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); },
-        hxReplyCode, 131,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return interfaceIdOf(result("msanOnuCfgIfName"), rpcInterfacesRoutine, name, id, 131);
 }
 
 hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {

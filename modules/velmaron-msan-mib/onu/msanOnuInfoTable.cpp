@@ -184,10 +184,7 @@ std::string Entry::omccVersionToString(rpcOnuCfgOmccVersion version) {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    return hxRpcCall(
-        result(), INTERFACE_PROG, rpcInterfacesRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode,
-        kInvalidInterfaceCode, [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return interfaceIdOf(result(), rpcInterfacesRoutine, name, id, kInvalidInterfaceCode);
 }
 
 hxResult_t Entry::_getInterfaceName(unsigned id, std::string& name) {

@@ -7,6 +7,7 @@
 #include "hxNodeCore.h"
 #include "hxResult.h"
 #include "hxRpcCall.h"
+#include "interface.h"
 #include "onu.h"
 
 // Interface keys in URLs: the slot name, then one to three percent-encoded separators each
@@ -56,6 +57,16 @@ hxResult_t onuManagerCall(hxResult_t result, CLIENT* (*creator)(), Stub stub, in
 template <class Stub>
 hxResult_t onuManagerCall(hxResult_t result, CLIENT* (*creator)(), Stub stub, int code, bool mapped = false) {
     return onuManagerCall(std::move(result), creator, stub, code, mapped, hxNoCopy);
+}
+
+// The interface daemon's id of an interface name, on the caller's handle: `code` when the
+// daemon refuses the name (its status as back-end code), 30 without a reply.
+inline hxResult_t interfaceIdOf(hxResult_t result, CLIENT* (*creator)(), const std::string& name, unsigned& id,
+                                int code) {
+    return hxRpcCall(
+        std::move(result), INTERFACE_PROG, creator,
+        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, code,
+        [&](const rpcIfcResultId* reply) { id = reply->id; });
 }
 
 // A first/next walk of the ONU manager. `first(found)` reads the first entry and `next(found)`

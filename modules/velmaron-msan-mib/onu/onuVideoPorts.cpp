@@ -86,10 +86,7 @@ CLIENT* VideoPortEntry<C>::rpcInterfacesRoutine() {
 
 template <class C>
 hxResult_t VideoPortEntry<C>::_getInterfaceId(const std::string& name, unsigned& id) {
-    return hxRpcCall(
-        Base::result(C::kNames.ifName), INTERFACE_PROG, rpcInterfacesRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, 265,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return interfaceIdOf(Base::result(C::kNames.ifName), rpcInterfacesRoutine, name, id, 265);
 }
 
 template <class C>
