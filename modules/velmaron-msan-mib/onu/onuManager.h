@@ -23,6 +23,11 @@
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
 
+// The level of the lists keyed by one ONU: entry name; an ONU key with exactly two encoded
+// separators (another form is no key); a member name.
+inline constexpr hxNode::Expression kOnuListLevel = {
+    "([a-zA-Z0-9\\-]+)(=(" MSAN_IFKEY_ONU "))?(\\/([a-zA-Z0-9\\-]+)+)?", {1, 3, 8}, 3};
+
 // The ONU manager's answer to the first step of a walk over an empty list: an empty table,
 // answered 200 with an empty array.
 constexpr int kOnuEmptyList = ONU_EQ_NOT_FOUND;
