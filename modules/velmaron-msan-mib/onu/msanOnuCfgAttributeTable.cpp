@@ -102,10 +102,7 @@ hxNode::RemoveAndAdd& Entry::writes() {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& ifName, unsigned& index) {
-    return hxRpcCall(
-        result(kIfName), INTERFACE_PROG, rpcInterfaceRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(ifName.c_str()), c); }, hxReplyCode, 131,
-        [&](const rpcIfcResultId* reply) { index = reply->id; });
+    return interfaceIdOf(result(kIfName), rpcInterfaceRoutine, ifName, index, 131);
 }
 
 // ---- reading ----------------------------------------------------------------------------

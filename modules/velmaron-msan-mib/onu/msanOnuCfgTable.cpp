@@ -7,10 +7,10 @@
 
 #include "hxBll.h"
 #include "hxBoard.h"
-#include "hxFile.h"
 #include "hxRpcCall.h"
 #include "hxVxUtil.h"
 #include "hxYang.h"
+#include "defaultConfigFiles.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -32,9 +32,6 @@ constexpr unsigned kSelectLast = 1;
 constexpr int kXgsponFeature = 13;
 constexpr int kSetCode = 46;
 constexpr int kOnuNotReadCode = 134;
-
-// Default configuration files an ONU may be given lie here; listFiles takes the trailing "/".
-const char* const kDefaultConfigDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default/";
 
 // One ONU manager setting: `code` for a refusal, or the shared table with it.
 template <class Stub>
@@ -199,11 +196,7 @@ CLIENT* Entry::rpcInterfacesRoutine() {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    return hxRpcCall(
-        result("msanOnuCfgIfName"), INTERFACE_PROG, rpcInterfacesRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); },
-        hxReplyCode, 131,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return interfaceIdOf(result("msanOnuCfgIfName"), rpcInterfacesRoutine, name, id, 131);
 }
 
 hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
@@ -218,24 +211,23 @@ hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
 }
 
 hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
-    // The reply last read, copied before the next call replaces it.
-    unsigned onu = 0;
-    rpcOnuConfigTable config{};
-    auto keep = [&](const rpcOnuConfigTableGet* reply) {
-        onu = reply->onu;
-        config = reply->config;
-    };
-    return onuManagerWalk(
-        sHxModuleName,
-        [&](bool& found) {
-            hxResult_t res = onuManagerCall(
+    return onuConfigWalk(
+        sHxModuleName, result(),
+        [&](auto keep) {
+            return onuManagerCall(
                 result("ONU Config - all"), rpcOnuEquipmentRoutine,
                 [](CLIENT* c) { return rpc_onuconfig_first_get_per_partes_1(kSelectFirst, kSelectEveryOnu, kSelectLast, c); },
                 kOnuNotReadCode, false, keep);
-            found = res.code == 0;
-            return res.backendCode == kOnuEmptyList ? result() : res;
         },
-        [&]() {
+        [&](unsigned onu, auto keep) {
+            return onuManagerCall(
+                result("ONU Config"), rpcOnuEquipmentRoutine,
+                [&](CLIENT* c) {
+                    return rpc_onuconfig_next_get_per_partes_1(kSelectFirst, kSelectEveryOnu, kSelectLast, onu, c);
+                },
+                kOnuNotReadCode, false, keep);
+        },
+        [&](unsigned onu, const rpcOnuConfigTable& config) {
             st_BllData entry;
             entry.id = onu;
             hxResult_t res = hxBll::interfaces::interface_idToString(onu, entry.name);
@@ -245,17 +237,6 @@ hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
             takeConfig(entry, config);
             entries.push_back(std::move(entry));
             return res;
-        },
-        [&](bool& found) {
-            hxResult_t res = onuManagerCall(
-                result("ONU Config"), rpcOnuEquipmentRoutine,
-                [&](CLIENT* c) {
-                    return rpc_onuconfig_next_get_per_partes_1(kSelectFirst, kSelectEveryOnu, kSelectLast, onu, c);
-                },
-                kOnuNotReadCode, false, keep);
-            found = res.code == 0;
-            // Any status after the last ONU ends the list.
-            return res.code == kRpcCallNotSuccessful ? res : result();
         });
 }
 
@@ -358,7 +339,7 @@ hxResult_t Entry::onuCfg_setOnuDefaultConfigFile(const st_BllData& d) {
     if (d.defaultConfigFile.empty())
         return setting(detail, [&](CLIENT* c) { return rpc_onuequip_onu_config_filename_delete_1(d.id, c); },
                        kOnuMapWriteCode);
-    if (!_fileExists(kDefaultConfigDirectory, d.defaultConfigFile)) return fail(564, __LINE__, detail);
+    if (!_fileExists(d.defaultConfigFile)) return fail(564, __LINE__, detail);
     return setting(detail, [&](CLIENT* c) {
         return rpc_onuequip_onu_config_filename_set_1(d.id, const_cast<char*>(d.defaultConfigFile.c_str()), c);
     }, kOnuMapWriteCode);
@@ -394,10 +375,10 @@ hxResult_t Entry::onuCfg_onuResetFactDef(const st_BllData& d) {
     }, kOnuMapWriteCode, true);
 }
 
-bool Entry::_fileExists(const std::string& directory, const std::string& fileName) {
+bool Entry::_fileExists(const std::string& fileName) {
     std::vector<stFileAttrib> files;
     st_ErrMsg error;
-    if (listFiles(directory, "", e_DType_regular, files, error) != 0) return false;
+    if (listDefaultConfigFiles(files, error) != 0) return false;
     return std::any_of(files.begin(), files.end(), [&](const stFileAttrib& f) { return f.name == fileName; });
 }
 

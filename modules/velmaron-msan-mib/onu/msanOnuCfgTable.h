@@ -28,10 +28,7 @@ public:
     class msanOnuCfgEntry : public hxNode::Mib<msanOnuCfgEntry> {
     public:
         static constexpr const char* sHxModuleName = "Onu Config";
-        // Entry name; an ONU key with exactly two encoded separators (another form is no key);
-        // a member name.
-        static constexpr hxNode::Expression kExpression = {
-            "([a-zA-Z0-9\\-]+)(=(" MSAN_IFKEY_ONU "))?(\\/([a-zA-Z0-9\\-]+)+)?", {1, 3, 8}, 3};
+        static constexpr const hxNode::Expression& kExpression = kOnuListLevel;
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
         static constexpr const char* kEntryName = "msanOnuCfgEntry";
@@ -92,7 +89,8 @@ public:
         static hxResult_t onuCfg_onuResetFactDef(const st_BllData& data);
 
         static hxResult_t _getInterfaceId(const std::string& name, unsigned& id);
-        static bool _fileExists(const std::string& directory, const std::string& fileName);
+        // Whether the default configuration directory holds the file.
+        static bool _fileExists(const std::string& fileName);
 
         static CLIENT* rpcOnuEquipmentRoutine();
         static CLIENT* rpcInterfacesRoutine();

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "hxFile.h"
+#include "defaultConfigFiles.h"
 #include "hxRpcCall.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -14,8 +14,6 @@ namespace VELMARON_MSAN_MIB2 {
 using hxNode::Leaf;
 using Entry = msanOnuDefaultConfigFileTable::msanOnuDefaultConfigFileEntry;
 using R = Entry::st_BllData;
-
-const char* const Entry::kDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default";
 
 namespace {
 
@@ -70,7 +68,7 @@ hxResult_t Entry::_getFileAll(std::vector<st_BllData>& files) {
     files.clear();
     std::vector<stFileAttrib> listed;
     st_ErrMsg error;
-    if (listFiles(std::string(kDirectory) + "/", "", e_DType_regular, listed, error) != 0)
+    if (listDefaultConfigFiles(listed, error) != 0)
         return fileFailure(fail(kReadCode, __LINE__), kReadCode, error);
     for (auto& f : listed) files.push_back(st_BllData{std::move(f.name)});
     return result();
@@ -102,7 +100,7 @@ hxResult_t Entry::_deleteFile(const std::string& name) {
         kNotAskedCode);
     if (res.backendCode == ONU_EQ_FILE_ATTACHED) res.code = kAttachedCode;
     if (res.code != 0) return res;
-    const std::string path = std::string(kDirectory) + "/" + name;
+    const std::string path = std::string(kOnuDefaultConfigDirectory) + "/" + name;
     st_ErrMsg error;
     if (!regularFile(path, error) || deleteFile(path, error) != 0)
         return fileFailure(fail(kDeleteCode, __LINE__), kDeleteCode, error);

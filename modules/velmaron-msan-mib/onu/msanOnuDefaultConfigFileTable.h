@@ -48,9 +48,6 @@ public:
         };
         static constexpr auto kKeyField = &st_BllData::name;
 
-        // Where the files lie.
-        static const char* const kDirectory;
-
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
 
         static hxResult_t _getData(const std::string& name, st_BllData& data) { return _getFile(name, data); }

@@ -1,6 +1,7 @@
 // msanOnuGlobal: its members, the reading of both daemons, the setters and the download.
 #include "msanOnuGlobal.h"
 
+#include "defaultConfigFiles.h"
 #include "hxRpcCall.h"
 #include "hxTransfer.h"
 #include "hxUri.h"
@@ -13,8 +14,6 @@ using hxNode::Allocator;
 using hxNode::Leaf;
 using C = msanOnuGlobal;
 using R = C::st_BllData;
-
-const char* const C::kDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default";
 
 namespace {
 
@@ -171,8 +170,8 @@ hxResult_t C::setDefaultConfigFileGet(const st_BllData& d) {
 hxResult_t C::_copyFromUrlToFile(const defConfFileGet& request) {
     std::string error;
     const bool ftp = request.protocol == ftpType_ftp;
-    if (ftp) downloadFtp(kDirectory, request.localFile, request.url, error);
-    else downloadTftp(kDirectory, request.localFile, request.url, error);
+    if (ftp) downloadFtp(kOnuDefaultConfigDirectory, request.localFile, request.url, error);
+    else downloadTftp(kOnuDefaultConfigDirectory, request.localFile, request.url, error);
     if (error.empty()) return result();
     hxResult_t res = fail(ftp ? kFtpCode : kTftpCode, __LINE__);
     res.info = error;

@@ -46,9 +46,6 @@ public:
         uint32_t mask = 0;
     };
 
-    // Where fetched files go.
-    static const char* const kDirectory;
-
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
     static hxResult_t _getData(st_BllData& data) { return _getValues(data); }
     static hxResult_t _getValues(st_BllData& data);

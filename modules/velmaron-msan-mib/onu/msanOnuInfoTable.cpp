@@ -184,10 +184,7 @@ std::string Entry::omccVersionToString(rpcOnuCfgOmccVersion version) {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    return hxRpcCall(
-        result(), INTERFACE_PROG, rpcInterfacesRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode,
-        kInvalidInterfaceCode, [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return interfaceIdOf(result(), rpcInterfacesRoutine, name, id, kInvalidInterfaceCode);
 }
 
 hxResult_t Entry::_getInterfaceName(unsigned id, std::string& name) {
@@ -215,38 +212,23 @@ hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
 
 hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
     entries.clear();
-    // The reply last read, copied before the next call replaces it.
-    unsigned onu = 0;
-    rpcOnuConfigTable config{};
-    auto keep = [&](const rpcOnuConfigTableGet* reply) {
-        onu = reply->onu;
-        config = reply->config;
-    };
-    hxResult_t res = onuManagerWalk(
-        sHxModuleName,
-        [&](bool& found) {
-            hxResult_t step = onuManagerCall(
-                result(), rpcOnuEquipmentRoutine, [](CLIENT* c) { return rpc_onuconfig_first_get_1(c); }, kReadCode,
-                false, keep);
-            found = step.code == 0;
-            // No ONU at all is an empty table.
-            return step.backendCode == kOnuEmptyList ? result() : step;
+    hxResult_t res = onuConfigWalk(
+        sHxModuleName, result(),
+        [&](auto keep) {
+            return onuManagerCall(result(), rpcOnuEquipmentRoutine,
+                                  [](CLIENT* c) { return rpc_onuconfig_first_get_1(c); }, kReadCode, false, keep);
         },
-        [&]() {
+        [&](unsigned onu, auto keep) {
+            return onuManagerCall(result(), rpcOnuEquipmentRoutine,
+                                  [&](CLIENT* c) { return rpc_onuconfig_next_get_1(onu, c); }, kReadCode, false, keep);
+        },
+        [&](unsigned onu, const rpcOnuConfigTable& config) {
             st_BllData entry;
             hxResult_t step = _getInterfaceName(onu, entry.name);
             if (step.code != 0) return step;
             takeConfig(entry, config);
             entries.push_back(std::move(entry));
             return step;
-        },
-        [&](bool& found) {
-            hxResult_t step = onuManagerCall(
-                result(), rpcOnuEquipmentRoutine, [&](CLIENT* c) { return rpc_onuconfig_next_get_1(onu, c); },
-                kReadCode, false, keep);
-            found = step.code == 0;
-            // Any status after the last ONU ends the list; a missing reply is no end.
-            return step.code == kRpcCallNotSuccessful ? step : result();
         });
     if (res.code != 0) hxNode::trace(debug(), "%s:%d \n", __func__, __LINE__);
     return res;

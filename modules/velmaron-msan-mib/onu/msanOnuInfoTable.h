@@ -24,10 +24,7 @@ public:
     class msanOnuInfoEntry : public hxNode::Mib<msanOnuInfoEntry> {
     public:
         static constexpr const char* sHxModuleName = "ONU info";
-        // Entry name; an ONU key with exactly two encoded separators (another form is no key);
-        // a member name.
-        static constexpr hxNode::Expression kExpression = {
-            "([a-zA-Z0-9\\-]+)(=(" MSAN_IFKEY_ONU "))?(\\/([a-zA-Z0-9\\-]+)+)?", {1, 3, 8}, 3};
+        static constexpr const hxNode::Expression& kExpression = kOnuListLevel;
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet;
         static constexpr const char* kEntryName = "msanOnuInfoEntry";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hxRpcCall.h"
+#include "upgradeTexts.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -16,7 +17,6 @@ using R = Entry::st_BllData;
 
 namespace {
 
-constexpr int kInvalidCode = 273;
 constexpr const char* kVendorName = "msanOnuUpgradeHwTypeVendorId";
 constexpr const char* kMethodName = "msanOnuUpgradeHwTypeMethod";
 constexpr size_t kVendorMax = 4;
@@ -29,21 +29,6 @@ constexpr hxNode::PartKind kKinds[] = {hxNode::PartKind::Name, hxNode::PartKind:
 constexpr unsigned kSetKey = 0x43;
 constexpr uint32_t kGivenTexts = 0x78;
 
-template <std::string R::*M, size_t Max>
-bool readText(R& d, const std::string& text) {
-    if (text.size() > Max) return false;
-    d.*M = text;
-    return true;
-}
-
-template <std::string R::*M, size_t Max>
-Leaf<R> text(const char* name) {
-    Leaf<R> l = hxNode::writable(name, M);
-    l.fromText = readText<M, Max>;
-    l.badValueCode = kInvalidCode;
-    return l;
-}
-
 void takeHwType(R& d, const rpcOnuUpgradeHwTypeTable& t) {
     d.vendorId = yrpc::textOfField(t.vendorId);
     d.hwType = t.hwType;
@@ -52,12 +37,6 @@ void takeHwType(R& d, const rpcOnuUpgradeHwTypeTable& t) {
     d.imageName = yrpc::textOfField(t.imageName);
     d.imagePath = yrpc::textOfField(t.imagePath);
     d.serverName = yrpc::textOfField(t.serverName);
-}
-
-template <size_t N>
-void copyText(char (&field)[N], const std::string& text) {
-    std::memset(field, 0, N);
-    std::strncpy(field, text.c_str(), N - 1);
 }
 
 // The entry the walk read last: its render needs no second read.
@@ -81,16 +60,16 @@ hxResult_t msanOnuUpgradeHwTypeTable::msanOnuUpgradeHwTypeTable_(uriParameters p
 
 const std::vector<Leaf<R>>& Entry::leaves() {
     static const std::vector<Leaf<R>> table = [] {
-        Leaf<R> method = hxNode::mapped(kMethodName, &R::method, kMethodValues, kInvalidCode);
+        Leaf<R> method = hxNode::mapped(kMethodName, &R::method, kMethodValues, kOnuUpgradeInvalidCode);
         method.writable = true;
         return std::vector<Leaf<R>>{
-            text<&R::vendorId, kVendorMax>(kVendorName),
+            upgradeText<&R::vendorId, kVendorMax>(kVendorName),
             hxNode::writable("msanOnuUpgradeHwTypeHwType", &R::hwType),
             method,
-            text<&R::firmwareRevision, 14>("msanOnuUpgradeHwTypeFwRevision"),
-            text<&R::imageName, 112>("msanOnuUpgradeHwTypeImageName"),
-            text<&R::imagePath, 112>("msanOnuUpgradeHwTypeImagePath"),
-            text<&R::serverName, 16>("msanOnuUpgradeHwTypeServerName"),
+            upgradeText<&R::firmwareRevision, 14>("msanOnuUpgradeHwTypeFwRevision"),
+            upgradeText<&R::imageName, 112>("msanOnuUpgradeHwTypeImageName"),
+            upgradeText<&R::imagePath, 112>("msanOnuUpgradeHwTypeImagePath"),
+            upgradeText<&R::serverName, 16>("msanOnuUpgradeHwTypeServerName"),
         };
     }();
     return table;
@@ -193,8 +172,8 @@ hxResult_t Entry::checkKey(const std::string& raw, bool whole) {
     Key key;
     if (!raw.empty() && !hxNode::splitCompositeKey(raw, kKinds, 3, key)) return fail(17, __LINE__);
     if (whole && key.given != 0x7) return fail(14, __LINE__);
-    if (whole && key.part(0).size() > kVendorMax) return fail(kInvalidCode, __LINE__, kVendorName);
-    if (key.has(2) && (key.numberOf(2) < 1 || key.numberOf(2) > 3)) return fail(kInvalidCode, __LINE__, kMethodName);
+    if (whole && key.part(0).size() > kVendorMax) return fail(kOnuUpgradeInvalidCode, __LINE__, kVendorName);
+    if (key.has(2) && (key.numberOf(2) < 1 || key.numberOf(2) > 3)) return fail(kOnuUpgradeInvalidCode, __LINE__, kMethodName);
     return result();
 }
 

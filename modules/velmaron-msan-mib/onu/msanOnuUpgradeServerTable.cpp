@@ -5,6 +5,7 @@
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
+#include "upgradeTexts.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -16,7 +17,6 @@ using R = Entry::st_BllData;
 
 namespace {
 
-constexpr int kInvalidCode = 273;
 constexpr const char* kPortName = "msanOnuUpgradeServerProtocolPortId";
 
 // Body mask bits (leaf positions), which are also the daemon's set mask bits.
@@ -28,22 +28,6 @@ constexpr hxNode::ValueMap kProtocols[] = {{ONU_TRANSFER_TYPE_0, 1}};
 // A port the daemon holds as -1 (none set) reads as 0.
 constexpr int kNoPort = -1;
 
-template <std::string R::*M, size_t Max>
-bool readText(R& d, const std::string& text) {
-    if (text.size() > Max) return false;
-    d.*M = text;
-    return true;
-}
-
-// A text member read from bodies, at most `Max` characters (else 273).
-template <std::string R::*M, size_t Max>
-Leaf<R> text(const char* name) {
-    Leaf<R> l = hxNode::writable(name, M);
-    l.fromText = readText<M, Max>;
-    l.badValueCode = kInvalidCode;
-    return l;
-}
-
 // An address of 0 is none: shown as the empty text.
 void showAddress(const R& d, rapidjson::Value& v, Allocator& a) {
     std::string dotted;
@@ -54,12 +38,6 @@ void showAddress(const R& d, rapidjson::Value& v, Allocator& a) {
 // What the daemon gets for an empty user name or password.
 const char* orAnonymous(const std::string& text) { return text.empty() ? "anonymous" : text.c_str(); }
 
-template <size_t N>
-void copyText(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
-}
-
 }  // namespace
 
 hxResult_t msanOnuUpgradeServerTable::msanOnuUpgradeServerTable_(uriParameters p, request_rec* r) {
@@ -68,17 +46,17 @@ hxResult_t msanOnuUpgradeServerTable::msanOnuUpgradeServerTable_(uriParameters p
 
 const std::vector<Leaf<R>>& Entry::leaves() {
     static const std::vector<Leaf<R>> table = [] {
-        Leaf<R> password = text<&R::password, kPasswordMax>("msanOnuUpgradeServerUserPassword");
+        Leaf<R> password = upgradeText<&R::password, kPasswordMax>("msanOnuUpgradeServerUserPassword");
         password.secret = true;
-        Leaf<R> address = hxNode::ipv4Address<&R::ipAddress>("msanOnuUpgradeServerIpAddress", "", static_cast<hxResult_t (*)(const R&)>(nullptr), kInvalidCode);
+        Leaf<R> address = hxNode::ipv4Address<&R::ipAddress>("msanOnuUpgradeServerIpAddress", "", static_cast<hxResult_t (*)(const R&)>(nullptr), kOnuUpgradeInvalidCode);
         address.writable = true;
         address.render = showAddress;
-        Leaf<R> protocol = hxNode::mapped("msanOnuUpgradeServerProtocol", &R::protocol, kProtocols, kInvalidCode);
+        Leaf<R> protocol = hxNode::mapped("msanOnuUpgradeServerProtocol", &R::protocol, kProtocols, kOnuUpgradeInvalidCode);
         protocol.writable = true;
-        Leaf<R> port = hxNode::writable(kPortName, &R::port).within(kNoPort, 65535, kInvalidCode);
+        Leaf<R> port = hxNode::writable(kPortName, &R::port).within(kNoPort, 65535, kOnuUpgradeInvalidCode);
         return std::vector<Leaf<R>>{
-            text<&R::name, kNameMax>("msanOnuUpgradeServerName"),
-            text<&R::userName, kUserMax>("msanOnuUpgradeServerUserName"),
+            upgradeText<&R::name, kNameMax>("msanOnuUpgradeServerName"),
+            upgradeText<&R::userName, kUserMax>("msanOnuUpgradeServerUserName"),
             password,
             address,
             protocol,
@@ -158,7 +136,7 @@ hxResult_t Entry::_delete(const std::string& name) {
 
 hxResult_t Entry::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     if (p[1].empty()) return fail(14, __LINE__);
-    if (p[1].size() > kNameMax) return fail(kInvalidCode, __LINE__, kKeyName);
+    if (p[1].size() > kNameMax) return fail(kOnuUpgradeInvalidCode, __LINE__, kKeyName);
     return Mib::http_POST_PATCH(post, p, r);
 }
 
@@ -169,7 +147,7 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
 
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = Mib::parseJson(data, body);
-    if (res.code == 0 && (data.mask & kGivenPort) != 0 && data.port == 0) return fail(kInvalidCode, __LINE__, kPortName);
+    if (res.code == 0 && (data.mask & kGivenPort) != 0 && data.port == 0) return fail(kOnuUpgradeInvalidCode, __LINE__, kPortName);
     return res;
 }
 
@@ -191,7 +169,7 @@ hxResult_t Entry::_setValues(st_BllData& data) {
     rpcOnuUpgradeServerConfigTable s;
     std::memset(&s, 0, sizeof s);
     s.mask = kSetName | (data.mask & kGivenMembers);
-    copyText(s.name, data.name.c_str());
+    copyText(s.name, data.name);
     if ((data.mask & kGivenUser) != 0) copyText(s.userName, orAnonymous(data.userName));
     if ((data.mask & kGivenPassword) != 0) copyText(s.password, orAnonymous(data.password));
     s.ipAddress = data.ipAddress;

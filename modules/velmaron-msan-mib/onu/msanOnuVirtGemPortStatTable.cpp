@@ -72,10 +72,7 @@ hxResult_t Entry::lookUp(const std::string& key, bool, std::vector<st_BllData>& 
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    hxResult_t res = hxRpcCall(
-        result(), INTERFACE_PROG, rpcInterfaceRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, 131,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
+    hxResult_t res = interfaceIdOf(result(), rpcInterfaceRoutine, name, id, 131);
     if (res.code == 0 || res.code == 30) return res;
     res.code = 265;
     res.detail = "msanIfName";

@@ -7,6 +7,7 @@
 #include "hxNodeCore.h"
 #include "hxResult.h"
 #include "hxRpcCall.h"
+#include "interface.h"
 #include "onu.h"
 
 // Interface keys in URLs: the slot name, then one to three percent-encoded separators each
@@ -21,6 +22,11 @@
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
+
+// The level of the lists keyed by one ONU: entry name; an ONU key with exactly two encoded
+// separators (another form is no key); a member name.
+inline constexpr hxNode::Expression kOnuListLevel = {
+    "([a-zA-Z0-9\\-]+)(=(" MSAN_IFKEY_ONU "))?(\\/([a-zA-Z0-9\\-]+)+)?", {1, 3, 8}, 3};
 
 // The ONU manager's answer to the first step of a walk over an empty list: an empty table,
 // answered 200 with an empty array.
@@ -58,6 +64,16 @@ hxResult_t onuManagerCall(hxResult_t result, CLIENT* (*creator)(), Stub stub, in
     return onuManagerCall(std::move(result), creator, stub, code, mapped, hxNoCopy);
 }
 
+// The interface daemon's id of an interface name, on the caller's handle: `code` when the
+// daemon refuses the name (its status as back-end code), 30 without a reply.
+inline hxResult_t interfaceIdOf(hxResult_t result, CLIENT* (*creator)(), const std::string& name, unsigned& id,
+                                int code) {
+    return hxRpcCall(
+        std::move(result), INTERFACE_PROG, creator,
+        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, code,
+        [&](const rpcIfcResultId* reply) { id = reply->id; });
+}
+
 // A first/next walk of the ONU manager. `first(found)` reads the first entry and `next(found)`
 // the one after the entry last read, each setting `found` when there was one (a status that
 // ends the list is theirs to tell); `visit()` takes the entry last read. A walk stops at
@@ -75,6 +91,33 @@ hxResult_t onuManagerWalk(const char* moduleName, First first, Visit visit, Next
         res = next(found);
     }
     return res;
+}
+
+// A walk over the ONU manager's ONU records: `first(keep)` reads the first, `next(onu, keep)`
+// the one after ONU `onu`, each an onuManagerCall with `keep` as its copy; `visit(onu, config)`
+// takes each record, copied before the next call replaces it. No ONU at all is an empty table
+// (`ok`); after the first, any status but a missing reply ends the list.
+template <class First, class Next, class Visit>
+hxResult_t onuConfigWalk(const char* moduleName, const hxResult_t& ok, First first, Next next, Visit visit) {
+    unsigned onu = 0;
+    rpcOnuConfigTable config{};
+    auto keep = [&](const rpcOnuConfigTableGet* reply) {
+        onu = reply->onu;
+        config = reply->config;
+    };
+    return onuManagerWalk(
+        moduleName,
+        [&](bool& found) {
+            hxResult_t res = first(keep);
+            found = res.code == 0;
+            return res.backendCode == kOnuEmptyList ? ok : res;
+        },
+        [&]() { return visit(onu, config); },
+        [&](bool& found) {
+            hxResult_t res = next(onu, keep);
+            found = res.code == 0;
+            return res.code == kRpcCallNotSuccessful ? res : ok;
+        });
 }
 
 }  // namespace VELMARON_MSAN_MIB2

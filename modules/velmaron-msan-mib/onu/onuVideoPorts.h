@@ -1,5 +1,5 @@
-// VELMARON-MSAN-MIB msanOnuVideoAniPortTable and msanOnuVideoUniPortTable: the RF video ports
-// of the ONUs, the optical (ANI) and the subscriber (UNI) side, keyed by the ONU's interface
+// What the VELMARON-MSAN-MIB msanOnuVideoAniPortTable and msanOnuVideoUniPortTable share: the
+// RF video ports of the ONUs, the optical (ANI) and the subscriber (UNI) side, keyed by the ONU's interface
 // name with both slashes percent-encoded and the port number within that ONU:
 //
 //   msanOnuVideo<Ani|Uni>PortTable[/msanOnuVideo<Ani|Uni>PortEntry[=<slot>%2F<port>%2F<onu>[,<n>]][/<member>]]
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "hxNodeMib.h"
+#include "hxNodeMibPerParent.h"
 #include "interface.h"
 #include "onuManager.h"
 #include "onu.h"
@@ -41,112 +41,37 @@ struct VideoPortNames {
     const char* power;      // member: power level (nullptr: none)
 };
 
-// What both tables do. C states its names (sHxModuleName, kEntryName, kWrappers,
-// kDebugSetName, kNames) and its daemon calls: getStatus(id, port), perOnu(id),
-// setAdminState(id, port, state), remove(id, port), each a stub call on a client, and
-// take(status, record) copying a port's status, ports(perOnuReply, visit) visiting the ports
-// of one ONU's list.
+// What both tables do, on the per-parent list of the template. C states its names
+// (sHxModuleName, kEntryName, kWrappers, kDebugSetName, kNames) and its daemon calls:
+// getStatus(id, port), perOnu(id), setAdminState(id, port, state), remove(id, port), each a stub
+// call on a client, and take(status, record) copying a port's status, ports(perOnuReply, visit)
+// visiting the ports of one ONU's list.
 template <class C>
-class VideoPortEntry : public hxNode::Mib<C> {
-    using Base = hxNode::Mib<C>;
+class VideoPortEntry : public hxNode::MibPerParentList<C> {
+    using Base = hxNode::MibPerParentList<C>;
 
 public:
     using st_BllData = VideoPortData;
-    static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;
-    static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
     static constexpr bool kDebugChildren = true;
-    // A key the expression does not take is no key: GET reads every ONU, a write has no key.
-    static constexpr bool kUntakenKeyIsNoKey = true;
     // Entry name; the whole key (ONU, then "," and the port number); a member name.
     static constexpr hxNode::Expression kExpression = {
         "([a-zA-Z0-9\\-]+)(=(" MSAN_IFKEY_ONU "(,[0-9]+)?))?(\\/([a-zA-Z0-9\\-]+)+)?", {1, 3, 9}, 3};
+    static constexpr rpcIfcType kParentType = RPC_IFC_TYPE_ONU;
+    static constexpr int kWalkCutCode = kOnuMapReadCode;
 
     static const std::vector<hxNode::KeyPart<VideoPortData>>& keyParts();
     static const std::vector<hxNode::Leaf<VideoPortData>>& leaves();
 
-    static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& out,
-                                             hxNode::Allocator& a);
-    static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& out, hxNode::Allocator& a,
-                                        request_rec* r);
-    static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
-    static hxResult_t http_DELETE(uriParameters p, request_rec* r);
-
     static hxResult_t _getInterfaceId(const std::string& name, unsigned& id);
     // One port: a refusal, or admin state 2, is 160.
-    static hxResult_t _getDataByPort(const std::string& name, unsigned port, VideoPortData& data);
-    static hxResult_t _getDataByIntf(const std::string& name, std::vector<VideoPortData>& list);
-    static hxResult_t _getDataForIntf(const std::string& name, unsigned id, std::vector<VideoPortData>& list);
-    // Every ONU of the interface list, at most hxNode::kMaxWalkSteps interfaces.
-    static hxResult_t _getDataAll(std::vector<VideoPortData>& list);
-    static hxResult_t _setAdminState(const VideoPortData& data);
-    static hxResult_t _delValues(const VideoPortData& data);
+    static hxResult_t _getEntry(unsigned id, unsigned port, VideoPortData& data);
+    // The ports of one ONU that exist, in the daemon's order.
+    static hxResult_t _getEntries(unsigned id, const VideoPortData& onu, std::vector<VideoPortData>& list);
+    static hxResult_t _setEntry(unsigned id, const VideoPortData& data);
+    static hxResult_t _deleteEntry(unsigned id, const VideoPortData& data);
 
     static CLIENT* rpcOnuEquipmentRoutine();
     static CLIENT* rpcInterfacesRoutine();
-
-private:
-    // The entries the URL's key names: one port, one ONU's ports, or all.
-    static hxResult_t readList(const std::string& rawKey, std::vector<VideoPortData>& list);
-    // A write's key: both parts, else 341 naming the first missing one.
-    static hxResult_t writeKey(const std::string& rawKey, VideoPortData& data);
-    static hxResult_t takeBody(request_rec* r, VideoPortData& data);
-    static void place(rapidjson::Value& array, rapidjson::Value& out, hxNode::Allocator& a);
-};
-
-class msanOnuVideoAniPortTable {
-public:
-    static constexpr const char* sHxModuleName = "msanOnuVideoAniPortTable";
-    static hxResult_t msanOnuVideoAniPortTable_(uriParameters p, request_rec* r);
-
-    class msanOnuVideoAniPortEntry : public VideoPortEntry<msanOnuVideoAniPortEntry> {
-    public:
-        static constexpr const char* sHxModuleName = "ONU Video ANI Port";
-        static constexpr const char* kEntryName = "msanOnuVideoAniPortEntry";
-        static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
-                                                    "msanOnuVideoAniPortTable"};
-        static constexpr const char* kDebugSetName = "msanOnuVideoAniPortDebugSet";
-        static constexpr VideoPortNames kNames = {
-            "msanOnuVideoAniPortOnuIfName",  "msanOnuVideoAniPortAniId",     "msanOnuVideoAniPortAniId",
-            "msanOnuVideoAniPortAdminState", "msanOnuVideoAniPortOperState", "msanOnuVideoAniPortTotalOpticalPowerLevel"};
-
-        static rpcCatvAniStatus* getStatus(u_int id, u_int port, CLIENT* c);
-        static rpcCatvAniStatusPerOnu* perOnu(u_int id, CLIENT* c);
-        static rpcOnuEquipmentResult* setAdminState(u_int id, u_int port, int state, CLIENT* c);
-        static rpcOnuEquipmentResult* remove(u_int id, u_int port, CLIENT* c);
-        static void take(const rpcCatvAniStatus& s, VideoPortData& d);
-        template <class Visit>
-        static void ports(const rpcCatvAniStatusPerOnu& list, Visit&& visit) {
-            for (u_int i = 0; i < list.anis.anis_len; ++i) visit(list.anis.anis_val[i]);
-        }
-    };
-};
-
-class msanOnuVideoUniPortTable {
-public:
-    static constexpr const char* sHxModuleName = "msanOnuVideoUniPortTable";
-    static hxResult_t msanOnuVideoUniPortTable_(uriParameters p, request_rec* r);
-
-    class msanOnuVideoUniPortEntry : public VideoPortEntry<msanOnuVideoUniPortEntry> {
-    public:
-        static constexpr const char* sHxModuleName = "ONU Video uni Port";
-        static constexpr const char* kEntryName = "msanOnuVideoUniPortEntry";
-        static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
-                                                    "msanOnuVideoUniPortTable"};
-        static constexpr const char* kDebugSetName = "msanOnuVideoUniPortDebugSet";
-        static constexpr VideoPortNames kNames = {
-            "msanOnuVideoUniPortOnuIfName",  "msanOnuVideoUniPortUniId",     "msanOnuVideoUniPortuniId",
-            "msanOnuVideoUniPortAdminState", "msanOnuVideoUniPortOperState", nullptr};
-
-        static rpcCatvUniStatus* getStatus(u_int id, u_int port, CLIENT* c);
-        static rpcCatvUniStatusPerOnu* perOnu(u_int id, CLIENT* c);
-        static rpcOnuEquipmentResult* setAdminState(u_int id, u_int port, int state, CLIENT* c);
-        static rpcOnuEquipmentResult* remove(u_int id, u_int port, CLIENT* c);
-        static void take(const rpcCatvUniStatus& s, VideoPortData& d);
-        template <class Visit>
-        static void ports(const rpcCatvUniStatusPerOnu& list, Visit&& visit) {
-            for (u_int i = 0; i < list.unis.unis_len; ++i) visit(list.unis.unis_val[i]);
-        }
-    };
 };
 
 }  // namespace VELMARON_MSAN_MIB2
