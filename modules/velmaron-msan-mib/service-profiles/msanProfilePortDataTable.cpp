@@ -43,15 +43,6 @@ hxResult_t writeValue(const R& data, Stub stub) {
 
 }  // namespace
 
-hxResult_t msanProfilePortDataTable::msanProfilePortDataTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcVlanProfileRoutine() {
-    static yrpc::Handle handle(VLANPROFILE_PROG);
-    return handle.get();
-}
-
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
     if ((all || leaf == kNameLeaf) && (data.mask & kNameBit) != 0)

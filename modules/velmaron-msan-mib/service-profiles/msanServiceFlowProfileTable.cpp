@@ -293,15 +293,6 @@ hxResult_t mappedWrite(hxResult_t res, Stub stub) {
 
 }  // namespace
 
-hxResult_t msanServiceFlowProfileTable::msanServiceFlowProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcFlowProfileRoutine() {
-    static yrpc::Handle handle(QOS_PROG);
-    return handle.get();
-}
-
 const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
     static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
     return table;

@@ -27,7 +27,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanServiceFlowProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanServiceFlowProfileTable";
-    static hxResult_t msanServiceFlowProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanServiceFlowProfileTable_(uriParameters p, request_rec* r) {
+        return msanServiceFlowProfileEntry::listLevel(p, r);
+    }
 
     class msanServiceFlowProfileEntry : public hxNode::MibProfile<msanServiceFlowProfileEntry> {
     public:
@@ -83,7 +85,10 @@ public:
 
         static hxResult_t msanServiceFlowProfileDebugSet(bool on) { return debugSet(on); }
         static bool msanServiceFlowProfileDebugGet() { return debugGet(); }
-        static CLIENT* rpcFlowProfileRoutine();
+        static CLIENT* rpcFlowProfileRoutine() {
+            static yrpc::Handle handle(QOS_PROG);
+            return handle.get();
+        }
     };
 };
 

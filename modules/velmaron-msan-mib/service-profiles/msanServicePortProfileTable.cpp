@@ -78,15 +78,6 @@ hxResult_t eachOf(const uriParameters& p, rapidjson::Value& array,
 
 }  // namespace
 
-hxResult_t msanServicePortProfileTable::msanServicePortProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcServProfileRoutine() {
-    static yrpc::Handle handle(SERVPROFILE_PROG);
-    return handle.get();
-}
-
 const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
     static const std::array<hxNode::KeyPart<R>, 2> parts{hxNode::namePart(kInterfaceLeaf, &R::interfaceName, 136),
                                                           hxNode::namePart(kKeyName, &R::profileName, 41)};

@@ -24,7 +24,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanServicePortProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanServicePortProfileTable";
-    static hxResult_t msanServicePortProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanServicePortProfileTable_(uriParameters p, request_rec* r) {
+        return msanServicePortProfileEntry::listLevel(p, r);
+    }
 
     class msanServicePortProfileEntry : public portProfiles::Attachments<msanServicePortProfileEntry> {
     public:
@@ -50,7 +52,10 @@ public:
 
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
 
-        static CLIENT* rpcServProfileRoutine();
+        static CLIENT* rpcServProfileRoutine() {
+            static yrpc::Handle handle(SERVPROFILE_PROG);
+            return handle.get();
+        }
         static constexpr unsigned long kProgram = SERVPROFILE_PROG;
         static constexpr auto kClient = &rpcServProfileRoutine;
         static constexpr auto kNextApplied = &rpc_get_next_interface_serv_profile_1;

@@ -301,15 +301,6 @@ hxResult_t plainCall(hxResult_t res, int failCode, Call call) {
 
 }  // namespace
 
-hxResult_t msanServiceProfileTable::msanServiceProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcServiceProfileRoutine() {
-    static yrpc::Handle handle(SERVPROFILE_PROG);
-    return handle.get();
-}
-
 const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
     static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
     return table;

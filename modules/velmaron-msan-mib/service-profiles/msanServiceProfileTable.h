@@ -25,7 +25,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanServiceProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanServiceProfileTable";
-    static hxResult_t msanServiceProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanServiceProfileTable_(uriParameters p, request_rec* r) {
+        return msanServiceProfileEntry::listLevel(p, r);
+    }
 
     class msanServiceProfileEntry : public hxNode::MibProfile<msanServiceProfileEntry> {
     public:
@@ -71,7 +73,10 @@ public:
         // PATCH asks it first (30 when the daemon does not answer, 52 for an applied profile).
         static constexpr auto kAppliedCheck = &serviceProfile_isAttachedOnIntf;
 
-        static CLIENT* rpcServiceProfileRoutine();
+        static CLIENT* rpcServiceProfileRoutine() {
+            static yrpc::Handle handle(SERVPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 

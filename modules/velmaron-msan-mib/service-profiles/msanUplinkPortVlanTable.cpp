@@ -68,20 +68,6 @@ hxResult_t readWalk(const uriParameters& p, const hxNode::Selection& s, rapidjso
 
 }  // namespace
 
-hxResult_t msanUplinkPortVlanTable::msanUplinkPortVlanTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcVlanProfileRoutine() {
-    static yrpc::Handle handle(VLANPROFILE_PROG);
-    return handle.get();
-}
-
-CLIENT* Entry::rpcMulticastProfileRoutine() {
-    static yrpc::Handle handle(MCASTPROFILE_PROG);
-    return handle.get();
-}
-
 const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
     static const std::array<hxNode::KeyPart<R>, 2> parts = {
         hxNode::namePart(kIfNameLeaf, &R::ifName, 136),

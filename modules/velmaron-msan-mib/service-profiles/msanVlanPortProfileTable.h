@@ -23,7 +23,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanVlanPortProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanVlanPortProfileTable";
-    static hxResult_t msanVlanPortProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanVlanPortProfileTable_(uriParameters p, request_rec* r) {
+        return msanVlanPortProfileEntry::listLevel(p, r);
+    }
 
     class msanVlanPortProfileEntry : public portProfiles::Attachments<msanVlanPortProfileEntry> {
     public:
@@ -44,7 +46,10 @@ public:
         // 131 without an interface, 41 without a profile, else the removal.
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
 
-        static CLIENT* rpcVlanProfileRoutine();
+        static CLIENT* rpcVlanProfileRoutine() {
+            static yrpc::Handle handle(VLANPROFILE_PROG);
+            return handle.get();
+        }
         static constexpr unsigned long kProgram = VLANPROFILE_PROG;
         static constexpr auto kClient = &rpcVlanProfileRoutine;
         static constexpr auto kNextApplied = &rpc_get_next_interface_vlan_profile_1;

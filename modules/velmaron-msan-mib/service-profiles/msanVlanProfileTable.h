@@ -24,7 +24,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanVlanProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanVlanProfileTable";
-    static hxResult_t msanVlanProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanVlanProfileTable_(uriParameters p, request_rec* r) {
+        return msanVlanProfileEntry::listLevel(p, r);
+    }
 
     class msanVlanProfileEntry : public hxNode::MibProfile<msanVlanProfileEntry> {
     public:
@@ -79,7 +81,10 @@ public:
         // the External flag says when the body gave it.
         static hxResult_t vlanProfile_setVlanMask(const st_BllData& data);
 
-        static CLIENT* rpcVlanprofileRoutine();
+        static CLIENT* rpcVlanprofileRoutine() {
+            static yrpc::Handle handle(VLANPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 
