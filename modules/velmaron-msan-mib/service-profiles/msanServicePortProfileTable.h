@@ -10,7 +10,6 @@
 // applied in order up to the first failure) or, without a body, from the URL. PATCH is 12.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include <rpc/rpc.h>
@@ -37,9 +36,7 @@ public:
                                                     "msanServicePortProfileTable"};
         static constexpr const char* kDebugSetName = "msanServicePortProfileDebugSet";
         static constexpr const hxNode::Expression& kExpression = hxNode::kProfileKeyD;
-
-        // The interface, then the profile, both percent-decoded.
-        static const std::array<hxNode::KeyPart<st_BllData>, 2>& keyParts();
+        static constexpr int kInterfaceMissingCode = 136;
 
         static hxResult_t http_POST(uriParameters p, request_rec* r);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);

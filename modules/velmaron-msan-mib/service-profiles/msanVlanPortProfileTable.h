@@ -9,7 +9,6 @@
 // is 42 with no call. PATCH is 12.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include <rpc/rpc.h>
@@ -36,9 +35,7 @@ public:
                                                     "msanVlanPortProfileTable"};
         static constexpr const char* kDebugSetName = "msanVlanPortProfileDebugSet";
         static constexpr const hxNode::Expression& kExpression = hxNode::kProfileKeyE;
-
-        // The interface (percent-decoded), then the profile.
-        static const std::array<hxNode::KeyPart<st_BllData>, 2>& keyParts();
+        static constexpr int kInterfaceMissingCode = 131;
 
         // 131 without an interface, 41 without a profile; an application that exists is 42 with
         // no call, one that is not found is made; another failure of the look-up is answered.
