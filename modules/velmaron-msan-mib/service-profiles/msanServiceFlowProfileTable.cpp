@@ -293,11 +293,6 @@ hxResult_t mappedWrite(hxResult_t res, Stub stub) {
 
 }  // namespace
 
-const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
-    static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
-    return table;
-}
-
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
     auto wanted = [&](const char* name) { return all || leaf == name; };

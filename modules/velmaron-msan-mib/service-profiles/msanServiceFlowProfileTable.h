@@ -60,9 +60,8 @@ public:
         static constexpr auto kKeyField = &st_BllData::name;
         static constexpr auto kInUseField = &st_BllData::usage;
 
-        // The template's own leaf list is the key alone: the 74 leaves are the rows of the
-        // class's match and action tables, which the two functions below render and read.
-        static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+        // The 74 leaves are the rows of the class's match and action tables, which the two
+        // functions below render and read; the template's leaf list is the key alone.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);

@@ -301,11 +301,6 @@ hxResult_t plainCall(hxResult_t res, int failCode, Call call) {
 
 }  // namespace
 
-const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
-    static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
-    return table;
-}
-
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
     auto wanted = [&](const char* name) { return all || leaf == name; };

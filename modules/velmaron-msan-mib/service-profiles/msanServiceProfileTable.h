@@ -53,9 +53,8 @@ public:
         static constexpr auto kKeyField = &st_BllData::name;
         static constexpr auto kInUseField = &st_BllData::usage;
 
-        // The template's own leaf list is the key alone: the leaves are the rows of the class's
-        // member table, which the two functions below render and read.
-        static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+        // The leaves are the rows of the class's member table, which the two functions below
+        // render and read; the template's leaf list is the key alone.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);

@@ -85,11 +85,6 @@ hxResult_t readProfile(const std::string& name, int failCode, rpcVlanProf& out) 
 
 }  // namespace
 
-const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
-    static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
-    return table;
-}
-
 hxResult_t Entry::_setDefault(st_BllData& data) {
     data = st_BllData{};
     data.profile.nativeCvid = -1;

@@ -55,8 +55,7 @@ public:
         static constexpr auto kKeyField = &st_BllData::name;
         static constexpr auto kInUseField = &st_BllData::usage;
 
-        // The template's own leaf list is the key alone: the class renders and reads its leaves.
-        static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+        // The class renders and reads its leaves; the template's leaf list is the key alone.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
