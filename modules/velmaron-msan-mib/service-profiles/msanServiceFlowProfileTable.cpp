@@ -248,17 +248,14 @@ int readMember(const char* name, Form form, rapidjson::Value& body, unsigned cha
     return 0;
 }
 
-unsigned char* bytesOf(rpcFlowProfileRule& rule, const Field& f) {
-    return reinterpret_cast<unsigned char*>(&rule) + f.offset;
+// The field's bytes within a rule or the action.
+template <class Part>
+unsigned char* bytesOf(Part& part, const Field& f) {
+    return reinterpret_cast<unsigned char*>(&part) + f.offset;
 }
-const unsigned char* bytesOf(const rpcFlowProfileRule& rule, const Field& f) {
-    return reinterpret_cast<const unsigned char*>(&rule) + f.offset;
-}
-unsigned char* bytesOf(rpcFlowProfileAction& action, const Field& f) {
-    return reinterpret_cast<unsigned char*>(&action) + f.offset;
-}
-const unsigned char* bytesOf(const rpcFlowProfileAction& action, const Field& f) {
-    return reinterpret_cast<const unsigned char*>(&action) + f.offset;
+template <class Part>
+const unsigned char* bytesOf(const Part& part, const Field& f) {
+    return reinterpret_cast<const unsigned char*>(&part) + f.offset;
 }
 
 template <class Part>

@@ -1,8 +1,8 @@
 // The two lists of profiles applied to interfaces (msanServicePortProfileTable,
 // msanVlanPortProfileTable): their reading side and, at the end, the class frame they share,
 // `Attachments<C>`. `E` is the entry class: its record {interfaceName, profileName,
-// presenceMask}, its _getInterfaceId and _getNext, kEntryName. renderEntry and placeList serve
-// every per-interface list.
+// presenceMask}, its _getInterfaceId and _getNext, kEntryName. The selections, renderEntry and
+// placeList serve every per-interface list.
 #pragma once
 
 #include <array>
