@@ -11,6 +11,7 @@
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
+#include "profileRecordLeaves.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -292,26 +293,24 @@ hxResult_t mappedWrite(hxResult_t res, Stub stub) {
 
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
-    auto wanted = [&](const char* name) { return all || leaf == name; };
-    auto add = [&](const char* name, rapidjson::Value& v) { out.AddMember(rapidjson::StringRef(name), v, a); };
-    rapidjson::Value v;
-    if (wanted(kKeyName)) add(kKeyName, v = hxNode::jsonText(data.name, a));
-    const rpcFlowProfileRule* rules[] = {&data.info.usRule, &data.info.dsRule};
-    for (int direction = 0; direction < 2; ++direction) {
-        for (const MatchRow& row : kMatch) {
-            const char* name = direction == 0 ? row.up : row.down;
-            if (!wanted(name)) continue;
-            if (!show(row.form, bytesOf(*rules[direction], row.field), v, a)) return fail(20, __LINE__);
-            add(name, v);
+    return profileRecords::render<Entry>(leaf, data, all, kUsageName, a, out, [&](auto wanted, auto add) {
+        rapidjson::Value v;
+        const rpcFlowProfileRule* rules[] = {&data.info.usRule, &data.info.dsRule};
+        for (int direction = 0; direction < 2; ++direction) {
+            for (const MatchRow& row : kMatch) {
+                const char* name = direction == 0 ? row.up : row.down;
+                if (!wanted(name)) continue;
+                if (!show(row.form, bytesOf(*rules[direction], row.field), v, a)) return false;
+                add(name, v);
+            }
         }
-    }
-    for (const ActionRow& row : kAction) {
-        if (!wanted(row.name)) continue;
-        if (!show(row.form, bytesOf(data.info.action, row.field), v, a)) return fail(20, __LINE__);
-        add(row.name, v);
-    }
-    if (wanted(kUsageName)) add(kUsageName, v.SetInt(data.usage ? 1 : 2));
-    return result();
+        for (const ActionRow& row : kAction) {
+            if (!wanted(row.name)) continue;
+            if (!show(row.form, bytesOf(data.info.action, row.field), v, a)) return false;
+            add(row.name, v);
+        }
+        return true;
+    });
 }
 
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
@@ -319,14 +318,9 @@ hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     data.mask = 0;
     data.usRuleMask = data.dsRuleMask = data.actionMask = 0;
     data.setsValues = true;
-    hxResult_t res = result();
-    std::string name;
-    int answer = hxJson::checkRead_String(kKeyName, body, name, res, "");
-    if (answer == 1) return traced(res, __func__, __LINE__);
-    if (answer == 0) {
-        data.name = name;
-        data.mask |= 0x1;
-    }
+    hxResult_t res = profileRecords::readName<Entry>(data, body, 0);
+    if (res.code != 0) return traced(res, __func__, __LINE__);
+    int answer = 0;
     struct Direction {
         rpcFlowProfileRule& rule;
         uint64_t& mask;
