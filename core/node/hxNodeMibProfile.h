@@ -105,6 +105,14 @@ public:
     // of its record, says whether it is used).
     static constexpr int kInUseCode = 54;
 
+    // A class that renders and reads its leaves itself (its own createJson and parseJson) keeps
+    // the key alone in the template's leaf list: mask bit 0x1, the name POST and PATCH ask for.
+    template <class D = C>
+    static const std::vector<Leaf<typename D::st_BllData>>& leaves() {
+        static const std::vector<Leaf<typename D::st_BllData>> table{writable(C::kKeyName, C::kKeyField)};
+        return table;
+    }
+
     // A hook's result, its failure traced ("%s:%d ") while the class's switch is on.
     static hxResult_t traced(hxResult_t res, const char* function, int line) {
         if (res.code != 0) traceFailure(C::debug(), function, line);

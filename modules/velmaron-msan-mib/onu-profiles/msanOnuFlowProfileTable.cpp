@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "hxRpcCall.h"
 #include "hxYang.h"
+#include "onuQosProfileCalls.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -15,7 +15,6 @@ using hxNode::StatusCode;
 
 namespace {
 
-constexpr StatusCode kWalkEnd[] = {{ONUQOS_FLOW_NO_MORE, 45}};
 constexpr StatusCode kWriteCodes[] = {
     {ONUQOS_FLOW_MAX_PROFILES, 480},      {ONUQOS_FLOW_RULE_COMBINATION, 481},
     {ONUQOS_FLOW_US_GUARANTEED_ABOVE_PEAK, 482}, {ONUQOS_FLOW_DS_GUARANTEED_ABOVE_PEAK, 483},
@@ -26,8 +25,6 @@ constexpr StatusCode kWriteCodes[] = {
 };
 constexpr uint32_t kDaemonMask = 0x7F;
 constexpr int kVlanOctets = sizeof(rpcOnuFlowProfileRule::vlanBitmap);
-
-constexpr auto kInfoStatus = [](const rpcOnuFlowProfileInfoRes* r) { return static_cast<int>(r->status); };
 
 void take(R& d, const rpcOnuFlowProfileInfo& info) {
     d.name = yrpc::textOfField(info.name);
@@ -56,15 +53,6 @@ bool readVlans(R& d, const std::string& text) {
 }
 
 }  // namespace
-
-hxResult_t msanOnuFlowProfileTable::msanOnuFlowProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcOnuQosRoutine() {
-    static yrpc::Handle handle(ONUQOS_PROG);
-    return handle.get();
-}
 
 const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
     static const std::vector<hxNode::Leaf<R>> table = [] {
@@ -104,37 +92,17 @@ hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
 }
 
 hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
-    char* key = const_cast<char*>(name.c_str());
-    hxResult_t res = hxRpcCall(
-        result(), ONUQOS_PROG, rpcOnuQosRoutine, [&](CLIENT* c) { return rpc_onuflowprofile_get_1(key, c); },
-        kInfoStatus, kNotFoundCode, [&](const rpcOnuFlowProfileInfoRes* r) { take(data, r->info); });
-    if (res.code != 0) return traced(res, __func__, __LINE__);
-    // The attached query's status is not looked at; no reply fails the read.
-    res = hxRpcCall(
-        res, ONUQOS_PROG, rpcOnuQosRoutine, [&](CLIENT* c) { return rpc_onuflowprofile_attached_get_1(key, c); },
-        hxNoStatus, 0, [&](const rpcOnuFlowProfileAttachedRes* r) { data.usage = r->attached; });
-    return traced(res, __func__, __LINE__);
+    return onuQosProfiles::readProfile<Entry>(name, data, rpc_onuflowprofile_get_1,
+                                              rpc_onuflowprofile_attached_get_1, take);
 }
 
 hxResult_t Entry::_getNext(const std::string& previous, std::string& next) {
-    char* key = const_cast<char*>(previous.c_str());
-    return traced(hxNode::rpcMappedCall(
-                      result(), ONUQOS_PROG, rpcOnuQosRoutine,
-                      [&](CLIENT* c) {
-                          return previous.empty() ? rpc_onuflowprofile_first_get_1(c)
-                                                  : rpc_onuflowprofile_next_get_1(key, c);
-                      },
-                      kInfoStatus, kWalkEnd, 47,
-                      [&](const rpcOnuFlowProfileInfoRes* r) { next = yrpc::textOfField(r->info.name); }),
-                  __func__, __LINE__);
+    return onuQosProfiles::nextProfile<Entry>(previous, next, ONUQOS_FLOW_NO_MORE, rpc_onuflowprofile_first_get_1,
+                                              rpc_onuflowprofile_next_get_1);
 }
 
 hxResult_t Entry::_delete(const std::string& name) {
-    return traced(hxRpcCall(
-                      result(), ONUQOS_PROG, rpcOnuQosRoutine,
-                      [&](CLIENT* c) { return rpc_onuflowprofile_delete_1(const_cast<char*>(name.c_str()), c); },
-                      hxReplyIsStatus, 44, hxNoCopy),
-                  __func__, __LINE__);
+    return onuQosProfiles::deleteProfile<Entry>(name, rpc_onuflowprofile_delete_1);
 }
 
 hxResult_t Entry::onuFlowProfile_createAndSet(st_BllData data) {
@@ -145,12 +113,8 @@ hxResult_t Entry::onuFlowProfile_createAndSet(st_BllData data) {
     info.action.usFlowPriority = static_cast<unsigned>(data.usFlowPriority);
     info.action.dsFlowPriority = static_cast<unsigned>(data.dsFlowPriority);
     const rpcOnuFlowProfileParmsMask mask = data.mask & kDaemonMask;
-    char* name = const_cast<char*>(data.name.c_str());
-    return traced(hxNode::rpcMappedCall(
-                      result(), ONUQOS_PROG, rpcOnuQosRoutine,
-                      [&](CLIENT* c) { return rpc_onuflowprofile_create_and_set_1(name, info, mask, c); },
-                      hxReplyIsStatus, kWriteCodes, 46, hxNoCopy),
-                  __func__, __LINE__);
+    return onuQosProfiles::createAndSet<Entry>(data.name, info, mask, rpc_onuflowprofile_create_and_set_1,
+                                               kWriteCodes);
 }
 
 }  // namespace VELMARON_MSAN_MIB2

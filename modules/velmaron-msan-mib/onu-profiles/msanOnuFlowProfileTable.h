@@ -25,7 +25,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanOnuFlowProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanOnuFlowProfileTable";
-    static hxResult_t msanOnuFlowProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanOnuFlowProfileTable_(uriParameters p, request_rec* r) {
+        return msanOnuFlowProfileEntry::listLevel(p, r);
+    }
 
     class msanOnuFlowProfileEntry : public hxNode::MibProfile<msanOnuFlowProfileEntry> {
     public:
@@ -72,7 +74,10 @@ public:
 
         static hxResult_t msanOnuFlowProfileDebugSet(bool on) { return debugSet(on); }
         static bool msanOnuFlowProfileDebugGet() { return debugGet(); }
-        static CLIENT* rpcOnuQosRoutine();
+        static CLIENT* rpcOnuQosRoutine() {
+            static yrpc::Handle handle(ONUQOS_PROG);
+            return handle.get();
+        }
     };
 };
 

@@ -62,15 +62,6 @@ hxResult_t readValue(const std::string& name, Stub stub, Copy copy) {
 
 }  // namespace
 
-hxResult_t msanOnuMulticastProfileTable::msanOnuMulticastProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcOnuMulticastProfileRoutine() {
-    static yrpc::Handle handle(ONUMCASTPROFILE_PROG);
-    return handle.get();
-}
-
 const std::vector<Leaf<R>>& Entry::leaves() {
     static const std::vector<Leaf<R>> table = [] {
         Leaf<R> gemPort = hxNode::writable("msanOnuMulticastProfileDsGemPort", &R::gemPort, "", onuMulticastProfile_setMcastGemPort);

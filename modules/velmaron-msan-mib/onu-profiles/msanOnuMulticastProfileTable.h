@@ -24,7 +24,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanOnuMulticastProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanOnuMulticastProfileTable";
-    static hxResult_t msanOnuMulticastProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanOnuMulticastProfileTable_(uriParameters p, request_rec* r) {
+        return msanOnuMulticastProfileEntry::listLevel(p, r);
+    }
 
     class msanOnuMulticastProfileEntry : public hxNode::MibProfile<msanOnuMulticastProfileEntry> {
     public:
@@ -87,7 +89,10 @@ public:
         static hxResult_t onuMulticastProfile_setMcastVlanTagging(const st_BllData& data);
         static hxResult_t onuMulticastProfile_setMcastGemPort(const st_BllData& data);
 
-        static CLIENT* rpcOnuMulticastProfileRoutine();
+        static CLIENT* rpcOnuMulticastProfileRoutine() {
+            static yrpc::Handle handle(ONUMCASTPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 

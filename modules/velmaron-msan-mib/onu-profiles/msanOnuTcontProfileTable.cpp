@@ -3,7 +3,7 @@
 
 #include <syslog.h>
 
-#include "hxRpcCall.h"
+#include "onuQosProfileCalls.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -16,15 +16,12 @@ namespace {
 
 constexpr const char* kSourcePath = "modules/velmaron-msan-mib/msanOnuTcontProfileTable/msanOnuTcontProfileEntry";
 
-constexpr StatusCode kWalkEnd[] = {{ONUQOS_TCONT_NO_MORE, 45}};
 constexpr StatusCode kWriteCodes[] = {
     {ONUQOS_TCONT_MAX_PROFILES, 500}, {ONUQOS_TCONT_NAME_TOO_LONG, 501}, {ONUQOS_TCONT_NO_NAME, 41},
     {ONUQOS_TCONT_IN_USE, 50},        {ONUQOS_TCONT_IN_USE_2, 50},       {ONUQOS_TCONT_EXISTS, 49},
     {ONUQOS_TCONT_INVALID_VALUE, 48},
 };
 constexpr uint32_t kDaemonMask = 0x3F;
-
-constexpr auto kInfoStatus = [](const rpcTContProfileInfoRes* r) { return static_cast<int>(r->status); };
 
 void take(R& d, const rpcTContProfileInfo& info) {
     d.name = yrpc::textOfField(info.name);
@@ -37,15 +34,6 @@ void take(R& d, const rpcTContProfileInfo& info) {
 }
 
 }  // namespace
-
-hxResult_t msanOnuTcontProfileTable::msanOnuTcontProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcOnuQosRoutine() {
-    static yrpc::Handle handle(ONUQOS_PROG);
-    return handle.get();
-}
 
 const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
     static const std::vector<hxNode::Leaf<R>> table = {
@@ -62,37 +50,18 @@ const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
 }
 
 hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
-    char* key = const_cast<char*>(name.c_str());
-    hxResult_t res = hxRpcCall(
-        result(), ONUQOS_PROG, rpcOnuQosRoutine, [&](CLIENT* c) { return rpc_tcontprofile_get_1(key, c); },
-        kInfoStatus, kNotFoundCode, [&](const rpcTContProfileInfoRes* r) { take(data, r->info); });
-    if (res.code != 0) return traced(res, __func__, __LINE__);
-    // The attached query's status is not looked at; no reply fails the read.
-    res = hxRpcCall(
-        res, ONUQOS_PROG, rpcOnuQosRoutine, [&](CLIENT* c) { return rpc_tcontprofile_attached_get_1(key, c); },
-        hxNoStatus, 0, [&](const rpcTContProfileAttachedRes* r) { data.usage = r->attached; });
-    return traced(res, __func__, __LINE__);
+    return onuQosProfiles::readProfile<Entry>(name, data, rpc_tcontprofile_get_1, rpc_tcontprofile_attached_get_1,
+                                              take);
 }
 
 hxResult_t Entry::_getNext(const std::string& previous, std::string& next) {
-    char* key = const_cast<char*>(previous.c_str());
-    return traced(hxNode::rpcMappedCall(
-                      result(), ONUQOS_PROG, rpcOnuQosRoutine,
-                      [&](CLIENT* c) {
-                          return previous.empty() ? rpc_tcontprofile_first_get_1(c) : rpc_tcontprofile_next_get_1(key, c);
-                      },
-                      kInfoStatus, kWalkEnd, 47,
-                      [&](const rpcTContProfileInfoRes* r) { next = yrpc::textOfField(r->info.name); }),
-                  __func__, __LINE__);
+    return onuQosProfiles::nextProfile<Entry>(previous, next, ONUQOS_TCONT_NO_MORE, rpc_tcontprofile_first_get_1,
+                                              rpc_tcontprofile_next_get_1);
 }
 
 hxResult_t Entry::_delete(const std::string& name) {
     hxSyslog(LOG_DEBUG, "%s:%s name=%s\n", kSourcePath, "_delete", hxNode::printable(name).c_str());
-    return traced(hxRpcCall(
-                      result(), ONUQOS_PROG, rpcOnuQosRoutine,
-                      [&](CLIENT* c) { return rpc_tcontprofile_delete_1(const_cast<char*>(name.c_str()), c); },
-                      hxReplyIsStatus, 44, hxNoCopy),
-                  __func__, __LINE__);
+    return onuQosProfiles::deleteProfile<Entry>(name, rpc_tcontprofile_delete_1);
 }
 
 hxResult_t Entry::onuTcontProfile_createAndSet(st_BllData data) {
@@ -103,12 +72,8 @@ hxResult_t Entry::onuTcontProfile_createAndSet(st_BllData data) {
     info.assuredDataRate = static_cast<unsigned>(data.assuredDataRate);
     info.maxDataRate = static_cast<unsigned>(data.maxDataRate);
     const rpcTContProfileParmsMask mask = data.mask & kDaemonMask;
-    char* name = const_cast<char*>(data.name.c_str());
-    return traced(hxNode::rpcMappedCall(
-                      result(), ONUQOS_PROG, rpcOnuQosRoutine,
-                      [&](CLIENT* c) { return rpc_tcontprofile_create_and_set_1(name, info, mask, c); },
-                      hxReplyIsStatus, kWriteCodes, 46, hxNoCopy),
-                  __func__, __LINE__);
+    return onuQosProfiles::createAndSet<Entry>(data.name, info, mask, rpc_tcontprofile_create_and_set_1,
+                                               kWriteCodes);
 }
 
 }  // namespace VELMARON_MSAN_MIB2

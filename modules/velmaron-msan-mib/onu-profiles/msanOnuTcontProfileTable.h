@@ -23,7 +23,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanOnuTcontProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanOnuTcontProfileTable";
-    static hxResult_t msanOnuTcontProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanOnuTcontProfileTable_(uriParameters p, request_rec* r) {
+        return msanOnuTcontProfileEntry::listLevel(p, r);
+    }
 
     class msanOnuTcontProfileEntry : public hxNode::MibProfile<msanOnuTcontProfileEntry> {
     public:
@@ -65,7 +67,10 @@ public:
 
         static hxResult_t msanOnuTcontProfileDebugSet(bool on) { return debugSet(on); }
         static bool msanOnuTcontProfileDebugGet() { return debugGet(); }
-        static CLIENT* rpcOnuQosRoutine();
+        static CLIENT* rpcOnuQosRoutine() {
+            static yrpc::Handle handle(ONUQOS_PROG);
+            return handle.get();
+        }
     };
 };
 

@@ -3,9 +3,10 @@
 #include "msanOnuVlanProfileRuleTable.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
-#include "hxRpcCall.h"
+#include "onuVlanProfileCalls.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -216,16 +217,14 @@ int readNumber(const RuleMember& m, rapidjson::Value& body, long long& out, hxRe
 
 // ---- the daemon ---------------------------------------------------------------------------
 
-constexpr auto kStatus = [](const rpcOnuVlanProfileResult* r) { return static_cast<int>(r->code); };
-constexpr auto kText = [](const rpcOnuVlanProfileResult* r) { return yrpc::textOfField(r->message); };
-constexpr auto kNestedStatus = [](const auto* r) { return kStatus(&r->result); };
-constexpr auto kNestedText = [](const auto* r) { return kText(&r->result); };
+using onuVlanProfiles::kNestedStatus;
+using onuVlanProfiles::kNestedText;
+using onuVlanProfiles::kStatus;
+using onuVlanProfiles::kText;
 
-template <class Stub, class Status, class Text, class Copy>
-hxResult_t call(const std::string& name, int failCode, Stub stub, Status status, Text text, Copy copy) {
-    char* key = const_cast<char*>(name.c_str());
-    return hxRpcCallWithText(Entry::result(), ONUVLANPROFILE_PROG, Entry::rpcOnuVlanProfileRoutine,
-                             [&](CLIENT* c) { return stub(key, c); }, status, text, failCode, copy);
+template <class... Args>
+hxResult_t call(Args&&... args) {
+    return onuVlanProfiles::call<Entry>("", std::forward<Args>(args)...);
 }
 
 // The names of the walk's last name list, on the walking thread.
@@ -235,15 +234,6 @@ std::vector<std::string>& walkedNames() {
 }
 
 }  // namespace
-
-hxResult_t msanOnuVlanProfileRuleTable::msanOnuVlanProfileRuleTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcOnuVlanProfileRoutine() {
-    static yrpc::Handle handle(ONUVLANPROFILE_PROG);
-    return handle.get();
-}
 
 const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
     static const std::array<hxNode::KeyPart<R>, 2> parts = {
@@ -309,15 +299,7 @@ hxResult_t Entry::_getNext(const std::string& name, int ruleId, int& nextRuleId)
 
 hxResult_t Entry::_getNextProfile(const std::string& name, std::string& next) {
     return nextInNames(name, next, [](std::vector<std::string>& names) {
-        hxResult_t res = hxRpcCallWithText(
-            result(), ONUVLANPROFILE_PROG, rpcOnuVlanProfileRoutine,
-            [](CLIENT* c) { return rpc_onu_vlan_profile_all_names_get_1(c); }, kNestedStatus, kNestedText, 47,
-            [&](const rpcOnuVlanProfileAllNamesResult* r) {
-                for (u_int i = 0; i < r->names.profileNamesArray_len; ++i) {
-                    const char* n = r->names.profileNamesArray_val[i];
-                    names.push_back(n != nullptr ? n : "");
-                }
-            });
+        hxResult_t res = onuVlanProfiles::allNames<Entry>(names);
         walkedNames() = names;
         return res;
     });

@@ -28,7 +28,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanOnuVlanProfileRuleTable {
 public:
     static constexpr const char* sHxModuleName = "msanOnuVlanProfileRuleTable";
-    static hxResult_t msanOnuVlanProfileRuleTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanOnuVlanProfileRuleTable_(uriParameters p, request_rec* r) {
+        return msanOnuVlanProfileRuleEntry::listLevel(p, r);
+    }
 
     class msanOnuVlanProfileRuleEntry : public hxNode::MibProfile<msanOnuVlanProfileRuleEntry> {
     public:
@@ -86,7 +88,10 @@ public:
         static hxResult_t _setValues(st_BllData& data);
         static hxResult_t _delete(const std::string& name, int ruleId);
 
-        static CLIENT* rpcOnuVlanProfileRoutine();
+        static CLIENT* rpcOnuVlanProfileRoutine() {
+            static yrpc::Handle handle(ONUVLANPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 

@@ -2,7 +2,9 @@
 // an array of profiles.
 #include "msanOnuVlanProfileTable.h"
 
-#include "hxRpcCall.h"
+#include <utility>
+
+#include "onuVlanProfileCalls.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -10,14 +12,15 @@ namespace VELMARON_MSAN_MIB2 {
 using Entry = msanOnuVlanProfileTable::msanOnuVlanProfileEntry;
 using R = Entry::st_BllData;
 using hxNode::Leaf;
+using onuVlanProfiles::kNestedStatus;
+using onuVlanProfiles::kNestedText;
+using onuVlanProfiles::kStatus;
+using onuVlanProfiles::kText;
 
 namespace {
 
 // The daemon's downstream modes 0 and 1 are 1 and 2.
 constexpr hxNode::ValueMap kDsModes[] = {{0, 1}, {1, 2}};
-
-constexpr auto kStatus = [](const rpcOnuVlanProfileResult* r) { return static_cast<int>(r->code); };
-constexpr auto kText = [](const rpcOnuVlanProfileResult* r) { return yrpc::textOfField(r->message); };
 
 // A refusal for a name the daemon does not hold is 40, naming the profile.
 hxResult_t unknownProfile(hxResult_t res) {
@@ -29,27 +32,12 @@ hxResult_t unknownProfile(hxResult_t res) {
 }
 
 // One call answered by a status record (nested in the reply as `result`, or the reply itself).
-template <class Stub, class Status, class Text, class Copy>
-hxResult_t call(const char* detail, const std::string& name, int failCode, Stub stub, Status status, Text text,
-                Copy copy) {
-    char* key = const_cast<char*>(name.c_str());
-    return hxRpcCallWithText(Entry::result(detail), ONUVLANPROFILE_PROG, Entry::rpcOnuVlanProfileRoutine,
-                             [&](CLIENT* c) { return stub(key, c); }, status, text, failCode, copy);
+template <class... Args>
+hxResult_t call(Args&&... args) {
+    return onuVlanProfiles::call<Entry>(std::forward<Args>(args)...);
 }
-
-constexpr auto kNestedStatus = [](const auto* r) { return kStatus(&r->result); };
-constexpr auto kNestedText = [](const auto* r) { return kText(&r->result); };
 
 }  // namespace
-
-hxResult_t msanOnuVlanProfileTable::msanOnuVlanProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcOnuVlanProfileRoutine() {
-    static yrpc::Handle handle(ONUVLANPROFILE_PROG);
-    return handle.get();
-}
 
 const std::vector<Leaf<R>>& Entry::leaves() {
     static const std::vector<Leaf<R>> table = {
@@ -94,17 +82,7 @@ hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
 }
 
 hxResult_t Entry::_getNext(const std::string& previous, std::string& next) {
-    return nextInNames(previous, next, [](std::vector<std::string>& names) {
-        return hxRpcCallWithText(
-            result(), ONUVLANPROFILE_PROG, rpcOnuVlanProfileRoutine,
-            [](CLIENT* c) { return rpc_onu_vlan_profile_all_names_get_1(c); }, kNestedStatus, kNestedText, 47,
-            [&](const rpcOnuVlanProfileAllNamesResult* r) {
-                for (u_int i = 0; i < r->names.profileNamesArray_len; ++i) {
-                    const char* n = r->names.profileNamesArray_val[i];
-                    names.push_back(n != nullptr ? n : "");
-                }
-            });
-    });
+    return nextInNames(previous, next, onuVlanProfiles::allNames<Entry>);
 }
 
 // ---- writing ------------------------------------------------------------------------------

@@ -24,7 +24,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanOnuVlanProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanOnuVlanProfileTable";
-    static hxResult_t msanOnuVlanProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanOnuVlanProfileTable_(uriParameters p, request_rec* r) {
+        return msanOnuVlanProfileEntry::listLevel(p, r);
+    }
 
     class msanOnuVlanProfileEntry : public hxNode::MibProfile<msanOnuVlanProfileEntry> {
     public:
@@ -71,7 +73,10 @@ public:
         static hxResult_t onuVlanProfile_setDsMode(const st_BllData& data);
         static hxResult_t onuVlanProfile_setIoTpid(const st_BllData& data, rpcInOutTpid which);
 
-        static CLIENT* rpcOnuVlanProfileRoutine();
+        static CLIENT* rpcOnuVlanProfileRoutine() {
+            static yrpc::Handle handle(ONUVLANPROFILE_PROG);
+            return handle.get();
+        }
 
     private:
         template <rpcInOutTpid W>

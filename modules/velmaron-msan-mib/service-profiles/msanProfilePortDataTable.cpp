@@ -30,6 +30,18 @@ hxResult_t readValue(Stub stub, int32_t& out) {
 }
 
 // One of its interface setters (22, 24) for the record's interface: 46 with the status on a refusal.
+// An interface's entry: its values, then its name; a refusal ends it unless the daemon does not
+// keep the interface's values and `keepUnread` lists it all the same.
+hxResult_t renderInterface(unsigned id, const std::string& name, bool keepUnread, const hxNode::Selection& s,
+                           hxNode::Allocator& a, rapidjson::Value& list) {
+    R data;
+    hxResult_t read = Entry::_getData(id, data);
+    if (read.code != 0 && !(keepUnread && read.backendCode == kUnreadStatus)) return read;
+    data.name = name;
+    data.mask |= kNameBit;
+    return portProfiles::renderEntry<Entry>(data, s, a, list);
+}
+
 template <class Stub>
 hxResult_t writeValue(const R& data, Stub stub) {
     unsigned id = 0;
@@ -42,15 +54,6 @@ hxResult_t writeValue(const R& data, Stub stub) {
 }
 
 }  // namespace
-
-hxResult_t msanProfilePortDataTable::msanProfilePortDataTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcVlanProfileRoutine() {
-    static yrpc::Handle handle(VLANPROFILE_PROG);
-    return handle.get();
-}
 
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
@@ -113,28 +116,16 @@ hxResult_t Entry::_setValues(st_BllData& data) {
 }
 
 hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
-    hxNode::Selection s;
-    s.leaf = p[2];
-    s.all = all || s.leaf.empty();
+    const hxNode::Selection s = portProfiles::leafSelection(p, all);
     rapidjson::Value list(rapidjson::kArrayType);
     hxResult_t res = result();
     if (!p[1].empty()) {
         unsigned id = 0;
-        st_BllData data;
         res = _getInterfaceId(p[1], id);
-        if (res.code == 0) res = _getData(id, data);
-        if (res.code != 0) return res;
-        data.name = p[1];
-        data.mask |= kNameBit;
-        res = portProfiles::renderEntry<Entry>(data, s, a, list);
+        if (res.code == 0) res = renderInterface(id, p[1], false, s, a, list);
     } else {
         res = walkInterfaces(portProfiles::keptTypes(), [&](unsigned id, const std::string& name) {
-            st_BllData data;
-            hxResult_t read = _getData(id, data);
-            if (read.code != 0 && read.backendCode != kUnreadStatus) return read;
-            data.name = name;
-            data.mask |= kNameBit;
-            return portProfiles::renderEntry<Entry>(data, s, a, list);
+            return renderInterface(id, name, true, s, a, list);
         });
     }
     if (res.code != 0) return res;
@@ -145,19 +136,11 @@ hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::V
 hxResult_t Entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
                                     request_rec* r) {
     std::vector<std::string> tokens;
-    check_url_query_args(r, tokens, all);
-    hxNode::Selection s;
-    s.all = all;
-    s.tokens = &tokens;
+    const hxNode::Selection s = portProfiles::querySelection(r, all, tokens);
     rapidjson::Value list(rapidjson::kArrayType);
     hxResult_t res = walkInterfaces(portProfiles::keptTypes(), [&](unsigned id, const std::string& name) {
         if (!p[1].empty() && name != p[1]) return result();
-        st_BllData data;
-        hxResult_t read = _getData(id, data);
-        if (read.code != 0) return read;
-        data.name = name;
-        data.mask |= kNameBit;
-        return portProfiles::renderEntry<Entry>(data, s, a, list);
+        return renderInterface(id, name, false, s, a, list);
     });
     if (res.code != 0) return res;
     portProfiles::placeList<Entry>(list, value, a);

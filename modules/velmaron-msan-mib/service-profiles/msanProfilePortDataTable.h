@@ -23,7 +23,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanProfilePortDataTable {
 public:
     static constexpr const char* sHxModuleName = "msanProfilePortDataTable";
-    static hxResult_t msanProfilePortDataTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanProfilePortDataTable_(uriParameters p, request_rec* r) {
+        return msanProfilePortDataEntry::listLevel(p, r);
+    }
 
     class msanProfilePortDataEntry : public hxNode::MibProfile<msanProfilePortDataEntry> {
     public:
@@ -68,7 +70,10 @@ public:
         static hxResult_t profilePortData_setNativeCVid(st_BllData data);
         static hxResult_t profilePortData_setSVid(st_BllData data);
 
-        static CLIENT* rpcVlanProfileRoutine();
+        static CLIENT* rpcVlanProfileRoutine() {
+            static yrpc::Handle handle(VLANPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 

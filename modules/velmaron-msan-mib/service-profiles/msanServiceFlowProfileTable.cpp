@@ -11,6 +11,7 @@
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
+#include "profileRecordLeaves.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -248,17 +249,14 @@ int readMember(const char* name, Form form, rapidjson::Value& body, unsigned cha
     return 0;
 }
 
-unsigned char* bytesOf(rpcFlowProfileRule& rule, const Field& f) {
-    return reinterpret_cast<unsigned char*>(&rule) + f.offset;
+// The field's bytes within a rule or the action.
+template <class Part>
+unsigned char* bytesOf(Part& part, const Field& f) {
+    return reinterpret_cast<unsigned char*>(&part) + f.offset;
 }
-const unsigned char* bytesOf(const rpcFlowProfileRule& rule, const Field& f) {
-    return reinterpret_cast<const unsigned char*>(&rule) + f.offset;
-}
-unsigned char* bytesOf(rpcFlowProfileAction& action, const Field& f) {
-    return reinterpret_cast<unsigned char*>(&action) + f.offset;
-}
-const unsigned char* bytesOf(const rpcFlowProfileAction& action, const Field& f) {
-    return reinterpret_cast<const unsigned char*>(&action) + f.offset;
+template <class Part>
+const unsigned char* bytesOf(const Part& part, const Field& f) {
+    return reinterpret_cast<const unsigned char*>(&part) + f.offset;
 }
 
 template <class Part>
@@ -293,42 +291,26 @@ hxResult_t mappedWrite(hxResult_t res, Stub stub) {
 
 }  // namespace
 
-hxResult_t msanServiceFlowProfileTable::msanServiceFlowProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcFlowProfileRoutine() {
-    static yrpc::Handle handle(QOS_PROG);
-    return handle.get();
-}
-
-const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
-    static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
-    return table;
-}
-
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
-    auto wanted = [&](const char* name) { return all || leaf == name; };
-    auto add = [&](const char* name, rapidjson::Value& v) { out.AddMember(rapidjson::StringRef(name), v, a); };
-    rapidjson::Value v;
-    if (wanted(kKeyName)) add(kKeyName, v = hxNode::jsonText(data.name, a));
-    const rpcFlowProfileRule* rules[] = {&data.info.usRule, &data.info.dsRule};
-    for (int direction = 0; direction < 2; ++direction) {
-        for (const MatchRow& row : kMatch) {
-            const char* name = direction == 0 ? row.up : row.down;
-            if (!wanted(name)) continue;
-            if (!show(row.form, bytesOf(*rules[direction], row.field), v, a)) return fail(20, __LINE__);
-            add(name, v);
+    return profileRecords::render<Entry>(leaf, data, all, kUsageName, a, out, [&](auto wanted, auto add) {
+        rapidjson::Value v;
+        const rpcFlowProfileRule* rules[] = {&data.info.usRule, &data.info.dsRule};
+        for (int direction = 0; direction < 2; ++direction) {
+            for (const MatchRow& row : kMatch) {
+                const char* name = direction == 0 ? row.up : row.down;
+                if (!wanted(name)) continue;
+                if (!show(row.form, bytesOf(*rules[direction], row.field), v, a)) return false;
+                add(name, v);
+            }
         }
-    }
-    for (const ActionRow& row : kAction) {
-        if (!wanted(row.name)) continue;
-        if (!show(row.form, bytesOf(data.info.action, row.field), v, a)) return fail(20, __LINE__);
-        add(row.name, v);
-    }
-    if (wanted(kUsageName)) add(kUsageName, v.SetInt(data.usage ? 1 : 2));
-    return result();
+        for (const ActionRow& row : kAction) {
+            if (!wanted(row.name)) continue;
+            if (!show(row.form, bytesOf(data.info.action, row.field), v, a)) return false;
+            add(row.name, v);
+        }
+        return true;
+    });
 }
 
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
@@ -336,14 +318,9 @@ hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     data.mask = 0;
     data.usRuleMask = data.dsRuleMask = data.actionMask = 0;
     data.setsValues = true;
-    hxResult_t res = result();
-    std::string name;
-    int answer = hxJson::checkRead_String(kKeyName, body, name, res, "");
-    if (answer == 1) return traced(res, __func__, __LINE__);
-    if (answer == 0) {
-        data.name = name;
-        data.mask |= 0x1;
-    }
+    hxResult_t res = profileRecords::readName<Entry>(data, body, 0);
+    if (res.code != 0) return traced(res, __func__, __LINE__);
+    int answer = 0;
     struct Direction {
         rpcFlowProfileRule& rule;
         uint64_t& mask;

@@ -27,7 +27,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanServiceFlowProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanServiceFlowProfileTable";
-    static hxResult_t msanServiceFlowProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanServiceFlowProfileTable_(uriParameters p, request_rec* r) {
+        return msanServiceFlowProfileEntry::listLevel(p, r);
+    }
 
     class msanServiceFlowProfileEntry : public hxNode::MibProfile<msanServiceFlowProfileEntry> {
     public:
@@ -58,9 +60,8 @@ public:
         static constexpr auto kKeyField = &st_BllData::name;
         static constexpr auto kInUseField = &st_BllData::usage;
 
-        // The template's own leaf list is the key alone: the 74 leaves are the rows of the
-        // class's match and action tables, which the two functions below render and read.
-        static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+        // The 74 leaves are the rows of the class's match and action tables, which the two
+        // functions below render and read; the template's leaf list is the key alone.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
@@ -83,7 +84,10 @@ public:
 
         static hxResult_t msanServiceFlowProfileDebugSet(bool on) { return debugSet(on); }
         static bool msanServiceFlowProfileDebugGet() { return debugGet(); }
-        static CLIENT* rpcFlowProfileRoutine();
+        static CLIENT* rpcFlowProfileRoutine() {
+            static yrpc::Handle handle(QOS_PROG);
+            return handle.get();
+        }
     };
 };
 

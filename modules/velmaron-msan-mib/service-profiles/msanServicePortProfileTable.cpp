@@ -78,21 +78,6 @@ hxResult_t eachOf(const uriParameters& p, rapidjson::Value& array,
 
 }  // namespace
 
-hxResult_t msanServicePortProfileTable::msanServicePortProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcServProfileRoutine() {
-    static yrpc::Handle handle(SERVPROFILE_PROG);
-    return handle.get();
-}
-
-const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
-    static const std::array<hxNode::KeyPart<R>, 2> parts{hxNode::namePart(kInterfaceLeaf, &R::interfaceName, 136),
-                                                          hxNode::namePart(kKeyName, &R::profileName, 41)};
-    return parts;
-}
-
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (!body.IsObject()) return fail(21, __LINE__);
     hxResult_t res = result();

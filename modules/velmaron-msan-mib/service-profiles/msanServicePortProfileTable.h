@@ -10,7 +10,6 @@
 // applied in order up to the first failure) or, without a body, from the URL. PATCH is 12.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include <rpc/rpc.h>
@@ -24,7 +23,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanServicePortProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanServicePortProfileTable";
-    static hxResult_t msanServicePortProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanServicePortProfileTable_(uriParameters p, request_rec* r) {
+        return msanServicePortProfileEntry::listLevel(p, r);
+    }
 
     class msanServicePortProfileEntry : public portProfiles::Attachments<msanServicePortProfileEntry> {
     public:
@@ -35,9 +36,7 @@ public:
                                                     "msanServicePortProfileTable"};
         static constexpr const char* kDebugSetName = "msanServicePortProfileDebugSet";
         static constexpr const hxNode::Expression& kExpression = hxNode::kProfileKeyD;
-
-        // The interface, then the profile, both percent-decoded.
-        static const std::array<hxNode::KeyPart<st_BllData>, 2>& keyParts();
+        static constexpr int kInterfaceMissingCode = 136;
 
         static hxResult_t http_POST(uriParameters p, request_rec* r);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
@@ -50,7 +49,10 @@ public:
 
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
 
-        static CLIENT* rpcServProfileRoutine();
+        static CLIENT* rpcServProfileRoutine() {
+            static yrpc::Handle handle(SERVPROFILE_PROG);
+            return handle.get();
+        }
         static constexpr unsigned long kProgram = SERVPROFILE_PROG;
         static constexpr auto kClient = &rpcServProfileRoutine;
         static constexpr auto kNextApplied = &rpc_get_next_interface_serv_profile_1;

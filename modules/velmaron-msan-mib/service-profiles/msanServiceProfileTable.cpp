@@ -11,6 +11,7 @@
 #include "hxBll.h"
 #include "hxRpcCall.h"
 #include "hxYang.h"
+#include "profileRecordLeaves.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -301,50 +302,27 @@ hxResult_t plainCall(hxResult_t res, int failCode, Call call) {
 
 }  // namespace
 
-hxResult_t msanServiceProfileTable::msanServiceProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcServiceProfileRoutine() {
-    static yrpc::Handle handle(SERVPROFILE_PROG);
-    return handle.get();
-}
-
-const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
-    static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
-    return table;
-}
-
 hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                              rapidjson::Value& out) {
-    auto wanted = [&](const char* name) { return all || leaf == name; };
-    auto add = [&](const char* name, rapidjson::Value& v) { out.AddMember(rapidjson::StringRef(name), v, a); };
-    rapidjson::Value v;
-    if (wanted(kKeyName)) add(kKeyName, v = hxNode::jsonText(data.name, a));
-    for (const Row& row : kRows) {
-        if (!wanted(row.name)) continue;
-        if (!show(row, data.profile, v, a)) return fail(20, __LINE__);
-        add(row.name, v);
-    }
-    if (wanted(kUsageName)) add(kUsageName, v.SetInt(data.usage ? 1 : 2));
-    return result();
+    return profileRecords::render<Entry>(leaf, data, all, kUsageName, a, out, [&](auto wanted, auto add) {
+        rapidjson::Value v;
+        for (const Row& row : kRows) {
+            if (!wanted(row.name)) continue;
+            if (!show(row, data.profile, v, a)) return false;
+            add(row.name, v);
+        }
+        return true;
+    });
 }
 
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (!body.IsObject()) return fail(21, __LINE__);
     data.mask = 0;
     data.relayMask = 0;
-    hxResult_t res = result();
-    std::string name;
-    int answer = hxJson::checkRead_String(kKeyName, body, name, res, "");
-    if (answer == 1) return res;
-    if (answer == 0) {
-        if (name.size() > kNameMax) return fail(27, __LINE__, kKeyName);
-        data.name = name;
-        data.mask |= 0x1;
-    }
+    hxResult_t res = profileRecords::readName<Entry>(data, body, kNameMax);
+    if (res.code != 0) return res;
     for (const Row& row : kRows) {
-        answer = readMember(row, body, data.profile, res);
+        const int answer = readMember(row, body, data.profile, res);
         if (answer == 1) return res;
         if (answer == 0) maskOf(data, row.group) |= row.bit;
     }

@@ -25,7 +25,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanServiceProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanServiceProfileTable";
-    static hxResult_t msanServiceProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanServiceProfileTable_(uriParameters p, request_rec* r) {
+        return msanServiceProfileEntry::listLevel(p, r);
+    }
 
     class msanServiceProfileEntry : public hxNode::MibProfile<msanServiceProfileEntry> {
     public:
@@ -51,9 +53,8 @@ public:
         static constexpr auto kKeyField = &st_BllData::name;
         static constexpr auto kInUseField = &st_BllData::usage;
 
-        // The template's own leaf list is the key alone: the leaves are the rows of the class's
-        // member table, which the two functions below render and read.
-        static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+        // The leaves are the rows of the class's member table, which the two functions below
+        // render and read; the template's leaf list is the key alone.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
@@ -71,7 +72,10 @@ public:
         // PATCH asks it first (30 when the daemon does not answer, 52 for an applied profile).
         static constexpr auto kAppliedCheck = &serviceProfile_isAttachedOnIntf;
 
-        static CLIENT* rpcServiceProfileRoutine();
+        static CLIENT* rpcServiceProfileRoutine() {
+            static yrpc::Handle handle(SERVPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 

@@ -68,20 +68,6 @@ hxResult_t readWalk(const uriParameters& p, const hxNode::Selection& s, rapidjso
 
 }  // namespace
 
-hxResult_t msanUplinkPortVlanTable::msanUplinkPortVlanTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcVlanProfileRoutine() {
-    static yrpc::Handle handle(VLANPROFILE_PROG);
-    return handle.get();
-}
-
-CLIENT* Entry::rpcMulticastProfileRoutine() {
-    static yrpc::Handle handle(MCASTPROFILE_PROG);
-    return handle.get();
-}
-
 const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
     static const std::array<hxNode::KeyPart<R>, 2> parts = {
         hxNode::namePart(kIfNameLeaf, &R::ifName, 136),
@@ -93,20 +79,13 @@ const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
 // ---- reading ----------------------------------------------------------------------------------
 
 hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
-    hxNode::Selection s;
-    s.leaf = p[2];
-    s.all = all || s.leaf.empty();
-    return readWalk(p, s, value, a);
+    return readWalk(p, portProfiles::leafSelection(p, all), value, a);
 }
 
 hxResult_t Entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
                                     request_rec* r) {
     std::vector<std::string> tokens;
-    check_url_query_args(r, tokens, all);
-    hxNode::Selection s;
-    s.all = all;
-    s.tokens = &tokens;
-    return readWalk(p, s, value, a);
+    return readWalk(p, portProfiles::querySelection(r, all, tokens), value, a);
 }
 
 hxResult_t Entry::_getNextVlan(unsigned ifIndex, int vlanId, int& nextVlanId, int& vlanMode, int& multicastMode) {

@@ -27,7 +27,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanUplinkPortVlanTable {
 public:
     static constexpr const char* sHxModuleName = "msanUplinkPortVlanTable";
-    static hxResult_t msanUplinkPortVlanTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanUplinkPortVlanTable_(uriParameters p, request_rec* r) {
+        return msanUplinkPortVlanEntry::listLevel(p, r);
+    }
 
     class msanUplinkPortVlanEntry : public hxNode::MibProfile<msanUplinkPortVlanEntry> {
     public:
@@ -95,8 +97,14 @@ public:
         static hxResult_t _setValues(st_BllData& data);
         static hxResult_t _delete(const std::string& ifName, int vlanId);
 
-        static CLIENT* rpcVlanProfileRoutine();
-        static CLIENT* rpcMulticastProfileRoutine();
+        static CLIENT* rpcVlanProfileRoutine() {
+            static yrpc::Handle handle(VLANPROFILE_PROG);
+            return handle.get();
+        }
+        static CLIENT* rpcMulticastProfileRoutine() {
+            static yrpc::Handle handle(MCASTPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 

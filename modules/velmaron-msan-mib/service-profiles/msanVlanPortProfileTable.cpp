@@ -20,21 +20,6 @@ hxResult_t keyOf(const uriParameters& p, R& data) {
 
 }  // namespace
 
-hxResult_t msanVlanPortProfileTable::msanVlanPortProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcVlanProfileRoutine() {
-    static yrpc::Handle handle(VLANPROFILE_PROG);
-    return handle.get();
-}
-
-const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
-    static const std::array<hxNode::KeyPart<R>, 2> parts{
-        hxNode::namePart(kInterfaceLeaf, &R::interfaceName, 131), hxNode::namePart(kKeyName, &R::profileName, 41)};
-    return parts;
-}
-
 hxResult_t Entry::http_POST(uriParameters p, request_rec*) {
     st_BllData data;
     hxResult_t res = keyOf(p, data);

@@ -9,7 +9,6 @@
 // is 42 with no call. PATCH is 12.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include <rpc/rpc.h>
@@ -23,7 +22,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanVlanPortProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanVlanPortProfileTable";
-    static hxResult_t msanVlanPortProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanVlanPortProfileTable_(uriParameters p, request_rec* r) {
+        return msanVlanPortProfileEntry::listLevel(p, r);
+    }
 
     class msanVlanPortProfileEntry : public portProfiles::Attachments<msanVlanPortProfileEntry> {
     public:
@@ -34,9 +35,7 @@ public:
                                                     "msanVlanPortProfileTable"};
         static constexpr const char* kDebugSetName = "msanVlanPortProfileDebugSet";
         static constexpr const hxNode::Expression& kExpression = hxNode::kProfileKeyE;
-
-        // The interface (percent-decoded), then the profile.
-        static const std::array<hxNode::KeyPart<st_BllData>, 2>& keyParts();
+        static constexpr int kInterfaceMissingCode = 131;
 
         // 131 without an interface, 41 without a profile; an application that exists is 42 with
         // no call, one that is not found is made; another failure of the look-up is answered.
@@ -44,7 +43,10 @@ public:
         // 131 without an interface, 41 without a profile, else the removal.
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
 
-        static CLIENT* rpcVlanProfileRoutine();
+        static CLIENT* rpcVlanProfileRoutine() {
+            static yrpc::Handle handle(VLANPROFILE_PROG);
+            return handle.get();
+        }
         static constexpr unsigned long kProgram = VLANPROFILE_PROG;
         static constexpr auto kClient = &rpcVlanProfileRoutine;
         static constexpr auto kNextApplied = &rpc_get_next_interface_vlan_profile_1;

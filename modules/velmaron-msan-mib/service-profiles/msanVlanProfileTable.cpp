@@ -85,20 +85,6 @@ hxResult_t readProfile(const std::string& name, int failCode, rpcVlanProf& out) 
 
 }  // namespace
 
-hxResult_t msanVlanProfileTable::msanVlanProfileTable_(uriParameters p, request_rec* r) {
-    return Entry::listLevel(p, r);
-}
-
-CLIENT* Entry::rpcVlanprofileRoutine() {
-    static yrpc::Handle handle(VLANPROFILE_PROG);
-    return handle.get();
-}
-
-const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
-    static const std::vector<hxNode::Leaf<R>> table{hxNode::writable(kKeyName, &R::name)};
-    return table;
-}
-
 hxResult_t Entry::_setDefault(st_BllData& data) {
     data = st_BllData{};
     data.profile.nativeCvid = -1;

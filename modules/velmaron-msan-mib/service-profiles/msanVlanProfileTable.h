@@ -24,7 +24,9 @@ namespace VELMARON_MSAN_MIB2 {
 class msanVlanProfileTable {
 public:
     static constexpr const char* sHxModuleName = "msanVlanProfileTable";
-    static hxResult_t msanVlanProfileTable_(uriParameters p, request_rec* r);
+    static hxResult_t msanVlanProfileTable_(uriParameters p, request_rec* r) {
+        return msanVlanProfileEntry::listLevel(p, r);
+    }
 
     class msanVlanProfileEntry : public hxNode::MibProfile<msanVlanProfileEntry> {
     public:
@@ -53,8 +55,7 @@ public:
         static constexpr auto kKeyField = &st_BllData::name;
         static constexpr auto kInUseField = &st_BllData::usage;
 
-        // The template's own leaf list is the key alone: the class renders and reads its leaves.
-        static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+        // The class renders and reads its leaves; the template's leaf list is the key alone.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
@@ -79,7 +80,10 @@ public:
         // the External flag says when the body gave it.
         static hxResult_t vlanProfile_setVlanMask(const st_BllData& data);
 
-        static CLIENT* rpcVlanprofileRoutine();
+        static CLIENT* rpcVlanprofileRoutine() {
+            static yrpc::Handle handle(VLANPROFILE_PROG);
+            return handle.get();
+        }
     };
 };
 

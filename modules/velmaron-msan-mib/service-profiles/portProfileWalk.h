@@ -1,10 +1,11 @@
 // The two lists of profiles applied to interfaces (msanServicePortProfileTable,
 // msanVlanPortProfileTable): their reading side and, at the end, the class frame they share,
 // `Attachments<C>`. `E` is the entry class: its record {interfaceName, profileName,
-// presenceMask}, its _getInterfaceId and _getNext, kEntryName. renderEntry and placeList serve
-// every per-interface list.
+// presenceMask}, its _getInterfaceId and _getNext, kEntryName. The selections, renderEntry and
+// placeList serve every per-interface list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,22 @@ hxResult_t walkProfiles(unsigned id, Visit visit) {
         if (res.code != 0) return res;
     }
     return E::result();
+}
+
+// What a GET shows of each entry: without a query the URL's leaf or every leaf; with one its
+// tokens, held in `tokens`.
+inline hxNode::Selection leafSelection(const uriParameters& p, bool all) {
+    hxNode::Selection s;
+    s.leaf = p[2];
+    s.all = all || s.leaf.empty();
+    return s;
+}
+inline hxNode::Selection querySelection(request_rec* r, bool all, std::vector<std::string>& tokens) {
+    check_url_query_args(r, tokens, all);
+    hxNode::Selection s;
+    s.all = all;
+    s.tokens = &tokens;
+    return s;
 }
 
 // An entry with the URL's leaf or every leaf, or with a query's tokens (13 when the first is
@@ -109,9 +126,7 @@ hxResult_t appliedEntry(const std::string& interfaceName, const std::string& pro
 template <class E>
 hxResult_t read(const uriParameters& p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
     using R = typename E::st_BllData;
-    hxNode::Selection s;
-    s.leaf = p[2];
-    s.all = all || s.leaf.empty();
+    const hxNode::Selection s = leafSelection(p, all);
     std::string interfaceName, profileName;
     urlKey<E>(p[1], interfaceName, profileName);
     rapidjson::Value list(rapidjson::kArrayType);
@@ -144,10 +159,7 @@ template <class E>
 hxResult_t query(const uriParameters& p, bool all, rapidjson::Value& value, hxNode::Allocator& a, request_rec* r) {
     using R = typename E::st_BllData;
     std::vector<std::string> tokens;
-    check_url_query_args(r, tokens, all);
-    hxNode::Selection s;
-    s.all = all;
-    s.tokens = &tokens;
+    const hxNode::Selection s = querySelection(r, all, tokens);
     std::string interfaceName, profileName;
     urlKey<E>(p[1], interfaceName, profileName);
     rapidjson::Value list(rapidjson::kArrayType);
@@ -175,8 +187,8 @@ hxResult_t query(const uriParameters& p, bool all, rapidjson::Value& value, hxNo
 
 // The class frame of an attachment list: MibProfile with the record, the members "ifName" and
 // the profile's (kKeyName), the reads above, and applications and removals through the
-// profile daemon. A class states its names, key expression and key parts, its writes' URL and
-// body handling, and its daemon:
+// profile daemon. A class states its names, key expression, the code of a write without an
+// interface (kInterfaceMissingCode), its writes' URL and body handling, and its daemon:
 //   kProgram, kClient: the program and the class's client handle routine;
 //   kNextApplied(id, after, CLIENT*): the profile applied to the interface after `after` (a
 //     result with `result.code` and `profile.name`; kEndCode after the last);
@@ -199,6 +211,14 @@ public:
         std::string profileName;
         uint32_t presenceMask = 0;  // the members a body gave: 1 the interface, 2 the profile
     };
+
+    // The interface, then the profile (41 when a write lacks it).
+    static const std::array<hxNode::KeyPart<st_BllData>, 2>& keyParts() {
+        static const std::array<hxNode::KeyPart<st_BllData>, 2> parts{
+            hxNode::namePart(kInterfaceLeaf, &st_BllData::interfaceName, C::kInterfaceMissingCode),
+            hxNode::namePart(C::kKeyName, &st_BllData::profileName, 41)};
+        return parts;
+    }
 
     static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                  rapidjson::Value& out) {
