@@ -527,4 +527,12 @@ private:
     }
 };
 
+// The classes of a module with one debug switch for all of them: a module states
+// `template <class C> using Node = hxNode::GenAOfModule<C, debugSwitch>;`.
+template <class C, DebugSwitch& (*Switch)()>
+class GenAOfModule : public GenA<C> {
+public:
+    static DebugSwitch& debug() { return Switch(); }
+};
+
 }  // namespace hxNode

@@ -38,10 +38,7 @@ int nextFreeIndex(const std::vector<unsigned>& taken);
 
 // The classes of the module: the Gen A frame with the module's switch.
 template <class C>
-class Node : public hxNode::GenA<C> {
-public:
-    static hxNode::DebugSwitch& debug() { return debugSwitch(); }
-};
+using Node = hxNode::GenAOfModule<C, debugSwitch>;
 
 namespace dot1agCfmMd {
 constexpr const char* sHxModuleName = "dot1agCfmMd";

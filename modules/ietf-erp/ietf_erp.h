@@ -65,10 +65,7 @@ hxResult_t checkOneRing(const char* moduleName, const char* function, const Ring
 
 // The classes of the module: the Gen A frame with the module's switch.
 template <class C>
-class Node : public hxNode::GenA<C> {
-public:
-    static hxNode::DebugSwitch& debug() { return debugSwitch(); }
-};
+using Node = hxNode::GenAOfModule<C, debugSwitch>;
 
 namespace erp_config {
 constexpr const char* sHxModuleName = "erp-config";

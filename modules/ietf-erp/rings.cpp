@@ -1,4 +1,4 @@
-// The ring list, its entry router and the ring's own leaves.
+// The ring entry's router and the ring's own leaves.
 #include "rings.h"
 
 namespace ietf_erp {
@@ -11,14 +11,6 @@ using hxNode::Join;
 using Index = rings::st_index;
 using Child = hxNode::GenAIndexedChild<Index>;
 using Ring = rings::ring;
-
-// The ring list: "ring", keyed by the ring's name.
-const Child kListChildren[] = {
-    {"ring", Ring::ring_, Join::Member, true},
-};
-const hxNode::GenAIndexedRouter<Index> kListRouter = {
-    rings::sHxModuleName, "rings_", "rings_all", hxNode::kGenALevel, 1, 4, kListChildren, std::size(kListChildren),
-    debugSwitch(),        Combine::AnySuccess,   hxNode::GenAKeyKind::Name};
 
 // One ring entry: its leaves (one class routed by each leaf's name), its ring ports, its
 // instances. A whole entry is answered when any of them is read.
@@ -35,33 +27,7 @@ const hxNode::GenAIndexedRouter<Index> kEntryRouter = {Ring::sHxModuleName, "rin
 
 }  // namespace
 
-hxResult_t rings::rings_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    Index index;
-    return hxNode::routeGenA(kListRouter, p, r, value, a, index);
-}
-
-hxResult_t rings::ring::ring_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                              st_index& index) {
-    index.ringName = p[1];
-    uriParameters below;
-    below[1] = p[2];
-    rapidjson::Value entry(rapidjson::kObjectType);
-    hxResult_t res = hxNode::routeGenA(kEntryRouter, below, r, entry, a, index);
-    if (res.code == 0 && hxNode::methodOf(r) == hxNode::kGet) {
-        value.SetArray();
-        value.PushBack(entry, a);
-    }
-    return res;
-}
-
-hxResult_t rings::ring::ring_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                 st_index& index) {
-    return hxNode::readAllGenA(kEntryRouter, p, r, value, a, index);
-}
-
-hxResult_t rings::ring::checkRing(const char* moduleName, const char* function, const st_index& index) {
-    return checkOneRing(moduleName, function, index);
-}
+const hxNode::GenAIndexedRouter<Index>& rings::ring::entryRouter() { return kEntryRouter; }
 
 // ---- the ring's leaves ------------------------------------------------------------------------
 
@@ -77,15 +43,6 @@ const std::vector<hxNode::Leaf<rings::ring::ring__::st_BllData>>& rings::ring::r
 hxResult_t rings::ring::ring__::_setDefault(st_BllData& data) {
     data = st_BllData{kOneRing, defaultRingDescription, defaultRingType, 0};
     return result();
-}
-
-hxResult_t rings::ring::ring__::at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                   st_index& index) {
-    if (hxNode::methodOf(r) == hxNode::kGet) {
-        hxResult_t res = checkRing(sHxModuleName, "_getData", index);
-        if (res.code != 0) return res;
-    }
-    return http_methods(p, r, value, a);
 }
 
 }  // namespace erp_config

@@ -1,4 +1,4 @@
-// The state tree's ring list, its entry router, the ring's name, the instance routers and the
+// The state tree's ring entry router, the ring's name, the instance routers and the
 // instance's own leaves.
 #include "erp_state.h"
 
@@ -18,13 +18,6 @@ using Leaves = Instance::instance__;
 using Data = Leaves::st_BllData;
 
 bool isGet(const request_rec* r) { return hxNode::methodOf(r) == hxNode::kGet; }
-
-const Child kListChildren[] = {
-    {"ring", Ring::ring_, Join::Member, true},
-};
-const hxNode::GenAIndexedRouter<Index> kListRouter = {
-    rings::sHxModuleName, "rings_", "rings_all", hxNode::kGenALevel, 1, 4, kListChildren, std::size(kListChildren),
-    debugSwitch(),        Combine::AnySuccess,   hxNode::GenAKeyKind::Name};
 
 // One ring entry: its name, then its instances; answered when either is read.
 const Child kEntryChildren[] = {
@@ -53,32 +46,7 @@ const Instance::Walk kInstanceWalk = {Instance::sHxModuleName, Instance::_getAll
 
 // ---- routers ----------------------------------------------------------------------------------
 
-hxResult_t rings::rings_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    Index index;
-    return hxNode::routeGenA(kListRouter, p, r, value, a, index);
-}
-
-hxResult_t Ring::ring_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a, st_index& index) {
-    if (!isGet(r) && !hxNode::pathOf(p[2]).empty()) return erpFailure(sHxModuleName, __func__, __LINE__, 12);
-    index.ringName = p[1];
-    uriParameters below;
-    below[1] = p[2];
-    rapidjson::Value entry(rapidjson::kObjectType);
-    hxResult_t res = hxNode::routeGenA(kEntryRouter, below, r, entry, a, index);
-    if (res.code == 0 && isGet(r)) {
-        value.SetArray();
-        value.PushBack(entry, a);
-    }
-    return res;
-}
-
-hxResult_t Ring::ring_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a, st_index& index) {
-    return hxNode::readAllGenA(kEntryRouter, p, r, value, a, index);
-}
-
-hxResult_t Ring::checkRing(const char* moduleName, const char* function, const st_index& index) {
-    return checkOneRing(moduleName, function, index);
-}
+const hxNode::GenAIndexedRouter<Index>& Ring::entryRouter() { return kEntryRouter; }
 
 const std::vector<hxNode::Leaf<Ring::ring__::st_BllData>>& Ring::ring__::leaves() {
     static const std::vector<hxNode::Leaf<st_BllData>> table = {
@@ -90,13 +58,6 @@ const std::vector<hxNode::Leaf<Ring::ring__::st_BllData>>& Ring::ring__::leaves(
 hxResult_t Ring::ring__::_setDefault(st_BllData& data) {
     data = st_BllData{kOneRing, 0};
     return result();
-}
-
-hxResult_t Ring::ring__::at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                            st_index& index) {
-    hxResult_t res = checkRing(sHxModuleName, "_getData", index);
-    if (res.code != 0) return res;
-    return http_methods(p, r, value, a);
 }
 
 hxResult_t Instances::instances_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
