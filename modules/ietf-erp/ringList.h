@@ -11,6 +11,10 @@
 
 namespace ietf_erp {
 
+// What the levels below a ring entry route with.
+using RingChild = hxNode::GenAIndexedChild<RingIndex>;
+using RingRouter = hxNode::GenAIndexedRouter<RingIndex>;
+
 // The container; `Rings` is the tree's ring list, whose `ring` is a RingEntry.
 template <class Rings>
 class RingList {
@@ -21,10 +25,10 @@ public:
 
     // {"ring": [ ... ]} on a GET; one index per request.
     static hxResult_t rings_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-        static const hxNode::GenAIndexedChild<st_index> children[] = {
+        static const RingChild children[] = {
             {"ring", Rings::ring::ring_, hxNode::Join::Member, true},
         };
-        static const hxNode::GenAIndexedRouter<st_index> router = {
+        static const RingRouter router = {
             sHxModuleName, "rings_", "rings_all", hxNode::kGenALevel, 1, 4, children, std::size(children),
             debugSwitch(), hxNode::Combine::AnySuccess, hxNode::GenAKeyKind::Name};
         st_index index;

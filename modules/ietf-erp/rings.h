@@ -18,7 +18,7 @@ public:
     public:
         // Its leaves, its ring ports and its instances, each left out of a whole entry when it
         // fails.
-        static const hxNode::GenAIndexedRouter<st_index>& entryRouter();
+        static const RingRouter& entryRouter();
 
         // The ring's own leaves: constants.
         class ring__ : public RingLeaves<ring__> {
@@ -27,14 +27,13 @@ public:
             static constexpr const char* defaultRingType = "major-ring";
 
             struct st_BllData {
-                std::string name;
-                std::string description;
-                std::string ringType;
+                std::string name = kOneRing;
+                std::string description = defaultRingDescription;
+                std::string ringType = defaultRingType;
                 uint32_t mask = 0;
             };
 
             static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-            static hxResult_t _setDefault(st_BllData& data);
         };
 
         class ring_ports {

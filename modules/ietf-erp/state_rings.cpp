@@ -7,10 +7,7 @@ namespace erp_state {
 
 namespace {
 
-using hxNode::Combine;
-using hxNode::Join;
 using Index = rings::st_index;
-using Child = hxNode::GenAIndexedChild<Index>;
 using Ring = rings::ring;
 using Instances = Ring::instances;
 using Instance = Instances::instance;
@@ -20,18 +17,18 @@ using Data = Leaves::st_BllData;
 bool isGet(const request_rec* r) { return hxNode::methodOf(r) == hxNode::kGet; }
 
 // One ring entry: its name, then its instances; answered when either is read.
-const Child kEntryChildren[] = {
+const RingChild kEntryChildren[] = {
     {"name", Ring::ring__::at, Join::Replace, true},
     {"instances", Instances::instances_},
 };
-const hxNode::GenAIndexedRouter<Index> kEntryRouter = {Ring::sHxModuleName, "ring_", "ring_all",
+const RingRouter kEntryRouter = {Ring::sHxModuleName, "ring_", "ring_all",
                                                        hxNode::kContainerLevel, 0, 4, kEntryChildren,
                                                        std::size(kEntryChildren), debugSwitch(), Combine::AnySuccess};
 
-const hxNode::GenAIndexedChild<Index> kInstancesChildren[] = {
+const RingChild kInstancesChildren[] = {
     {"instance", Instance::instance_, Join::Member, true},
 };
-const hxNode::GenAIndexedRouter<Index> kInstancesRouter = {
+const RingRouter kInstancesRouter = {
     Instances::sHxModuleName, "instances_", "instances_all", kInstancesLevel, 2, 4, kInstancesChildren,
     std::size(kInstancesChildren), debugSwitch(), Combine::AnySuccess};
 
@@ -46,18 +43,13 @@ const Instance::Walk kInstanceWalk = {Instance::sHxModuleName, Instance::_getAll
 
 // ---- routers ----------------------------------------------------------------------------------
 
-const hxNode::GenAIndexedRouter<Index>& Ring::entryRouter() { return kEntryRouter; }
+const RingRouter& Ring::entryRouter() { return kEntryRouter; }
 
 const std::vector<hxNode::Leaf<Ring::ring__::st_BllData>>& Ring::ring__::leaves() {
     static const std::vector<hxNode::Leaf<st_BllData>> table = {
         hxNode::readOnly("name", &st_BllData::name),
     };
     return table;
-}
-
-hxResult_t Ring::ring__::_setDefault(st_BllData& data) {
-    data = st_BllData{kOneRing, 0};
-    return result();
 }
 
 hxResult_t Instances::instances_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
@@ -94,12 +86,7 @@ hxResult_t Instance::instance_(uriParameters p, request_rec* r, rapidjson::Value
 // ---- the walk over the state reply ----------------------------------------------------------
 
 hxResult_t Instance::_getAllIndex(InstanceList& list) {
-    return readInstanceList(sHxModuleName, [](hxResult_t res, unsigned id, uint32_t& apsVlan, size_t& records) {
-        rpcErpsStateS state{};
-        res = readRingState(std::move(res), id, state, records, 6501);
-        if (res.code == 0 && records != 0) apsVlan = state.state.instances[0].rapsVlan;
-        return res;
-    }, list);
+    return readInstanceList(sHxModuleName, InstanceRecord::State, list);
 }
 
 hxResult_t Instance::instance_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,

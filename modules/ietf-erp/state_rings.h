@@ -18,18 +18,17 @@ public:
     public:
         static constexpr bool kReadOnlyBelow = true;
         // Its name and its instances, each left out of a whole entry when it fails.
-        static const hxNode::GenAIndexedRouter<st_index>& entryRouter();
+        static const RingRouter& entryRouter();
 
         // The ring's name.
         class ring__ : public RingLeaves<ring__> {
         public:
             struct st_BllData {
-                std::string name;
+                std::string name = kOneRing;
                 uint32_t mask = 0;
             };
 
             static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-            static hxResult_t _setDefault(st_BllData& data);
         };
 
         class instances {
