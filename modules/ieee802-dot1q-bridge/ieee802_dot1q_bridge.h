@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hxMain.h"
-#include "hxNode.h"
+#include "hxNodeGenA.h"
 
 namespace ieee802_dot1q_bridge {
 
