@@ -74,8 +74,6 @@ uriParameters belowKey(const uriParameters& in) {
     return below;
 }
 
-bool isGet(const request_rec* r) { return hxNode::methodOf(r) == hxNode::kGet; }
-
 }  // namespace
 
 hxNode::DebugSwitch& debugSwitch() {
@@ -87,36 +85,11 @@ hxResult_t bridgeDebugSet(bool on) { return hxNode::setDebug(sHxModuleName, debu
 
 bool bridgeDebugGet() { return debugSwitch().on; }
 
-hxResult_t visit(Router level, const uriParameters& p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                 Place place, const char* name) {
-    rapidjson::Value filled(rapidjson::kObjectType);
-    hxResult_t res = level(p, r, filled, a);
-    if (res.code != 0 || !isGet(r)) return res;
-    if (place == Place::Replace) {
-        value = filled;
-        return res;
-    }
-    if (!value.IsObject()) value.SetObject();
-    if (place == Place::ArrayMember) {
-        rapidjson::Value array(rapidjson::kArrayType);
-        array.PushBack(filled, a);
-        value.AddMember(rapidjson::StringRef(name), array, a);
-    } else {
-        value.AddMember(rapidjson::StringRef(name), filled, a);
-    }
-    return res;
-}
-
-uriParameters leafSlots(const std::string& leaf) {
-    uriParameters p;
-    p[1] = leaf;
-    return p;
-}
-
 hxResult_t bridges_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
     uriParameters p = hxNode::parseLevel(in[1], kEntryLevel);
     hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    if (p[0] == "bridge" || p[0].empty()) return visit(bridges_bridge, p, r, value, a, Place::ArrayMember, "bridge");
+    if (p[0] == "bridge" || p[0].empty())
+        return hxNode::genA::callChild(GenAChild{"bridge", bridges_bridge, Join::Array}, p, r, value, a);
     if (p[0] == "debugEnable" || p[0] == "debugDisable") return bridgeDebugSet(p[0] == "debugEnable");
     if (p[0] == "debugGet") return hxNode::answerDebugVerb(sHxModuleName, p[0], debugSwitch());
     return hxResult(sHxModuleName, 14);
