@@ -55,9 +55,19 @@ bool decodeNameKeys(uriParameters& p, unsigned keySlots) {
 
 // A child's value into its router's: under its name, or its members directly.
 void join(Join how, const char* name, rapidjson::Value& filled, rapidjson::Value& value, Allocator& a) {
+    if (how == Join::Whole) {
+        value = filled;
+        return;
+    }
     if (!value.IsObject()) value.SetObject();
     if (how == Join::Member) {
         value.AddMember(rapidjson::StringRef(name), filled, a);
+        return;
+    }
+    if (how == Join::Array) {
+        rapidjson::Value array(rapidjson::kArrayType);
+        array.PushBack(filled, a);
+        value.AddMember(rapidjson::StringRef(name), array, a);
         return;
     }
     for (auto& m : filled.GetObject()) value.AddMember(m.name, m.value, a);

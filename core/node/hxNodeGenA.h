@@ -27,6 +27,8 @@ using GenAMethods = hxResult_t (*)(uriParameters, request_rec*, rapidjson::Value
 enum class Join {
     Member,   // under the child's name
     Replace,  // its members stand directly in the router's value (a node's own leaves)
+    Whole,    // the router's value becomes it (a walking router's own leaves, read first)
+    Array,    // under the child's name, in an array of that one value
 };
 
 // How a whole-node read (a router's _all) answers:
@@ -47,6 +49,9 @@ struct GenAChildOf {
     // Another name of the child just before it (a node's own leaves, routed by each leaf's
     // name): routed, but the whole-node read has read the child already.
     bool furtherName = false;
+    // A walking router's own leaves: reached by every name no other child has (none included),
+    // with that name in slot 1 alone.
+    bool otherNames = false;
 };
 using GenAChild = GenAChildOf<GenAMethods>;
 
@@ -61,6 +66,17 @@ using GenAIndexedChild = GenAChildOf<GenAIndexedMethods<Index>>;
 // What a router's key slots hold: numbers (decimal, within 32 signed bits), or a name, which
 // the router percent-decodes in its slot before the child sees it (a bad escape is 17).
 enum class GenAKeyKind { Number, Name };
+
+// How a router reaches its children:
+//   ByName: the child named in slot 0, as routeGenA says;
+//   Walk:   no name is unknown: the own leaves (`otherNames`) for any name no other child has,
+//           then the child named, or, with no name and no query, every child in order; the
+//           first failure ends a GET, and with `stopAlways` any method; the last call answers.
+enum class GenARoute { ByName, Walk };
+
+// What a walking router checks after its trace and before any child (its keys, which it
+// may read from the caller's slots `in`): a failure is the answer.
+using GenAWalkCheck = hxResult_t (*)(const std::string& text, const uriParameters& p, const uriParameters& in);
 
 // A router: its level's expression, the number of key slots after the child's name (the rest
 // follows them), the slots its trace shows, its children in order and how its whole-node read
@@ -78,6 +94,13 @@ struct GenARouterOf {
     DebugSwitch& debug;
     Combine combine;
     GenAKeyKind keys = GenAKeyKind::Number;
+    GenARoute route = GenARoute::ByName;
+    // Walk: a whole read needs a GET too; any method's failure ends the walk; the check.
+    bool wholeNeedsGet = false;
+    bool stopAlways = false;
+    GenAWalkCheck check = nullptr;
+    // Walk: the trace is traceSlots' ("elem1='%s', ...") in place of traceGenASlots'.
+    bool quotedTrace = false;
 };
 using GenARouter = GenARouterOf<GenAChild>;
 template <class Index>
@@ -130,11 +153,44 @@ hxResult_t combine(const char* moduleName, const char* function, DebugSwitch& de
 }
 
 template <class Child, class... Index>
+hxResult_t walk(const GenARouterOf<Child>& router, const std::string& text, const uriParameters& p,
+                const uriParameters& in, request_rec* r, rapidjson::Value& value, Allocator& a, Index&... index) {
+    if (router.check != nullptr) {
+        hxResult_t res = router.check(text, p, in);
+        if (res.code != 0) return res;
+    }
+    const bool get = isGet(r);
+    const bool whole = p[0].empty() && !hasQuery(r) && (get || !router.wholeNeedsGet);
+    bool named = false;
+    for (size_t i = 0; i < router.count; ++i)
+        named = named || (!router.children[i].otherNames && p[0] == router.children[i].name);
+    hxResult_t res = hxResult(router.moduleName);
+    for (size_t i = 0; i < router.count; ++i) {
+        const Child& child = router.children[i];
+        if (child.otherNames) {
+            if (named) continue;
+            uriParameters slots;
+            slots[1] = p[0];
+            res = callChild(child, slots, r, value, a, index...);
+        } else {
+            if (p[0] != child.name && !whole) continue;
+            res = callChild(child, p, r, value, a, index...);
+        }
+        if (res.code != 0 && (get || router.stopAlways)) return res;
+    }
+    return res;
+}
+
+template <class Child, class... Index>
 hxResult_t route(const GenARouterOf<Child>& router, const uriParameters& in, request_rec* r, rapidjson::Value& value,
                  Allocator& a, Index&... index) {
     const std::string text = in[1];
     uriParameters p = parseLevel(text, router.level);
-    traceGenASlots(router.debug, router.function, __LINE__, p, router.traceSlots);
+    if (router.quotedTrace)
+        traceSlots(router.debug, router.function, __LINE__, p, router.traceSlots);
+    else
+        traceGenASlots(router.debug, router.function, __LINE__, p, router.traceSlots);
+    if (router.route == GenARoute::Walk) return walk(router, text, p, in, r, value, a, index...);
     if (p[0].empty() && pathOf(text).empty()) {
         if (!isGet(r)) return hxResult(router.moduleName);
         return combine(router.moduleName, router.allFunction, router.debug, router.children, router.count,
@@ -525,6 +581,14 @@ private:
             return C::createJson(name, data, all, a, entry);
         }
     }
+};
+
+// The classes of a module with one debug switch for all of them: a module states
+// `template <class C> using Node = hxNode::GenAOfModule<C, debugSwitch>;`.
+template <class C, DebugSwitch& (*Switch)()>
+class GenAOfModule : public GenA<C> {
+public:
+    static DebugSwitch& debug() { return Switch(); }
 };
 
 }  // namespace hxNode

@@ -16,53 +16,41 @@ namespace {
 constexpr unsigned kAllVlans = 0xFFFFFFFFu;  // the argument a VLAN query does not use (-1)
 constexpr int kMaxVids = 4095;
 
-struct Child {
-    const char* name;
-    Router router;
-};
-// The router's children after the container, in the order a plain read shows them.
-const Child kChildren[] = {
+using hxNode::GenAChild;
+using hxNode::Join;
+
+// The container's own leaves take every name no other child has; then the children, in the
+// order a plain read shows them. Any failure ends the level.
+const GenAChild kChildren[] = {
+    {"bridge-vlan", bridge_vlan::http_methods, Join::Whole, false, false, true},
     {"vlan", vlan::http_methods},
     {"vid-to-fid-allocation", vid_to_fid_allocation::http_methods},
     {"fid-to-vid-allocation", fid_to_vid_allocation::http_methods},
     {"vid-to-fid", vid_to_fid::http_methods},
 };
 
-bool isChild(const std::string& name) {
-    for (const Child& child : kChildren)
-        if (name == child.name) return true;
-    return false;
-}
-
 // "<child>=" must be followed by a key the level takes whole: what it took only in part, or
 // not at all, would name another entry.
-bool keyTakenWhole(const std::string& text, const uriParameters& p) {
-    if (!p[1].empty()) return hxNode::keyTakenWhole(text, p[1]);
-    return text.compare(0, p[0].size() + 1, p[0] + "=") != 0;
+hxResult_t keyTakenWhole(const std::string& text, const uriParameters& p, const uriParameters&) {
+    bool child = false;
+    for (const GenAChild& each : kChildren) child = child || (!each.otherNames && p[0] == each.name);
+    if (!child) return hxResult(sHxModuleName);
+    const bool whole = !p[1].empty() ? hxNode::keyTakenWhole(text, p[1])
+                                     : text.compare(0, p[0].size() + 1, p[0] + "=") != 0;
+    return hxResult(sHxModuleName, whole ? 0 : 17);
 }
+
+const hxNode::GenARouter kRouter = {
+    sHxModuleName, "bridgeVlan_", "bridgeVlan_", hxNode::kNumberListLevel, 0, 4, kChildren, std::size(kChildren),
+    debugSwitch(), hxNode::Combine::AnySuccess, hxNode::GenAKeyKind::Number, hxNode::GenARoute::Walk, true, true,
+    keyTakenWhole, true};
 
 auto vlanStatus = [](const auto* reply) { return static_cast<int>(reply->result); };
 
 }  // namespace
 
 hxResult_t bridgeVlan_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    const std::string text = in[1];
-    uriParameters p = hxNode::parseLevel(text, hxNode::kNumberListLevel);
-    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    hxResult_t res = hxResult(sHxModuleName);
-    if (!isChild(p[0])) {
-        res = visit(bridge_vlan::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
-        if (res.code != 0) return res;
-    } else if (!keyTakenWhole(text, p)) {
-        return hxResult(sHxModuleName, 17);
-    }
-    const bool whole = p[0].empty() && hxNode::methodOf(r) == hxNode::kGet && !hxNode::hasQuery(r);
-    for (const Child& child : kChildren) {
-        if (p[0] != child.name && !whole) continue;
-        res = visit(child.router, p, r, value, a, Place::Member, child.name);
-        if (res.code != 0) return res;
-    }
-    return res;
+    return hxNode::routeGenA(kRouter, in, r, value, a);
 }
 
 // ---- the daemon's VLANs ----------------------------------------------------------------

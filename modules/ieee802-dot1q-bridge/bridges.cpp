@@ -31,27 +31,48 @@ namespace bridges {
 
 namespace {
 
-struct Child {
-    const char* name;
-    Router router;
+using hxNode::GenAChild;
+using hxNode::Join;
+
+// The entry's own leaves take every name no other child has; a GET ends at the first failure,
+// another method answers with its last call.
+template <const char* Name, const char* Key>
+hxResult_t checkEntryKey(const std::string&, const uriParameters&, const uriParameters& in) {
+    return hxNode::checkFixedKey(sHxModuleName, in[2], Key, Name);
+}
+constexpr char kBridgeName[] = "bridge";
+constexpr char kBridgeKey[] = "Bridge";
+constexpr char kComponentName[] = "component";
+constexpr char kComponentKey[] = "Component";
+
+const GenAChild kBridgeChildren[] = {
+    {"bridge", bridge::http_methods, Join::Whole, false, false, true},
+    {"component", bridges_component, Join::Array},
 };
+const hxNode::GenARouter kBridgeRouter = {
+    sHxModuleName,  "bridges_bridge", "bridges_bridge", kEntryLevel, 0, 4, kBridgeChildren, std::size(kBridgeChildren),
+    debugSwitch(),  hxNode::Combine::AnySuccess, hxNode::GenAKeyKind::Number, hxNode::GenARoute::Walk, false, false,
+    checkEntryKey<kBridgeName, kBridgeKey>, true};
+
 // The component's children, in the order a read of the whole component shows them.
-const Child kComponentChildren[] = {
+const GenAChild kComponentChildren[] = {
+    {"component", component::http_methods, Join::Whole, false, false, true},
     {"bridge-vlan", bridge_vlan_::bridgeVlan_},
     {"filtering-database", filtering_database_::filteringDatabase_},
     {"capabilities", capabilities_::capabilities_},
 };
+const hxNode::GenARouter kComponentRouter = {
+    sHxModuleName, "bridges_component", "bridges_component", hxNode::kContainerLevel, 0, 4, kComponentChildren,
+    std::size(kComponentChildren), debugSwitch(), hxNode::Combine::AnySuccess, hxNode::GenAKeyKind::Number,
+    hxNode::GenARoute::Walk, false, false, checkEntryKey<kComponentName, kComponentKey>, true};
 
-bool isComponentChild(const std::string& name) {
-    for (const Child& child : kComponentChildren)
-        if (name == child.name) return true;
-    return false;
+// An entry's router reads the path below the key; the key goes after it, for the check.
+uriParameters belowKey(const uriParameters& in) {
+    uriParameters below;
+    below[1] = in[2];
+    below[2] = in[1];
+    return below;
 }
-
-bool isGet(const request_rec* r) { return hxNode::methodOf(r) == hxNode::kGet; }
-
-// A child read with the whole level: only when no child is named and no query selects leaves.
-bool wholeLevel(const std::string& child, const request_rec* r) { return child.empty() && !hxNode::hasQuery(r); }
 
 }  // namespace
 
@@ -64,72 +85,22 @@ hxResult_t bridgeDebugSet(bool on) { return hxNode::setDebug(sHxModuleName, debu
 
 bool bridgeDebugGet() { return debugSwitch().on; }
 
-hxResult_t visit(Router level, const uriParameters& p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                 Place place, const char* name) {
-    rapidjson::Value filled(rapidjson::kObjectType);
-    hxResult_t res = level(p, r, filled, a);
-    if (res.code != 0 || !isGet(r)) return res;
-    if (place == Place::Replace) {
-        value = filled;
-        return res;
-    }
-    if (!value.IsObject()) value.SetObject();
-    if (place == Place::ArrayMember) {
-        rapidjson::Value array(rapidjson::kArrayType);
-        array.PushBack(filled, a);
-        value.AddMember(rapidjson::StringRef(name), array, a);
-    } else {
-        value.AddMember(rapidjson::StringRef(name), filled, a);
-    }
-    return res;
-}
-
-uriParameters leafSlots(const std::string& leaf) {
-    uriParameters p;
-    p[1] = leaf;
-    return p;
-}
-
 hxResult_t bridges_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
     uriParameters p = hxNode::parseLevel(in[1], kEntryLevel);
     hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    if (p[0] == "bridge" || p[0].empty()) return visit(bridges_bridge, p, r, value, a, Place::ArrayMember, "bridge");
+    if (p[0] == "bridge" || p[0].empty())
+        return hxNode::genA::callChild(GenAChild{"bridge", bridges_bridge, Join::Array}, p, r, value, a);
     if (p[0] == "debugEnable" || p[0] == "debugDisable") return bridgeDebugSet(p[0] == "debugEnable");
     if (p[0] == "debugGet") return hxNode::answerDebugVerb(sHxModuleName, p[0], debugSwitch());
     return hxResult(sHxModuleName, 14);
 }
 
-// On a GET the first failure ends the level; other methods answer with their last call.
 hxResult_t bridges_bridge(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    uriParameters p = hxNode::parseLevel(in[2], kEntryLevel);
-    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    hxResult_t res = hxNode::checkFixedKey(sHxModuleName, in[1], "Bridge", "bridge");
-    if (res.code != 0) return res;
-    if (p[0] != "component") {
-        res = visit(bridge::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
-        if (res.code != 0 && isGet(r)) return res;
-    }
-    if (p[0] == "component" || wholeLevel(p[0], r))
-        res = visit(bridges_component, p, r, value, a, Place::ArrayMember, "component");
-    return res;
+    return hxNode::routeGenA(kBridgeRouter, belowKey(in), r, value, a);
 }
 
 hxResult_t bridges_component(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    uriParameters p = hxNode::parseLevel(in[2], hxNode::kContainerLevel);
-    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    hxResult_t res = hxNode::checkFixedKey(sHxModuleName, in[1], "Component", "component");
-    if (res.code != 0) return res;
-    if (!isComponentChild(p[0])) {
-        res = visit(component::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
-        if (res.code != 0 && isGet(r)) return res;
-    }
-    for (const Child& child : kComponentChildren) {
-        const bool named = p[0] == child.name;
-        if (!named && !wholeLevel(p[0], r)) continue;
-        res = visit(child.router, p, r, value, a, Place::Member, child.name);
-        if (res.code != 0 && isGet(r)) return res;
-    }
-    return res;
+    return hxNode::routeGenA(kComponentRouter, belowKey(in), r, value, a);
 }
 
 // ---- bridge ----------------------------------------------------------------------------

@@ -7,12 +7,17 @@ namespace capabilities_ {
 
 namespace {
 const hxNode::Expression kLevel = {"([a-zA-Z0-9\\-]+)?", {1}, 1};
-}
+// Its own leaves alone, whatever the name.
+const hxNode::GenAChild kChildren[] = {
+    {"capabilities", capabilities::http_methods, hxNode::Join::Whole, false, false, true},
+};
+const hxNode::GenARouter kRouter = {
+    sHxModuleName, "capabilities_", "capabilities_", kLevel, 0, 4, kChildren, std::size(kChildren), debugSwitch(),
+    hxNode::Combine::AnySuccess, hxNode::GenAKeyKind::Number, hxNode::GenARoute::Walk, false, false, nullptr, true};
+}  // namespace
 
 hxResult_t capabilities_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    uriParameters p = hxNode::parseLevel(in[1], kLevel);
-    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    return visit(capabilities::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
+    return hxNode::routeGenA(kRouter, in, r, value, a);
 }
 
 // Shown as a truth value: 1 true, 2 false.

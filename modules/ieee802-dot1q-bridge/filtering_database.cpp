@@ -13,21 +13,20 @@ namespace {
 // The first word (a child or a member name), then the rest from the first other character.
 const hxNode::Expression kLevel = {"([a-zA-Z0-9\\-]+)?(.+)?", {1, 2}, 2};
 
-struct Child {
-    const char* name;
-    Router router;
-};
-// The lists after the container's own members, in the order a plain read shows them.
-const Child kChildren[] = {
+using hxNode::GenAChild;
+using hxNode::Join;
+
+// The container's own members take every name no other child has; then the lists, in the
+// order a plain read shows them. A GET ends at the first failure.
+const GenAChild kChildren[] = {
+    {"filtering-database", filtering_database::http_methods, Join::Whole, false, false, true},
     {"vlan-registration-entry", vlan_registration_entry_::vlanRegistrationEntry_},
     {"filtering-entry", filtering_entry_::filteringEntry_},
 };
-
-bool isChild(const std::string& name) {
-    for (const Child& child : kChildren)
-        if (name == child.name) return true;
-    return false;
-}
+const hxNode::GenARouter kRouter = {
+    sHxModuleName, "filteringDatabase_", "filteringDatabase_", kLevel, 0, 4, kChildren, std::size(kChildren),
+    debugSwitch(), hxNode::Combine::AnySuccess, hxNode::GenAKeyKind::Number, hxNode::GenARoute::Walk, true, false,
+    nullptr, true};
 
 }  // namespace
 
@@ -37,21 +36,7 @@ bool takenWhole(const std::string& text, const std::string& taken) {
 }
 
 hxResult_t filteringDatabase_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    uriParameters p = hxNode::parseLevel(in[1], kLevel);
-    hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    const bool get = hxNode::methodOf(r) == hxNode::kGet;
-    hxResult_t res = hxResult(sHxModuleName);
-    if (!isChild(p[0])) {
-        res = visit(filtering_database::http_methods, leafSlots(p[0]), r, value, a, Place::Replace);
-        if (res.code != 0 && get) return res;
-    }
-    const bool whole = p[0].empty() && get && !hxNode::hasQuery(r);
-    for (const Child& child : kChildren) {
-        if (p[0] != child.name && !whole) continue;
-        res = visit(child.router, p, r, value, a, Place::Member, child.name);
-        if (res.code != 0 && get) return res;
-    }
-    return res;
+    return hxNode::routeGenA(kRouter, in, r, value, a);
 }
 
 // ---- the container ---------------------------------------------------------------------

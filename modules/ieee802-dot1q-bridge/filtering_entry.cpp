@@ -58,7 +58,8 @@ hxResult_t filteringEntry_(uriParameters in, request_rec* r, rapidjson::Value& v
         hxNode::traceFailure(debugSwitch(), __func__, __LINE__);
         return hxResult(sHxModuleName, 17);
     }
-    return visit(filtering_entry::http_methods, p, r, value, a, Place::Replace);
+    return hxNode::genA::callChild(hxNode::GenAChild{"", filtering_entry::http_methods, hxNode::Join::Whole}, p, r,
+                                    value, a);
 }
 
 // ---- the list --------------------------------------------------------------------------

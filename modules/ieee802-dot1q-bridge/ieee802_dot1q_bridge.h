@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hxMain.h"
-#include "hxNode.h"
+#include "hxNodeGenA.h"
 
 namespace ieee802_dot1q_bridge {
 
@@ -22,8 +22,6 @@ namespace bridges {
 constexpr const char* sHxModuleName = "bridges";
 
 using Allocator = hxNode::Allocator;
-// A level below the module entry: it fills the value its caller owns.
-using Router = hxResult_t (*)(uriParameters, request_rec*, rapidjson::Value&, Allocator&);
 
 // The module's debug switch: one for every class of the module, off when the module is loaded.
 hxNode::DebugSwitch& debugSwitch();
@@ -33,21 +31,6 @@ bool bridgeDebugGet();
 hxResult_t bridges_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 hxResult_t bridges_bridge(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 hxResult_t bridges_component(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-
-// How a callee's value reaches its caller's on a successful GET.
-enum class Place {
-    Replace,      // the caller's value becomes it
-    Member,       // a member of the caller's value
-    ArrayMember,  // a member holding an array of that one value
-};
-
-// Calls `level` with a fresh object and, on a GET whose code is 0, puts that object into
-// `value` as `place` says (under `name`). The level's result is the answer.
-hxResult_t visit(Router level, const uriParameters& p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                 Place place, const char* name = "");
-
-// The slots a container's class reads: its leaf name in slot 1.
-uriParameters leafSlots(const std::string& leaf);
 
 // The classes of the module: the Gen A form with the module's one debug switch; a query
 // without tokens shows an empty entry.

@@ -42,7 +42,8 @@ hxResult_t vlanRegistrationEntry_(uriParameters in, request_rec* r, rapidjson::V
         hxNode::traceFailure(debugSwitch(), __func__, __LINE__);
         return hxResult(sHxModuleName, 17);
     }
-    return visit(vlan_registration_entry::http_methods, p, r, value, a, Place::Replace);
+    return hxNode::genA::callChild(
+        hxNode::GenAChild{"", vlan_registration_entry::http_methods, hxNode::Join::Whole}, p, r, value, a);
 }
 
 // ---- the list --------------------------------------------------------------------------

@@ -81,9 +81,6 @@ const hxNode::GenARouter kRouter = {sHxModuleName, "dot1agCfmMd_", "dot1agCfmMd_
 hxResult_t dot1agCfmMd_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
     return hxNode::routeGenA(kRouter, p, r, value, a);
 }
-hxResult_t dot1agCfmMd_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    return hxNode::readAllGenA(kRouter, p, r, value, a);
-}
 }  // namespace dot1agCfmMd
 
 namespace dot1agCfmMa {
@@ -100,9 +97,6 @@ const hxNode::GenARouter kRouter = {sHxModuleName, "dot1agCfmMa_", "dot1agCfmMa_
 hxResult_t dot1agCfmMa_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
     return hxNode::routeGenA(kRouter, p, r, value, a);
 }
-hxResult_t dot1agCfmMa_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    return hxNode::readAllGenA(kRouter, p, r, value, a);
-}
 }  // namespace dot1agCfmMa
 
 namespace dot1agCfmMep {
@@ -117,9 +111,6 @@ const hxNode::GenARouter kRouter = {sHxModuleName, "dot1agCfmMep_", "dot1agCfmMe
 
 hxResult_t dot1agCfmMep_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
     return hxNode::routeGenA(kRouter, p, r, value, a);
-}
-hxResult_t dot1agCfmMep_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    return hxNode::readAllGenA(kRouter, p, r, value, a);
 }
 }  // namespace dot1agCfmMep
 

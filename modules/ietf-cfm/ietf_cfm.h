@@ -38,27 +38,21 @@ int nextFreeIndex(const std::vector<unsigned>& taken);
 
 // The classes of the module: the Gen A frame with the module's switch.
 template <class C>
-class Node : public hxNode::GenA<C> {
-public:
-    static hxNode::DebugSwitch& debug() { return debugSwitch(); }
-};
+using Node = hxNode::GenAOfModule<C, debugSwitch>;
 
 namespace dot1agCfmMd {
 constexpr const char* sHxModuleName = "dot1agCfmMd";
 hxResult_t dot1agCfmMd_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-hxResult_t dot1agCfmMd_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 }  // namespace dot1agCfmMd
 
 namespace dot1agCfmMa {
 constexpr const char* sHxModuleName = "dot1agCfmMa";
 hxResult_t dot1agCfmMa_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-hxResult_t dot1agCfmMa_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 }  // namespace dot1agCfmMa
 
 namespace dot1agCfmMep {
 constexpr const char* sHxModuleName = "dot1agCfmMep";
 hxResult_t dot1agCfmMep_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-hxResult_t dot1agCfmMep_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 }  // namespace dot1agCfmMep
 
 }  // namespace ietf_cfm

@@ -12,9 +12,7 @@ namespace ietf_erp {
 
 namespace {
 
-using hxNode::Combine;
 using hxNode::GenAChild;
-using hxNode::Join;
 
 const GenAChild kTops[] = {
     {"erp-config", erp_config::erp_config_, Join::Member, true},
@@ -116,9 +114,6 @@ const hxNode::GenARouter kRouter = {sHxModuleName, "erp_config_", "erp_config_al
 hxResult_t erp_config_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
     return hxNode::routeGenA(kRouter, p, r, value, a);
 }
-hxResult_t erp_config_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    return hxNode::readAllGenA(kRouter, p, r, value, a);
-}
 }  // namespace erp_config
 
 namespace erp_state {
@@ -137,9 +132,6 @@ const hxNode::GenARouter kRouter = {sHxModuleName, "erp_state_", "erp_state_all"
 
 hxResult_t erp_state_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
     return hxNode::routeGenA(kRouter, p, r, value, a);
-}
-hxResult_t erp_state_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    return hxNode::readAllGenA(kRouter, p, r, value, a);
 }
 }  // namespace erp_state
 

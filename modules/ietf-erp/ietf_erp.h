@@ -27,6 +27,8 @@ constexpr const char* sHxModuleName = "ietf-erp";
 constexpr const char* kAnyRing = "INVALID";
 
 using Allocator = hxNode::Allocator;
+using hxNode::Combine;
+using hxNode::Join;
 
 // The module's one debug switch, off when the module is loaded.
 hxNode::DebugSwitch& debugSwitch();
@@ -65,21 +67,16 @@ hxResult_t checkOneRing(const char* moduleName, const char* function, const Ring
 
 // The classes of the module: the Gen A frame with the module's switch.
 template <class C>
-class Node : public hxNode::GenA<C> {
-public:
-    static hxNode::DebugSwitch& debug() { return debugSwitch(); }
-};
+using Node = hxNode::GenAOfModule<C, debugSwitch>;
 
 namespace erp_config {
 constexpr const char* sHxModuleName = "erp-config";
 hxResult_t erp_config_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-hxResult_t erp_config_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 }  // namespace erp_config
 
 namespace erp_state {
 constexpr const char* sHxModuleName = "erp-state";
 hxResult_t erp_state_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-hxResult_t erp_state_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 }  // namespace erp_state
 
 namespace operations_ {

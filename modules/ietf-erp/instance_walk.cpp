@@ -36,7 +36,24 @@ hxResult_t instanceKeys(const char* moduleName, const uriParameters& p, uint32_t
     return hxResult(moduleName);
 }
 
-hxResult_t readInstanceList(const char* moduleName, ReadInstanceVlan readVlan, InstanceList& list) {
+namespace {
+
+hxResult_t readVlan(InstanceRecord record, hxResult_t res, unsigned id, uint32_t& apsVlan, size_t& records) {
+    if (record == InstanceRecord::Config) {
+        rpcErpsRingS ring{};
+        res = readRingConfig(std::move(res), id, ring, records, 6501);
+        if (res.code == 0 && records != 0) apsVlan = ring.ring.instances[0].rapsVlan;
+        return res;
+    }
+    rpcErpsStateS state{};
+    res = readRingState(std::move(res), id, state, records, 6501);
+    if (res.code == 0 && records != 0) apsVlan = state.state.instances[0].rapsVlan;
+    return res;
+}
+
+}  // namespace
+
+hxResult_t readInstanceList(const char* moduleName, InstanceRecord record, InstanceList& list) {
     list.clear();
     ErpsRingIndexS ids{};
     hxResult_t res = hxRpcCall(
@@ -49,7 +66,7 @@ hxResult_t readInstanceList(const char* moduleName, ReadInstanceVlan readVlan, I
         const unsigned id = ids.instanceIds[i];
         uint32_t apsVlan = 0;
         size_t records = 0;
-        res = readVlan(hxResult(moduleName), id, apsVlan, records);
+        res = readVlan(record, hxResult(moduleName), id, apsVlan, records);
         if (res.code != 0) return res;
         if (records == 0) {
             hxNode::trace(debugSwitch(), "%s:%d instId=%d - len == 0\n", "_getAllIndex", __LINE__, id);

@@ -17,11 +17,13 @@ namespace ietf_erp {
 // The daemon's instances in its order: (ring id, APS VLAN).
 using InstanceList = std::vector<std::pair<uint32_t, uint32_t>>;
 
-// The daemon's instance numbers, then each instance's APS VLAN through `readVlan` (the record
-// of that instance: its failure, or no record, ends the list with 30, or 6501 with the status).
-// A refused number list is 6503 with the daemon's status.
-using ReadInstanceVlan = hxResult_t (*)(hxResult_t result, unsigned instance, uint32_t& apsVlan, size_t& records);
-hxResult_t readInstanceList(const char* moduleName, ReadInstanceVlan readVlan, InstanceList& list);
+// The daemon record that gives an instance's APS VLAN: its ring configuration or its ring state.
+enum class InstanceRecord { Config, State };
+
+// The daemon's instance numbers, then each instance's APS VLAN from its `record` (its failure,
+// or no record, ends the list with 30, or 6501 with the status). A refused number list is 6503
+// with the daemon's status.
+hxResult_t readInstanceList(const char* moduleName, InstanceRecord record, InstanceList& list);
 
 namespace walkSteps {
 void traceFailure(const char* function, int line, int code);

@@ -18,8 +18,6 @@ namespace erp_config {
 
 namespace {
 
-using hxNode::Combine;
-using hxNode::Join;
 using Index = rings::st_index;
 using Instances = rings::ring::instances;
 using Instance = Instances::instance;
@@ -35,10 +33,10 @@ bool wholeKey(const Index& index) { return InstanceWalk<Index>::wholeKey(index);
 
 void waitASecond() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
 
-const hxNode::GenAIndexedChild<Index> kChildren[] = {
+const RingChild kChildren[] = {
     {"instance", Instance::instance_, Join::Member, true},
 };
-const hxNode::GenAIndexedRouter<Index> kRouter = {Instances::sHxModuleName, "instances_", "instances_all",
+const RingRouter kRouter = {Instances::sHxModuleName, "instances_", "instances_all",
                                                   kInstancesLevel, 2, 4, kChildren, std::size(kChildren),
                                                   debugSwitch(), Combine::AnySuccess};
 
@@ -103,12 +101,7 @@ hxResult_t Instance::instance_(uriParameters p, request_rec* r, rapidjson::Value
 // ---- the walk ---------------------------------------------------------------------------------
 
 hxResult_t Instance::_getAllIndex(List& list) {
-    return readInstanceList(sHxModuleName, [](hxResult_t res, unsigned id, uint32_t& apsVlan, size_t& records) {
-        rpcErpsRingS ring{};
-        res = readRingConfig(std::move(res), id, ring, records, 6501);
-        if (res.code == 0 && records != 0) apsVlan = ring.ring.instances[0].rapsVlan;
-        return res;
-    }, list);
+    return readInstanceList(sHxModuleName, InstanceRecord::Config, list);
 }
 
 std::vector<Index> Instance::matching(const List& list, const st_index& index) {

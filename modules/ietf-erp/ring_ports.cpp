@@ -10,18 +10,16 @@ namespace erp_config {
 
 namespace {
 
-using hxNode::Combine;
-using hxNode::Join;
 using Index = rings::st_index;
 using Port = rings::ring::ring_ports::port;
 using Data = Port::st_BllData;
 
 auto erpsStatus = [](const auto* reply) { return static_cast<int>(reply->result); };
 
-const hxNode::GenAIndexedChild<Index> kChildren[] = {
+const RingChild kChildren[] = {
     {"port", Port::at},
 };
-const hxNode::GenAIndexedRouter<Index> kRouter = {
+const RingRouter kRouter = {
     rings::ring::ring_ports::sHxModuleName, "ring_ports_", "ring_ports_all", hxNode::kGenALevel, 1, 4, kChildren,
     std::size(kChildren), debugSwitch(), Combine::AnySuccess, hxNode::GenAKeyKind::Name};
 

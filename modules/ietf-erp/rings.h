@@ -1,6 +1,5 @@
-// The configuration tree's ring list: the node's one ring "ring1" with its constant leaves, its
-// two ring ports and its instances. The levels below a ring entry share the path index, which
-// carries the ring's name and, below an instance entry, the instance's numbers.
+// The configuration tree's ring list (ringList.h): the node's one ring "ring1" with its
+// constant leaves, its two ring ports and its instances.
 #pragma once
 
 #include <cstdint>
@@ -8,59 +7,33 @@
 #include <utility>
 #include <vector>
 
-#include "ietf_erp.h"
+#include "ringList.h"
 
 namespace ietf_erp {
 namespace erp_config {
 
-class rings {
+class rings : public RingList<rings> {
 public:
-    static constexpr const char* sHxModuleName = "rings";
-
-    using st_index = RingIndex;
-
-    // The container: {"ring": [ ... ]} on a GET; one index per request.
-    static hxResult_t rings_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-    static hxResult_t http_methods(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-        return rings_(p, r, value, a);
-    }
-
-    class ring {
+    class ring : public RingEntry<ring> {
     public:
-        static constexpr const char* sHxModuleName = "ring";
+        // Its leaves, its ring ports and its instances, each left out of a whole entry when it
+        // fails.
+        static const RingRouter& entryRouter();
 
-        // One entry (its key in slot 1, the path below it in slot 2): fills the ring list's
-        // array with the entry on a GET.
-        static hxResult_t ring_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                st_index& index);
-        // The whole entry: its leaves, its ring ports and its instances, each left out when it
-        // fails; under a "fields" query the leaves alone.
-        static hxResult_t ring_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                   st_index& index);
-        // 6500 for a ring name other than the one ring (empty stands for it).
-        static hxResult_t checkRing(const char* moduleName, const char* function, const st_index& index);
-
-        // The ring's own leaves: constants, read only.
-        class ring__ : public Node<ring__> {
+        // The ring's own leaves: constants.
+        class ring__ : public RingLeaves<ring__> {
         public:
-            static constexpr const char* sHxModuleName = "rings - ring";
-            static constexpr unsigned kMethods = hxNode::kGet;
             static constexpr const char* defaultRingDescription = "major ring";
             static constexpr const char* defaultRingType = "major-ring";
 
             struct st_BllData {
-                std::string name;
-                std::string description;
-                std::string ringType;
+                std::string name = kOneRing;
+                std::string description = defaultRingDescription;
+                std::string ringType = defaultRingType;
                 uint32_t mask = 0;
             };
 
             static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-            static hxResult_t _setDefault(st_BllData& data);
-            static hxResult_t _getData(st_BllData&) { return result(); }
-            // The class below the ring entry: a GET under another ring is 6500.
-            static hxResult_t at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                 st_index& index);
         };
 
         class ring_ports {

@@ -1,4 +1,4 @@
-// The state tree's ring list, its entry router, the ring's name, the instance routers and the
+// The state tree's ring entry router, the ring's name, the instance routers and the
 // instance's own leaves.
 #include "erp_state.h"
 
@@ -7,10 +7,7 @@ namespace erp_state {
 
 namespace {
 
-using hxNode::Combine;
-using hxNode::Join;
 using Index = rings::st_index;
-using Child = hxNode::GenAIndexedChild<Index>;
 using Ring = rings::ring;
 using Instances = Ring::instances;
 using Instance = Instances::instance;
@@ -19,26 +16,19 @@ using Data = Leaves::st_BllData;
 
 bool isGet(const request_rec* r) { return hxNode::methodOf(r) == hxNode::kGet; }
 
-const Child kListChildren[] = {
-    {"ring", Ring::ring_, Join::Member, true},
-};
-const hxNode::GenAIndexedRouter<Index> kListRouter = {
-    rings::sHxModuleName, "rings_", "rings_all", hxNode::kGenALevel, 1, 4, kListChildren, std::size(kListChildren),
-    debugSwitch(),        Combine::AnySuccess,   hxNode::GenAKeyKind::Name};
-
 // One ring entry: its name, then its instances; answered when either is read.
-const Child kEntryChildren[] = {
+const RingChild kEntryChildren[] = {
     {"name", Ring::ring__::at, Join::Replace, true},
     {"instances", Instances::instances_},
 };
-const hxNode::GenAIndexedRouter<Index> kEntryRouter = {Ring::sHxModuleName, "ring_", "ring_all",
+const RingRouter kEntryRouter = {Ring::sHxModuleName, "ring_", "ring_all",
                                                        hxNode::kContainerLevel, 0, 4, kEntryChildren,
                                                        std::size(kEntryChildren), debugSwitch(), Combine::AnySuccess};
 
-const hxNode::GenAIndexedChild<Index> kInstancesChildren[] = {
+const RingChild kInstancesChildren[] = {
     {"instance", Instance::instance_, Join::Member, true},
 };
-const hxNode::GenAIndexedRouter<Index> kInstancesRouter = {
+const RingRouter kInstancesRouter = {
     Instances::sHxModuleName, "instances_", "instances_all", kInstancesLevel, 2, 4, kInstancesChildren,
     std::size(kInstancesChildren), debugSwitch(), Combine::AnySuccess};
 
@@ -53,50 +43,13 @@ const Instance::Walk kInstanceWalk = {Instance::sHxModuleName, Instance::_getAll
 
 // ---- routers ----------------------------------------------------------------------------------
 
-hxResult_t rings::rings_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-    Index index;
-    return hxNode::routeGenA(kListRouter, p, r, value, a, index);
-}
-
-hxResult_t Ring::ring_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a, st_index& index) {
-    if (!isGet(r) && !hxNode::pathOf(p[2]).empty()) return erpFailure(sHxModuleName, __func__, __LINE__, 12);
-    index.ringName = p[1];
-    uriParameters below;
-    below[1] = p[2];
-    rapidjson::Value entry(rapidjson::kObjectType);
-    hxResult_t res = hxNode::routeGenA(kEntryRouter, below, r, entry, a, index);
-    if (res.code == 0 && isGet(r)) {
-        value.SetArray();
-        value.PushBack(entry, a);
-    }
-    return res;
-}
-
-hxResult_t Ring::ring_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a, st_index& index) {
-    return hxNode::readAllGenA(kEntryRouter, p, r, value, a, index);
-}
-
-hxResult_t Ring::checkRing(const char* moduleName, const char* function, const st_index& index) {
-    return checkOneRing(moduleName, function, index);
-}
+const RingRouter& Ring::entryRouter() { return kEntryRouter; }
 
 const std::vector<hxNode::Leaf<Ring::ring__::st_BllData>>& Ring::ring__::leaves() {
     static const std::vector<hxNode::Leaf<st_BllData>> table = {
         hxNode::readOnly("name", &st_BllData::name),
     };
     return table;
-}
-
-hxResult_t Ring::ring__::_setDefault(st_BllData& data) {
-    data = st_BllData{kOneRing, 0};
-    return result();
-}
-
-hxResult_t Ring::ring__::at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                            st_index& index) {
-    hxResult_t res = checkRing(sHxModuleName, "_getData", index);
-    if (res.code != 0) return res;
-    return http_methods(p, r, value, a);
 }
 
 hxResult_t Instances::instances_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
@@ -133,12 +86,7 @@ hxResult_t Instance::instance_(uriParameters p, request_rec* r, rapidjson::Value
 // ---- the walk over the state reply ----------------------------------------------------------
 
 hxResult_t Instance::_getAllIndex(InstanceList& list) {
-    return readInstanceList(sHxModuleName, [](hxResult_t res, unsigned id, uint32_t& apsVlan, size_t& records) {
-        rpcErpsStateS state{};
-        res = readRingState(std::move(res), id, state, records, 6501);
-        if (res.code == 0 && records != 0) apsVlan = state.state.instances[0].rapsVlan;
-        return res;
-    }, list);
+    return readInstanceList(sHxModuleName, InstanceRecord::State, list);
 }
 
 hxResult_t Instance::instance_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,

@@ -1,6 +1,5 @@
-// The state tree's ring list: the node's one ring "ring1" and the live state of its
-// instances and of their two ring ports, read only. The levels below a ring entry share the
-// path index, which carries the ring's name and, below an instance entry, the instance's numbers.
+// The state tree's ring list (ringList.h): the node's one ring "ring1" and the live state of
+// its instances and of their two ring ports, read only.
 #pragma once
 
 #include <cstdint>
@@ -8,53 +7,28 @@
 #include <vector>
 
 #include "instance_walk.h"
+#include "ringList.h"
 
 namespace ietf_erp {
 namespace erp_state {
 
-class rings {
+class rings : public RingList<rings> {
 public:
-    static constexpr const char* sHxModuleName = "rings";
-
-    using st_index = RingIndex;
-
-    // The container: {"ring": [ ... ]} on a GET; one index per request.
-    static hxResult_t rings_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
-    static hxResult_t http_methods(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
-        return rings_(p, r, value, a);
-    }
-
-    class ring {
+    class ring : public RingEntry<ring> {
     public:
-        static constexpr const char* sHxModuleName = "ring";
-
-        // One entry (its key in slot 1, the path below it in slot 2). Nothing below an entry
-        // changes: another method there is 12 before any daemon call.
-        static hxResult_t ring_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                st_index& index);
-        // The whole entry: its name and its instances, each left out when it fails; under a
-        // "fields" query the name alone.
-        static hxResult_t ring_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                   st_index& index);
-        // 6500 for a ring name other than the one ring (empty stands for it).
-        static hxResult_t checkRing(const char* moduleName, const char* function, const st_index& index);
+        static constexpr bool kReadOnlyBelow = true;
+        // Its name and its instances, each left out of a whole entry when it fails.
+        static const RingRouter& entryRouter();
 
         // The ring's name.
-        class ring__ : public Node<ring__> {
+        class ring__ : public RingLeaves<ring__> {
         public:
-            static constexpr const char* sHxModuleName = "rings - ring";
-            static constexpr unsigned kMethods = hxNode::kGet;
-
             struct st_BllData {
-                std::string name;
+                std::string name = kOneRing;
                 uint32_t mask = 0;
             };
 
             static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-            static hxResult_t _setDefault(st_BllData& data);
-            static hxResult_t _getData(st_BllData&) { return result(); }
-            static hxResult_t at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
-                                 st_index& index);
         };
 
         class instances {

@@ -167,6 +167,56 @@ TEST(GenARouter, FurtherNamesAreRoutedNotReadAgain) {
     EXPECT_EQ(called, (std::vector<std::string>{"||", "||"}));
 }
 
+// A walking router: its own leaves take every other name, a whole read needs no query, and
+// the first failure ends a GET (or any method where the router says so).
+hxResult_t refuseSeven(const std::string&, const uriParameters& p, const uriParameters&) {
+    return hxResult("router", p[1] == "7" ? 17 : 0);
+}
+
+TEST(GenARouter, WalkingRouters) {
+    const hxNode::GenAChild walked[] = {{"own", child<0>, hxNode::Join::Whole, false, false, true},
+                                        {"failing", child<30>},
+                                        {"list", child<0>, hxNode::Join::Array}};
+    char query[] = "fields=x";
+    const struct {
+        std::string path;
+        const char* method;
+        bool query, stopAlways, wholeNeedsGet;
+        int code;
+        std::vector<std::string> calls;
+        std::string value;
+    } cases[] = {
+        {"leaf", "GET", false, false, false, 0, {"|leaf|"}, R"({"seen":0})"},
+        {"list=1,2", "GET", false, false, false, 0, {"list|1|2"}, R"({"list":[{"seen":0}]})"},
+        {"", "GET", false, false, false, 30, {"||", "||"}, R"({"seen":0})"},
+        {"", "GET", true, false, false, 0, {"||"}, R"({"seen":0})"},
+        {"", "POST", false, false, false, 0, {"||", "||", "||"}, "{}"},
+        {"", "POST", false, true, false, 30, {"||", "||"}, "{}"},
+        {"", "POST", false, false, true, 0, {"||"}, "{}"},
+        {"list=7", "GET", false, false, false, 17, {}, "{}"},
+    };
+    for (const auto& c : cases) {
+        hxNode::GenARouter r = router(hxNode::Combine::AnySuccess, 0);
+        r.children = walked;
+        r.count = std::size(walked);
+        r.route = hxNode::GenARoute::Walk;
+        r.stopAlways = c.stopAlways;
+        r.wholeNeedsGet = c.wholeNeedsGet;
+        r.check = refuseSeven;
+        request_rec req{};
+        req.method = c.method;
+        req.args = c.query ? query : nullptr;
+        uriParameters p;
+        p[1] = c.path;
+        rapidjson::Document doc;
+        rapidjson::Value value(rapidjson::kObjectType);
+        called.clear();
+        EXPECT_EQ(hxNode::routeGenA(r, p, &req, value, doc.GetAllocator()).code, c.code) << c.path << " " << c.method;
+        EXPECT_EQ(called, c.calls) << c.path << " " << c.method;
+        EXPECT_EQ(text(value), c.value) << c.path << " " << c.method;
+    }
+}
+
 // A level whose children take the path index: the key, decoded when the level's keys are
 // names, reaches the child, and what the child writes into the index is the caller's.
 struct PathIndex {
