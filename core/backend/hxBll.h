@@ -35,6 +35,9 @@ hxResult_t get_NextInterface(unsigned position, unsigned& id, std::string& name,
 // another type is passed over (137, its id and name still given).
 hxResult_t get_NextInterfaceOfTypes(unsigned position, unsigned& id, std::string& name,
                                     std::initializer_list<rpcIfcType> kept);
+// The same for a walk that passes over the interfaces of the types `skipped` and keeps all others.
+hxResult_t get_NextInterfaceNotOfTypes(unsigned position, unsigned& id, std::string& name,
+                                       std::initializer_list<rpcIfcType> skipped);
 hxResult_t set_AdminState(unsigned id, int state);
 hxResult_t get_AdminState(unsigned id, int& state);
 hxResult_t get_Type(unsigned id, rpcIfcType& type);

@@ -38,12 +38,29 @@ hxResult_t get_NextInterface(unsigned position, unsigned& id, std::string& name,
         });
 }
 
-hxResult_t get_NextInterfaceOfTypes(unsigned position, unsigned& id, std::string& name,
-                                    std::initializer_list<rpcIfcType> kept) {
+namespace {
+
+// One step of the interface list: an interface is passed over (137) unless its type's being
+// in `types` is what `listedKept` asks.
+hxResult_t nextInterfaceFiltered(unsigned position, unsigned& id, std::string& name,
+                                 std::initializer_list<rpcIfcType> types, bool listedKept) {
     rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
     hxResult_t res = get_NextInterface(position, id, name, type);
-    if (res.code == 0 && std::find(kept.begin(), kept.end(), type) == kept.end()) res.code = 137;
+    const bool listed = std::find(types.begin(), types.end(), type) != types.end();
+    if (res.code == 0 && listed != listedKept) res.code = 137;
     return res;
+}
+
+}  // namespace
+
+hxResult_t get_NextInterfaceOfTypes(unsigned position, unsigned& id, std::string& name,
+                                    std::initializer_list<rpcIfcType> kept) {
+    return nextInterfaceFiltered(position, id, name, kept, true);
+}
+
+hxResult_t get_NextInterfaceNotOfTypes(unsigned position, unsigned& id, std::string& name,
+                                       std::initializer_list<rpcIfcType> skipped) {
+    return nextInterfaceFiltered(position, id, name, skipped, false);
 }
 
 hxResult_t set_AdminState(unsigned id, int state) {

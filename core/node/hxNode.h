@@ -68,6 +68,16 @@ struct Selection {
     bool refusedQuery() const { return tokens != nullptr && !tokens->empty() && (*tokens)[0] != "fields"; }
 };
 
+// The selection of a GET with a query: the request's tokens, read into `tokens`, which the
+// selection points to (so they live as long as the caller's vector).
+inline Selection querySelection(request_rec* r, bool all, std::vector<std::string>& tokens) {
+    check_url_query_args(r, tokens, all);
+    Selection s;
+    s.all = all;
+    s.tokens = &tokens;
+    return s;
+}
+
 template <class C>
 class Node {
 public:
@@ -282,10 +292,7 @@ public:
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
                                         request_rec* r) {
         std::vector<std::string> tokens;
-        check_url_query_args(r, tokens, all);
-        Selection s;
-        s.all = all;
-        s.tokens = &tokens;
+        const Selection s = querySelection(r, all, tokens);
         if constexpr (C::kQueryReadsKeyEntry) return readByKey(p[1], s, value, a);
         if constexpr (C::kKey != KeyKind::None) {
             if (!p[1].empty()) {
@@ -834,6 +841,7 @@ private:
         return getData(key, data);
     }
 
+protected:
     // The leaves of one entry: the URL's leaf or all; with a query, its tokens, checked for
     // each entry so that a query over an empty list answers the empty list.
     template <class R>
@@ -860,6 +868,7 @@ private:
         }
     }
 
+private:
     // A container's data, or the walk of a list (keyed queries keep only the URL's entry).
     static hxResult_t read(const Key* filter, const Selection& s, rapidjson::Value& value, Allocator& a) {
         if constexpr (C::kKey == KeyKind::None) {

@@ -21,10 +21,7 @@ const Expression kMibListLevel = {"([a-zA-Z0-9\\-]+)(=([a-zA-Z0-9_\\ \\-]+))?(\\
 const Expression kNameListLevel = {"([a-zA-Z0-9\\-]+)(=([0-9a-zA-Z%_~\\.\\-]+))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
 const Expression kNumberListLevel = {"([a-zA-Z0-9\\-]+)?(=([0-9]+))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 5}, 3};
 const Expression kInterfaceListLevel = {
-    "([a-zA-Z0-9\\-]+)(=(([0-9a-z]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?"
-    "(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?))?(\\/([a-zA-Z0-9\\-]+)+)?",
-    {1, 3, 9},
-    3};
+    "([a-zA-Z0-9\\-]+)(=(" HX_INTERFACE_KEY "))?(\\/([a-zA-Z0-9\\-]+)+)?", {1, 3, 9}, 3};
 const Expression kInterfaceKeyListLevel = {
     "([a-zA-Z0-9\\-]+)(=((([0-9a-z]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+))(,([a-zA-Z0-9\\-]+))?))?(\\/([a-zA-Z0-9\\-]+))?",
     {1, 4, 8, 10},

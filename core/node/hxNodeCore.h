@@ -25,6 +25,12 @@ struct Expression {
     unsigned count;
 };
 
+// An interface key inside a level's pattern, four groups: a slot text and one to three
+// numbers, each after an escape ("ge1%2F1", "onu1%2F1%2F3"). A literal, so that patterns
+// join it at compile time.
+#define HX_INTERFACE_KEY \
+    "([0-9a-z]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?"
+
 // Module entry or container with children: child name; rest.
 extern const Expression kContainerLevel;
 // Router whose child may follow "/" or "=": child name; rest.

@@ -368,11 +368,7 @@ public:
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
                                         request_rec* r) {
         std::vector<std::string> tokens;
-        check_url_query_args(r, tokens, all);
-        Selection s;
-        s.all = all;
-        s.tokens = &tokens;
-        return readSelected(p, s, value, a);
+        return readSelected(p, querySelection(r, all, tokens), value, a);
     }
 
     static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r) {

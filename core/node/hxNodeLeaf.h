@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -38,7 +39,7 @@ struct FixedText {
 
 template <class R>
 using Member = std::variant<std::string R::*, int R::*, long R::*, unsigned char R::*, unsigned short R::*,
-                            unsigned R::*, bool R::*, FixedText<R>>;
+                            unsigned R::*, bool R::*, FixedText<R>, uint64_t R::*>;
 
 template <class R>
 struct Leaf {
@@ -89,6 +90,7 @@ Leaf<R> readOnly(const char* name, T R::*member) {
 }
 template <class R, class T>
 Leaf<R> writable(const char* name, T R::*member, const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {
+    static_assert(!std::is_same_v<T, uint64_t>, "a 64-bit counter is read-only (counter64)");
     return Leaf<R>{name, member, true, display, setter};
 }
 // A password: set from bodies, never answered by a GET.
@@ -185,6 +187,12 @@ Leaf<R> ipv4Address(const char* name, const char* display = "", hxResult_t (*set
     return l;
 }
 
+// An unsigned 64-bit counter: shown whole and unsigned, never read from bodies.
+template <class R>
+Leaf<R> counter64(const char* name, uint64_t R::*member) {
+    return Leaf<R>{name, member};
+}
+
 template <class R>
 Leaf<R> computed(const char* name, void (*render)(const R&, rapidjson::Value&, Allocator&)) {
     Leaf<R> l{name, static_cast<bool R::*>(nullptr)};
@@ -251,6 +259,8 @@ bool renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) 
                         }
                 } else if constexpr (std::is_same_v<T, long>) {
                     v.SetInt64(x);
+                } else if constexpr (std::is_same_v<T, uint64_t>) {
+                    v.SetUint64(x);
                 } else {
                     v.SetUint(x);
                 }
@@ -327,7 +337,9 @@ int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
                     return;
                 }
             }
-            if constexpr (std::is_same_v<T, std::string>) {
+            if constexpr (std::is_same_v<T, uint64_t>) {
+                static_cast<void>(x);  // counters are read-only: absent from every body
+            } else if constexpr (std::is_same_v<T, std::string>) {
                 answer = hxJson::checkRead_String(l.name, body, x, res, l.label);
             } else if constexpr (std::is_same_v<T, bool>) {
                 answer = hxJson::checkRead_Bool(l.name, body, x, res, l.label);

@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "hxNode.h"
+#include "hxNodeLookUp.h"
 
 namespace hxNode {
 
@@ -66,52 +67,17 @@ public:
 };
 
 // A MIB list whose GET reads what the class's look-up finds for the URL's key,
-// C::lookUp(key, query, records): the records rendered into the list, each with the URL's leaf
-// or all its leaves, or with the query's tokens ("fields" first, checked for each record shown,
-// so that a query over no record answers the empty list).
+// C::lookUp(key, query, records): the records gathered first, then rendered into the list, each
+// with the URL's leaf or all its leaves, or with the query's tokens (LookUpList).
 template <class C>
-class MibLookUpList : public Mib<C> {
+class MibLookUpList : public LookUpList<C, Mib<C>> {
 public:
-    static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a) {
-        Selection s;
-        s.leaf = p[2];
-        s.all = all || s.leaf.empty();
-        return answer(p[1], false, s, value, a);
-    }
-    static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
-                                        request_rec* r) {
-        std::vector<std::string> tokens;
-        check_url_query_args(r, tokens, all);
-        Selection s;
-        s.all = all;
-        s.tokens = &tokens;
-        return answer(p[1], true, s, value, a);
-    }
-
-private:
-    static hxResult_t answer(const std::string& key, bool query, const Selection& s, rapidjson::Value& value,
-                             Allocator& a) {
+    template <class Show>
+    static hxResult_t select(const std::string& key, bool query, Show&& show) {
         std::vector<typename C::st_BllData> records;
         hxResult_t res = C::lookUp(key, query, records);
-        if (res.code != 0) return res;
-        rapidjson::Value list(rapidjson::kArrayType);
-        for (const auto& record : records) {
-            if (s.refusedQuery()) return Mib<C>::refuseQuery(__LINE__);
-            rapidjson::Value entry(rapidjson::kObjectType);
-            if (s.tokens == nullptr) {
-                res = C::createJson(s.leaf, record, s.all, a, entry);
-            } else if (s.tokens->empty()) {
-                res = C::createJson("", record, true, a, entry);
-            } else {
-                for (const std::string& token : *s.tokens)
-                    if ((res = C::createJson(token, record, s.all, a, entry)).code != 0) break;
-            }
-            if (res.code != 0) return res;
-            list.PushBack(entry, a);
-        }
-        if (!value.IsObject()) value.SetObject();
-        value.AddMember(rapidjson::StringRef(C::kEntryName), list, a);
-        return hxResult(C::sHxModuleName);
+        for (size_t i = 0; res.code == 0 && i < records.size(); ++i) res = show(records[i]);
+        return res;
     }
 };
 

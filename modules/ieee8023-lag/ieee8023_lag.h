@@ -46,6 +46,8 @@ public:
             rpcPortStatistics statistics{};
             uint32_t mask = 0;
         };
+        static constexpr auto kKeyField = &st_BllData::name;
+        static constexpr auto kIndexField = &st_BllData::ifIndex;
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
 
@@ -77,6 +79,8 @@ public:
             unsigned ifIndex = 0;
             std::string portMask;  // members on slot 1, port 1 the top bit of the first byte
         };
+        static constexpr auto kKeyField = &st_BllData::name;
+        static constexpr auto kIndexField = &st_BllData::ifIndex;
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
 
@@ -110,6 +114,8 @@ public:
             int attachedAggId = 0;  // the port's aggregator, 0 for none; on PATCH the one to move to
             uint32_t mask = 0;
         };
+        static constexpr auto kKeyField = &st_BllData::name;
+        static constexpr auto kIndexField = &st_BllData::ifIndex;
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
 

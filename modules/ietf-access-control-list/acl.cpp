@@ -465,12 +465,14 @@ hxResult_t Acl::createJson_aceActions(std::string, const st_BllData& data, bool,
     return result();
 }
 
-// Counters are unsigned 64-bit numbers.
 hxResult_t Acl::createJson_aceStatistics(std::string, const st_BllData& data, bool, hxNode::Allocator& a,
                                          rapidjson::Value& value) {
+    static const hxNode::Leaf<st_Ace> counters[] = {
+        hxNode::counter64("matched-packets", &st_Ace::matchedPackets),
+        hxNode::counter64("matched-octets", &st_Ace::matchedOctets),
+    };
     rapidjson::Value statistics(rapidjson::kObjectType);
-    addMember(statistics, "matched-packets", rapidjson::Value(data.rest.currentAce.matchedPackets), a);
-    addMember(statistics, "matched-octets", rapidjson::Value(data.rest.currentAce.matchedOctets), a);
+    for (const auto& counter : counters) hxNode::renderLeaf(counter, data.rest.currentAce, statistics, a);
     addMember(value, "statistics", std::move(statistics), a);
     return result();
 }

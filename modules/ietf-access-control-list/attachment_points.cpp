@@ -40,10 +40,6 @@ bool keyUntaken(const std::string& text, const std::string& node, const std::str
     return after < text.size() && text[after] != '/' && text[after] != '?';
 }
 
-bool listedType(rpcIfcType type) {
-    return type == RPC_IFC_TYPE_ETHERNET || type == RPC_IFC_TYPE_ETHERNET_OTHER || type == RPC_IFC_TYPE_LAG;
-}
-
 void addMember(rapidjson::Value& object, const char* name, rapidjson::Value value, hxNode::Allocator& a) {
     object.AddMember(rapidjson::StringRef(name), value, a);
 }
@@ -111,11 +107,11 @@ hxResult_t Interface::http_GET_uriParameters(uriParameters p, bool all, rapidjso
         for (unsigned position = 0; position < hxNode::kMaxWalkSteps; ++position) {
             unsigned id = 0;
             std::string name;
-            rpcIfcType type{};
-            hxResult_t res = hxBll::interfaces::get_NextInterface(position, id, name, type);
+            hxResult_t res = hxBll::interfaces::get_NextInterfaceOfTypes(
+                position, id, name, {RPC_IFC_TYPE_ETHERNET, RPC_IFC_TYPE_ETHERNET_OTHER, RPC_IFC_TYPE_LAG});
+            if (res.code == 137) continue;
             if (res.code == 135) break;
             if (res.code != 0) return res;
-            if (!listedType(type)) continue;
             res = append(name, id);
             if (res.code != 0) return res;
         }
@@ -265,14 +261,15 @@ hxResult_t Interface::createJson_aclSets(std::string name, st_BllData data, bool
     return result();
 }
 
-// Counters are unsigned 64-bit numbers.
 hxResult_t Interface::createJson_aclStatistics(std::string name, st_BllData data, bool all, hxNode::Allocator& a,
                                                rapidjson::Value& value) {
-    if (all || name == "name") addMember(value, "name", hxNode::jsonText(data.aceStats.name, a), a);
-    if (all || name == "matched-packets")
-        addMember(value, "matched-packets", rapidjson::Value(data.aceStats.matchedPackets), a);
-    if (all || name == "matched-octets")
-        addMember(value, "matched-octets", rapidjson::Value(data.aceStats.matchedOctets), a);
+    static const hxNode::Leaf<st_AceStats> leaves[] = {
+        hxNode::readOnly("name", &st_AceStats::name),
+        hxNode::counter64("matched-packets", &st_AceStats::matchedPackets),
+        hxNode::counter64("matched-octets", &st_AceStats::matchedOctets),
+    };
+    for (const auto& leaf : leaves)
+        if (all || name == leaf.name) hxNode::renderLeaf(leaf, data.aceStats, value, a);
     return result();
 }
 

@@ -86,10 +86,7 @@ const std::vector<Leaf<Data>>& interfaces::interface::leaves() {
 }
 
 hxResult_t interfaces::interface::_getNext(unsigned position, unsigned& id, std::string& name) {
-    rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
-    hxResult_t res = hxBll::interfaces::get_NextInterface(position, id, name, type);
-    if (res.code == 0 && type == RPC_IFC_TYPE_ETHERNET_OTHER) res.code = 137;
-    return res;
+    return hxBll::interfaces::get_NextInterfaceNotOfTypes(position, id, name, {RPC_IFC_TYPE_ETHERNET_OTHER});
 }
 
 hxResult_t interfaces::interface::getInterfacesAdminState(st_BllData& data) {

@@ -28,9 +28,6 @@ hxNode::Leaf<R> trafficClassLeaf(int R::*member, bool writable) {
     return leaf;
 }
 
-// A step of the lists' interface walk: interfaces of type 2, 3, 4 and 6 are passed over (137).
-hxResult_t nextListedInterface(unsigned position, unsigned& ifIndex, std::string& name);
-
 // The storm control daemon: the state of one interface (a refusal is 160 with its status),
 // and a change (a refusal is 110 with its status).
 hxResult_t readStormState(hxResult_t result, CLIENT* (*client)(), unsigned ifIndex, rpcStormInfoRes& info);
@@ -120,14 +117,13 @@ public:
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& out, hxNode::Allocator& a,
                                         request_rec* r) {
         std::vector<std::string> tokens;
-        check_url_query_args(r, tokens, all);
-        hxNode::Selection s;
-        s.all = all;
-        s.tokens = &tokens;
-        return readClasses<C>(p, s, out, a);
+        return readClasses<C>(p, hxNode::querySelection(r, all, tokens), out, a);
     }
+    // Interfaces of type 2, 3, 4 and 6 are passed over (137).
     static hxResult_t _getNext(unsigned position, unsigned& ifIndex, std::string& name) {
-        return nextListedInterface(position, ifIndex, name);
+        return hxBll::interfaces::get_NextInterfaceNotOfTypes(
+            position, ifIndex, name,
+            {RPC_IFC_TYPE_RESERVED, RPC_IFC_TYPE_GPON_OLT, RPC_IFC_TYPE_ONU, RPC_IFC_TYPE_ETHERNET_OTHER});
     }
 };
 

@@ -10,8 +10,7 @@ namespace {
 const hxNode::Expression& kConfigLevel = hxNode::kInterfaceKeyListLevel;
 // "storm-stats/storm-control/...": the same with one to three numbers in the interface.
 const hxNode::Expression kStatsLevel = {
-    "([a-zA-Z0-9\\-]+)(=((([0-9a-z]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?"
-    "(%[0-9a-fA-F][0-9a-fA-F][0-9]+)?)(,([a-zA-Z0-9\\-]+))?))?(\\/([a-zA-Z0-9\\-]+))?",
+    "([a-zA-Z0-9\\-]+)(=((" HX_INTERFACE_KEY ")(,([a-zA-Z0-9\\-]+))?))?(\\/([a-zA-Z0-9\\-]+))?",
     {1, 4, 10, 12},
     4};
 
@@ -39,15 +38,6 @@ bool trafficClassOf(const std::string& text, int& value) {
             return true;
         }
     return false;
-}
-
-hxResult_t nextListedInterface(unsigned position, unsigned& ifIndex, std::string& name) {
-    rpcIfcType type = RPC_IFC_TYPE_ETHERNET;
-    hxResult_t res = hxBll::interfaces::get_NextInterface(position, ifIndex, name, type);
-    if (res.code == 0 && (type == RPC_IFC_TYPE_RESERVED || type == RPC_IFC_TYPE_GPON_OLT || type == RPC_IFC_TYPE_ONU ||
-                          type == RPC_IFC_TYPE_ETHERNET_OTHER))
-        res.code = 137;
-    return res;
 }
 
 hxResult_t readStormState(hxResult_t result, CLIENT* (*client)(), unsigned ifIndex, rpcStormInfoRes& info) {

@@ -130,4 +130,28 @@ TEST(NodeLeaves, FixedFieldsAreReadWithinAndNeverOverrun) {
     }
 }
 
+// A 64-bit counter keeps its top bit as a count (never a negative number) and no body sets it.
+TEST(NodeLeaves, Counters64AreShownUnsignedAndNeverRead) {
+    struct Stats {
+        uint64_t octets = 0;
+    };
+    const auto leaf = hxNode::counter64("octets", &Stats::octets);
+    Stats st;
+    st.octets = UINT64_MAX;
+    rapidjson::Document doc;
+    rapidjson::Value out(rapidjson::kObjectType);
+    hxNode::renderLeaf(leaf, st, out, doc.GetAllocator());
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer> w(b);
+    out.Accept(w);
+    EXPECT_STREQ(b.GetString(), R"({"octets":18446744073709551615})");
+
+    rapidjson::Document body;
+    body.Parse(R"({"octets": 5})");
+    hxResult_t res = hxResult("X");
+    EXPECT_FALSE(leaf.writable);
+    EXPECT_EQ(hxNode::readLeaf(leaf, st, body, res), 2);
+    EXPECT_EQ(st.octets, UINT64_MAX);
+}
+
 }  // namespace
