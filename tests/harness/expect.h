@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "http.h"
@@ -25,6 +26,7 @@ Reply failure(int status, int code, const std::string& name, const std::string& 
 // The errors of one class, whose messages read "<name>: <text>" and then `close` ("; " where
 // the class ends its text so).
 struct Refusal {
+    explicit Refusal(std::string name, std::string close = "") : name(std::move(name)), close(std::move(close)) {}
     std::string name;
     std::string close;
     Reply operator()(int status, int code, int backend, const std::string& text) const {
