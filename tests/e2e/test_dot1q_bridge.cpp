@@ -16,51 +16,28 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "e2e.h"
+#include "daemon_calls.h"
 #include "http.h"
 #include "interface.h"
 #include "network.h"
 #include "progs/bridge_fdb_state.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
+using e2e::Call;
+using e2e::Calls;
 using e2e::error;
+using e2e::kMonitor;
 using e2e::ok;
+using e2e::xdrText;
+using e2e::xdrWords;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const Reply kEmpty{200, "text/html", ""};
 
 // ---- daemon calls ---------------------------------------------------------------------
-
-std::string xdrWords(std::initializer_list<uint32_t> words) {
-    std::string out;
-    for (uint32_t w : words)
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((w >> shift) & 0xFF);
-    return out;
-}
-std::string xdrText(const std::string& text) {
-    std::string out = xdrWords({static_cast<uint32_t>(text.size())}) + text;
-    return out + std::string((4 - text.size() % 4) % 4, '\0');
-}
-
-// One daemon call as it reached the daemon: program, procedure and argument bytes.
-struct Call {
-    unsigned long program = 0;
-    unsigned long procedure = 0;
-    std::string args;
-    bool operator==(const Call& o) const {
-        return program == o.program && procedure == o.procedure && args == o.args;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-    os << "{" << std::hex << c.program << "/" << std::dec << c.procedure << ":";
-    for (unsigned char b : c.args) os << " " << static_cast<unsigned>(b);
-    return os << "}";
-}
-using Calls = std::vector<Call>;
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;  // the VLAN query's unused argument
 
@@ -88,10 +65,6 @@ Calls portQueries(uint32_t vid) {
     }
     out.push_back(nextInterface(static_cast<uint32_t>(std::size(kIds))));
     return out;
-}
-Calls operator+(Calls a, const Calls& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // ---- expected documents ---------------------------------------------------------------
@@ -187,7 +160,9 @@ struct Stack : e2e::Stack {
     }
 };
 
-class Dot1qBridgeTest : public e2e::Suite<Stack> {
+const e2e::Route kBridgeModule{"/restconf/data/", "ieee802-dot1q-bridge:"};
+
+class Dot1qBridgeTest : public e2e::RestconfSuite<Stack, kBridgeModule> {
 protected:
     void SetUp() override {
         {
@@ -198,23 +173,8 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const char* tree = "/restconf/data/", const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url(tree + std::string("ieee802-dot1q-bridge:") + path), method, cookie,
-                           body)
-            .reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply post(const std::string& path, const std::string& body) { return request("POST", path, body); }
-
     // The interface and bridge daemons' calls, in order.
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls())
-            if (c.program == INTERFACE_PROG || c.program == BRIDGE_PROG)
-                out.push_back({c.program, c.procedure, c.args});
-        return out;
-    }
+    static Calls calls() { return e2e::callsTo(sim(), {INTERFACE_PROG, BRIDGE_PROG}); }
     static std::vector<std::string> vlanNames() {
         auto lock = sim().lock();
         std::vector<std::string> out;
@@ -244,7 +204,7 @@ TEST_F(Dot1qBridgeTest, WholeTreeInMemberOrder) {
     EXPECT_EQ(get("bridges/bridge=Bridge/component"), componentDoc(kComponent));
     // The same URL under "/restconf/operations/" answers the same.
     for (const std::string& path : {std::string("bridges"), kVlanPath + "/vlan=10", std::string("bridge")})
-        EXPECT_EQ(request("GET", path, "", "/restconf/operations/"), get(path)) << path;
+        EXPECT_EQ(request("GET", path, "", route().operations()), get(path)) << path;
 }
 
 TEST_F(Dot1qBridgeTest, PathsAndKeys) {
@@ -925,7 +885,7 @@ TEST_F(Dot1qBridgeTest, DebugVerbsSwitchTheTraces) {
     EXPECT_EQ(get("bridges/debugGet"), error(500, 10, 0, "bridges: Invalid HTTP request; Debug disabled"));
 
     // A read-only user may not switch it.
-    EXPECT_EQ(request("GET", "bridges/debugEnable", "", "/restconf/data/", kMonitor).status, 403);
+    EXPECT_EQ(request("GET", "bridges/debugEnable", "", route().as(kMonitor)).status, 403);
     EXPECT_EQ(get("bridges/debugGet"), error(500, 10, 0, "bridges: Invalid HTTP request; Debug disabled"));
 
     // Any method switches it, answering code 10 with its info.

@@ -16,19 +16,19 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "interface.h"
 #include "progs/bridge_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kAdmin;
 using e2e::ok;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const Reply kEmpty{200, "text/html", ""};
 
 // Interface ids of the fixture: ports of slot 1 (1/1 and 1/3 in aggregator 201), an OLT port,
@@ -141,7 +141,9 @@ struct Stack : e2e::Stack {
     }
 };
 
-class LagTest : public e2e::Suite<Stack> {
+const e2e::Route kLagModule{"/restconf/data/", "ieee8023-lag:"};
+
+class LagTest : public e2e::RestconfSuite<Stack, kLagModule> {
 protected:
     void SetUp() override {
         {
@@ -151,13 +153,6 @@ protected:
         sim().clearFaults();
         sim().clearCalls();
     }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const char* tree = "/restconf/data/") {
-        return httpRequest(stack->apache.url(tree + std::string("ieee8023-lag:") + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply patch(const std::string& path, const std::string& body) { return request("PATCH", path, body); }
 
     // The interface and bridge daemons' calls in order: "<procedure> <argument words>", the
     // bridge's with "bridge " before, texts quoted.
@@ -236,7 +231,7 @@ TEST_F(LagTest, ModuleRootAndContainers) {
          error(501, 12, 0, "dot3adAggPort - dot3adAggPortEntry: HTTP method not supported; ")},
     };
     for (const auto& c : cases) EXPECT_EQ(request(c.method, c.path), c.reply) << c.method << " " << c.path;
-    EXPECT_EQ(request("GET", "dot3adAgg", "", "/restconf/operations/"), all);
+    EXPECT_EQ(request("GET", "dot3adAgg", "", route().operations()), all);
     EXPECT_EQ(groupOf(kPort11), kAggA);
 }
 

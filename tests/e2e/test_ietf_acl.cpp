@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
@@ -21,7 +21,6 @@ using e2e::ok;
 using Calls = std::vector<std::string>;
 using Mac = std::array<uint8_t, 6>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const Reply kEmpty{200, "text/html", ""};
 const std::string kAcl = "acls/acl";
 const std::string kInterval = "acls/acl-stats-report-interval";
@@ -123,7 +122,9 @@ Reply intervalDoc(unsigned long long interval) {
     return ok(R"({"ietf-access-control-list":{"acls":{"acl-stats-report-interval":)" + std::to_string(interval) + "}}}");
 }
 
-class IetfAclTest : public e2e::Suite<e2e::Stack> {
+const e2e::Route kAclModule{"/restconf/data/", "ietf-access-control-list:"};
+
+class IetfAclTest : public e2e::RestconfSuite<e2e::Stack, kAclModule> {
 protected:
     void SetUp() override {
         {
@@ -143,14 +144,6 @@ protected:
         auto lock = sim().lock();
         return bridge().aclInterval.interval;
     }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const char* tree = "/restconf/data/") {
-        return httpRequest(stack->apache.url(tree + std::string("ietf-access-control-list:") + path), method, kAdmin,
-                           body)
-            .reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
     // The bridge calls with their arguments: "121", "117 <acl>", "128 <acl> <interface>
     // <direction> <number>", "340", "341 <interval>".
@@ -219,7 +212,7 @@ TEST_F(IetfAclTest, ModulePathsAndTheAclsContainer) {
     EXPECT_EQ(calls(), Calls{});
     // The operations tree is served as the data tree.
     for (const std::string& path : {std::string(""), std::string("foo"), kInterval, kAcl})
-        EXPECT_EQ(request("GET", path, "", "/restconf/operations/"), get(path)) << path;
+        EXPECT_EQ(request("GET", path, "", route().operations()), get(path)) << path;
 }
 
 // ---- statistics report interval -----------------------------------------------------------

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
@@ -21,7 +21,6 @@ using e2e::error;
 using e2e::ok;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const Reply kEmpty{200, "text/html", ""};
 const std::string kPoints = "acls/attachment-points/interface";
 const std::string kGe01 = kPoints + "=ge0%2F1";
@@ -98,7 +97,9 @@ std::string hex(const std::string& bytes) {
     return out;
 }
 
-class IetfAclAttachTest : public e2e::Suite<e2e::Stack> {
+const e2e::Route kAclModule{"/restconf/data/", "ietf-access-control-list:"};
+
+class IetfAclAttachTest : public e2e::RestconfSuite<e2e::Stack, kAclModule> {
 protected:
     void SetUp() override {
         {
@@ -127,12 +128,6 @@ protected:
                 out.push_back(a.name + ":" + std::to_string(s.interfaceId) + ":" + (s.ingress ? "i" : "e"));
         return out;
     }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& text = "") {
-        return httpRequest(stack->apache.url("/restconf/data/ietf-access-control-list:" + path), method, kAdmin, text)
-            .reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
     // The bridge calls with their arguments: "330 <interface> <direction>", "312 <rest name>",
     // "117 <acl>", "128 <acl> <interface> <direction> <number>", "121",

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
@@ -23,7 +23,6 @@ using e2e::error;
 using e2e::ok;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const Reply kEmpty{200, "text/html", ""};
 const std::string kAcl = "acls/acl";
 
@@ -110,7 +109,9 @@ std::string aceBody(const std::string& name, const std::string& matches, const c
     return out + R"(,"actions":{"forwarding":")" + forwarding + R"("}})";
 }
 
-class IetfAclWriteTest : public e2e::Suite<e2e::Stack> {
+const e2e::Route kAclModule{"/restconf/data/", "ietf-access-control-list:"};
+
+class IetfAclWriteTest : public e2e::RestconfSuite<e2e::Stack, kAclModule> {
 protected:
     void SetUp() override {
         {
@@ -122,12 +123,6 @@ protected:
     }
 
     static nodesim::Bridge& bridge() { return sim().state<nodesim::Bridge>(); }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& text = "") {
-        return httpRequest(stack->apache.url("/restconf/data/ietf-access-control-list:" + path), method, kAdmin, text)
-            .reply;
-    }
-    static Reply post(const std::string& path, const std::string& text) { return request("POST", path, text); }
 
     // The bridge's write calls with their arguments, in order.
     static Calls calls() {

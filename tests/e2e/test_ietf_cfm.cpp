@@ -11,55 +11,36 @@
 #include <gtest/gtest.h>
 
 #include "cfm.h"
-#include "e2e.h"
+#include "daemon_calls.h"
 #include "http.h"
 #include "progs/cfm_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
+using e2e::Call;
+using e2e::Calls;
 using e2e::error;
+using e2e::failure;
+using e2e::kDone;
+using e2e::kMonitor;
 using e2e::ok;
+using e2e::xdrText;
+using e2e::xdrWords;
 using nodesim::cfm::Md;
 using nodesim::cfm::Meg;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
-const Reply kDone{200, "text/html", ""};
-
 // ---- daemon calls ---------------------------------------------------------------------
 
-std::string xdrWords(std::initializer_list<uint32_t> words) {
-    std::string out;
-    for (uint32_t w : words)
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((w >> shift) & 0xFF);
-    return out;
-}
-std::string xdrText(const std::string& text) {
-    std::string out = xdrWords({static_cast<uint32_t>(text.size())}) + text;
-    return out + std::string((4 - text.size() % 4) % 4, '\0');
-}
-
-struct Call {
-    unsigned long procedure = 0;
-    std::string args;
-    bool operator==(const Call& o) const { return procedure == o.procedure && args == o.args; }
-};
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-    os << "{" << c.procedure << ":";
-    for (unsigned char b : c.args) os << " " << static_cast<unsigned>(b);
-    return os << "}";
-}
-using Calls = std::vector<Call>;
-
-Call getMd(uint32_t md) { return {RPC_CFM_GET_MD_CONFIGURATION, xdrWords({md})}; }
-Call getMeg(uint32_t ma) { return {RPC_CFM_GET_MEG_CONFIGURATION, xdrWords({ma})}; }
+Call getMd(uint32_t md) { return {CFM_PROG, RPC_CFM_GET_MD_CONFIGURATION, xdrWords({md})}; }
+Call getMeg(uint32_t ma) { return {CFM_PROG, RPC_CFM_GET_MEG_CONFIGURATION, xdrWords({ma})}; }
 Call createMd(uint32_t md, const std::string& name, uint32_t level) {
-    return {RPC_CFM_CREATE_MD, xdrWords({md}) + xdrText(name) + xdrWords({level})};
+    return {CFM_PROG, RPC_CFM_CREATE_MD, xdrWords({md}) + xdrText(name) + xdrWords({level})};
 }
-Call deleteMd(uint32_t md) { return {RPC_CFM_DELETE_MD, xdrWords({md})}; }
+Call deleteMd(uint32_t md) { return {CFM_PROG, RPC_CFM_DELETE_MD, xdrWords({md})}; }
 Call createMeg(uint32_t ma, const std::string& name, uint32_t interval, uint32_t vlan) {
-    return {RPC_CFM_CREATEMEG, xdrWords({ma}) + xdrText(name) + xdrWords({interval, vlan})};
+    return {CFM_PROG, RPC_CFM_CREATEMEG, xdrWords({ma}) + xdrText(name) + xdrWords({interval, vlan})};
 }
 
 // ---- expected documents ---------------------------------------------------------------
@@ -99,14 +80,11 @@ const std::string kNet2 = net(2, "", "intervalInvalid");
 const std::string kComp1 = comp(1, 100);
 const std::string kComp2 = comp(2, 0);
 
-Reply failure(int status, int code, const std::string& name, const std::string& text, const std::string& detail = "",
-              int backend = 0) {
-    return error(status, code, backend, name + ": " + text + (detail.empty() ? "" : " '" + detail + "'") + "; ");
-}
-
 struct Stack : e2e::Stack {};
 
-class CfmTest : public e2e::Suite<Stack> {
+const e2e::Route kCfm{"/restconf/data/", "ietf-cfm:"};
+
+class CfmTest : public e2e::RestconfSuite<Stack, kCfm> {
 protected:
     void SetUp() override {
         {
@@ -120,18 +98,7 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const char* tree = "/restconf/data/", const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url(tree + std::string("ietf-cfm:") + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls())
-            if (c.program == CFM_PROG) out.push_back({c.procedure, c.args});
-        return out;
-    }
+    static Calls calls() { return e2e::callsTo(sim(), {CFM_PROG}); }
     // The calls that change the daemon.
     static Calls writes() {
         Calls out;
@@ -171,8 +138,8 @@ TEST_F(CfmTest, WholeModule) {
                            kComp1 + "," + kComp2 + "]}";
     // Without MEPs every MEP list fails: the container that has no list left is left out.
     EXPECT_EQ(get(""), ok(R"({"ietf-cfm:":{"dot1agCfmMd":)" + md + R"(,"dot1agCfmMa":)" + ma + "}}"));
-    const Call mepConfigurations{RPC_CFM_GET_MEP_CONFIGURATION, xdrWords({0, 0})};
-    const Call mepStatistics{RPC_CFM_GET_STATISTICSBYMEP, xdrWords({0, 0})};
+    const Call mepConfigurations{CFM_PROG, RPC_CFM_GET_MEP_CONFIGURATION, xdrWords({0, 0})};
+    const Call mepStatistics{CFM_PROG, RPC_CFM_GET_STATISTICSBYMEP, xdrWords({0, 0})};
     // The MA's MEP ids, the MEPs and their database each walk the MEPs once.
     EXPECT_EQ(calls(), (Calls{getMd(0), getMd(0), getMeg(0), getMeg(0), getMeg(0), mepConfigurations, mepStatistics,
                               mepConfigurations, mepStatistics, mepConfigurations, mepStatistics}));
@@ -254,7 +221,7 @@ TEST_F(CfmTest, PathsKeysAndQueries) {
     };
     for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
 
-    EXPECT_EQ(request("GET", "dot1agCfmMd", "", "/restconf/operations/"),
+    EXPECT_EQ(request("GET", "dot1agCfmMd", "", route().operations()),
               failure(400, 14, "ietf-cfm", "URL has invalid file path", "Restconf child resource"));
     EXPECT_EQ(request("PUT", "dot1agCfmMd/dot1agCfmMdEntry=1", "{}"),
               failure(501, 12, "dot1agCfmMdEntry", "HTTP method not supported"));
@@ -592,9 +559,9 @@ TEST_F(CfmTest, DaemonDown) {
 TEST_F(CfmTest, DebugVerbs) {
     const auto answer = [](const std::string& info) { return error(500, 10, 0, "ietf-cfm: Invalid HTTP request; " + info); };
     EXPECT_EQ(get("debugGet"), answer("Debug disabled"));
-    EXPECT_EQ(request("GET", "debugEnable", "", "/restconf/data/", kMonitor).status, 403);
-    EXPECT_EQ(request("POST", "debugDisable", "", "/restconf/data/", kMonitor).status, 403);
-    EXPECT_EQ(request("GET", "debugGet", "", "/restconf/data/", kMonitor), answer("Debug disabled"));
+    EXPECT_EQ(request("GET", "debugEnable", "", route().as(kMonitor)).status, 403);
+    EXPECT_EQ(request("POST", "debugDisable", "", route().as(kMonitor)).status, 403);
+    EXPECT_EQ(request("GET", "debugGet", "", route().as(kMonitor)), answer("Debug disabled"));
 
     stack->syslog.clear();
     EXPECT_EQ(request("POST", "debugEnable"), answer("Debug enable"));

@@ -11,52 +11,26 @@
 #include <gtest/gtest.h>
 
 #include "cfm.h"
-#include "e2e.h"
+#include "daemon_calls.h"
 #include "http.h"
 #include "interface.h"
 #include "progs/cfm_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
+using e2e::Call;
+using e2e::Calls;
 using e2e::error;
+using e2e::failure;
+using e2e::kDone;
 using e2e::ok;
+using e2e::xdrText;
+using e2e::xdrWords;
 using nodesim::cfm::Md;
 using nodesim::cfm::Meg;
 using nodesim::cfm::Mep;
-
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const Reply kDone{200, "text/html", ""};
-
-std::string xdrWords(std::initializer_list<uint32_t> words) {
-    std::string out;
-    for (uint32_t w : words)
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((w >> shift) & 0xFF);
-    return out;
-}
-std::string xdrText(const std::string& text) {
-    std::string out = xdrWords({static_cast<uint32_t>(text.size())}) + text;
-    return out + std::string((4 - text.size() % 4) % 4, '\0');
-}
-
-struct Call {
-    unsigned long program = 0;
-    unsigned long procedure = 0;
-    std::string args;
-    bool operator==(const Call& o) const {
-        return program == o.program && procedure == o.procedure && args == o.args;
-    }
-};
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-    os << "{" << std::hex << c.program << std::dec << "/" << c.procedure << ":";
-    for (unsigned char b : c.args) os << " " << static_cast<unsigned>(b);
-    return os << "}";
-}
-using Calls = std::vector<Call>;
-Calls operator+(Calls a, const Calls& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Calls walk(uint32_t mep, uint32_t ma) {
     return {{CFM_PROG, RPC_CFM_GET_MEP_CONFIGURATION, xdrWords({mep, ma})},
@@ -80,10 +54,6 @@ Reply doc(const std::string& container, const std::string& list, const std::stri
 Reply meps(const std::string& entries) { return doc("dot1agCfmMep", "dot1agCfmMepEntry", entries); }
 Reply dbs(const std::string& entries) { return doc("dot1agCfmMep", "dot1agCfmMepDbEntry", entries); }
 Reply ids(const std::string& entries) { return doc("dot1agCfmMa", "dot1agCfmMaMepListEntry", entries); }
-Reply failure(int status, int code, const std::string& name, const std::string& text, const std::string& detail = "",
-              int backend = 0) {
-    return error(status, code, backend, name + ": " + text + (detail.empty() ? "" : " '" + detail + "'") + "; ");
-}
 std::string id(int md, int ma, int listId) {
     return R"({"dot1agCfmMdIndex":)" + std::to_string(md) + R"(,"dot1agCfmMaIndex":)" + std::to_string(ma) +
            R"(,"dot1agCfmMaMepListIdentifier":)" + std::to_string(listId) + "}";
@@ -122,7 +92,9 @@ const std::string kDb5 =
 
 struct Stack : e2e::Stack {};
 
-class CfmMepTest : public e2e::Suite<Stack> {
+const e2e::Route kCfm{"/restconf/data/", "ietf-cfm:"};
+
+class CfmMepTest : public e2e::RestconfSuite<Stack, kCfm> {
 protected:
     static inline unsigned ge01 = 0, ge02 = 0, ge03 = 0;
 
@@ -156,17 +128,7 @@ protected:
         cfm.meps = {m3, m5, m6};
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/ietf-cfm:" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls())
-            if (c.program == CFM_PROG || c.program == INTERFACE_PROG) out.push_back({c.program, c.procedure, c.args});
-        return out;
-    }
+    static Calls calls() { return e2e::callsTo(sim(), {CFM_PROG, INTERFACE_PROG}); }
     static Calls writes() {
         Calls out;
         for (const Call& c : calls())

@@ -12,57 +12,39 @@
 #include <gtest/gtest.h>
 
 #include "cfm.h"
-#include "e2e.h"
+#include "daemon_calls.h"
 #include "erps.h"
 #include "http.h"
 #include "interface.h"
 #include "progs/cfm_state.h"
 #include "progs/erps_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
+using e2e::Call;
+using e2e::Calls;
 using e2e::error;
+using e2e::failure;
+using e2e::kDone;
+using e2e::kMonitor;
 using e2e::ok;
+using e2e::xdrText;
+using e2e::xdrWords;
 using nodesim::erps::Instance;
-
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 
 // ---- daemon calls ---------------------------------------------------------------------
 
-std::string xdrWords(std::initializer_list<uint32_t> words) {
-    std::string out;
-    for (uint32_t w : words)
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((w >> shift) & 0xFF);
-    return out;
-}
-std::string xdrText(const std::string& text) {
-    std::string out = xdrWords({static_cast<uint32_t>(text.size())}) + text;
-    return out + std::string((4 - text.size() % 4) % 4, '\0');
-}
-
-struct Call {
-    unsigned long procedure = 0;
-    std::string args;
-    bool operator==(const Call& o) const { return procedure == o.procedure && args == o.args; }
-};
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-    os << "{" << c.procedure << ":";
-    for (unsigned char b : c.args) os << " " << static_cast<unsigned>(b);
-    return os << "}";
-}
-using Calls = std::vector<Call>;
-
 // Every request names the ring "INVALID": the daemon selects by instance number alone.
-Call getConfig(uint32_t instance) { return {RPC_GET_RING_CONFIG, xdrText("INVALID") + xdrWords({instance})}; }
-Call getState(uint32_t instance) { return {RPC_GET_RING_STATE, xdrText("INVALID") + xdrWords({instance})}; }
-Call clearStatistics(uint32_t instance) { return {RPC_ERPS_CLEAR_STATISTICS, xdrWords({instance})}; }
+Call getConfig(uint32_t instance) { return {ERPS_PROG, RPC_GET_RING_CONFIG, xdrText("INVALID") + xdrWords({instance})}; }
+Call getState(uint32_t instance) { return {ERPS_PROG, RPC_GET_RING_STATE, xdrText("INVALID") + xdrWords({instance})}; }
+Call clearStatistics(uint32_t instance) { return {ERPS_PROG, RPC_ERPS_CLEAR_STATISTICS, xdrWords({instance})}; }
 Call clearSwitch(uint32_t instance, uint32_t vlan) {
-    return {RPC_ERPS_CLEAR_SWITCH, xdrText("INVALID") + xdrWords({instance, vlan})};
+    return {ERPS_PROG, RPC_ERPS_CLEAR_SWITCH, xdrText("INVALID") + xdrWords({instance, vlan})};
 }
-Call manualSwitch(uint32_t instance, uint32_t port) { return {RPC_ERPS_MANUAL_SWITCH, xdrWords({instance, port})}; }
-Call forceSwitch(uint32_t instance, uint32_t port) { return {RPC_ERPS_FORCE_SWITCH, xdrWords({instance, port})}; }
+Call manualSwitch(uint32_t instance, uint32_t port) { return {ERPS_PROG, RPC_ERPS_MANUAL_SWITCH, xdrWords({instance, port})}; }
+Call forceSwitch(uint32_t instance, uint32_t port) { return {ERPS_PROG, RPC_ERPS_FORCE_SWITCH, xdrWords({instance, port})}; }
 
 // ---- expected documents ---------------------------------------------------------------
 
@@ -70,26 +52,17 @@ Reply doc(const std::string& value) { return ok(R"({"ietf-erp:":)" + value + "}"
 Reply output(const std::string& operation, const std::string& errstr) {
     return doc(R"({")" + operation + R"(":{"output":{"errstr":")" + errstr + R"("}}})");
 }
-Reply failure(int status, int code, const std::string& name, const std::string& text, const std::string& detail = "",
-              int backend = 0, const std::string& info = "") {
-    return error(status, code, backend,
-                 name + ": " + text + (detail.empty() ? "" : " '" + detail + "'") + "; " + info);
-}
 const Reply kNotServed12 = failure(501, 12, "operations", "HTTP method not supported");
 
 const std::string kCapacities =
     R"({"max-rings-supported":1,"max-instances-supported":4,"max-instances-per-ring-supported":4})";
 
-Call ringIndex() { return {RPC_ERPS_GET_RING_INDEX, ""}; }
+Call ringIndex() { return {ERPS_PROG, RPC_ERPS_GET_RING_INDEX, ""}; }
 // The walk over the daemon's instances: their numbers, then each instance's record.
 Calls indexWalk(std::initializer_list<uint32_t> ids) {
     Calls out{ringIndex()};
     for (uint32_t id : ids) out.push_back(getConfig(id));
     return out;
-}
-Calls operator+(Calls a, const Calls& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // One instance's own leaves as a whole entry lists them.
@@ -132,7 +105,9 @@ Instance instance(unsigned id, unsigned vlan, const std::string& text) {
 
 struct Stack : e2e::Stack {};
 
-class ErpTest : public e2e::Suite<Stack> {
+const e2e::Route kErp{"/restconf/data/", "ietf-erp:"};
+
+class ErpTest : public e2e::RestconfSuite<Stack, kErp> {
 protected:
     void SetUp() override {
         {
@@ -145,25 +120,12 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const char* tree = "/restconf/data/", const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url(tree + std::string("ietf-erp:") + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Reply operation(const std::string& name, const std::string& body, const std::string& method = "POST") {
-        return request(method, name, body, "/restconf/operations/");
+        return request(method, name, body, route().operations());
     }
 
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls(ERPS_PROG)) out.push_back({c.procedure, c.args});
-        return out;
-    }
-    static Calls ifCalls() {
-        Calls out;
-        for (const auto& c : sim().calls(INTERFACE_PROG)) out.push_back({c.procedure, c.args});
-        return out;
-    }
+    static Calls calls() { return e2e::callsTo(sim(), {ERPS_PROG}); }
+    static Calls ifCalls() { return e2e::callsTo(sim(), {INTERFACE_PROG}); }
     static Instance held(unsigned id) {
         auto lock = sim().lock();
         return *sim().state<nodesim::Erps>().instances.find({id});
@@ -412,7 +374,7 @@ TEST_F(ErpTest, RefusedOperations) {
         EXPECT_EQ(operation("clear-ring", "", method), kNotServed12) << method;
     EXPECT_EQ(calls(), Calls{});
     // Operations change the node: a read-only user may not run them.
-    EXPECT_EQ(request("POST", "clear-ring", "", "/restconf/operations/", kMonitor).status, 403);
+    EXPECT_EQ(request("POST", "clear-ring", "", route().operations().as(kMonitor)).status, 403);
     // The data tree holds no operation.
     EXPECT_EQ(request("POST", "clear-ring", ""), failure(400, 14, "ietf-erp", "URL has invalid file path"));
 }
@@ -482,9 +444,9 @@ TEST_F(ErpTest, DebugVerbs) {
         return error(500, 10, 0, "ietf-erp: Invalid HTTP request; " + info);
     };
     EXPECT_EQ(get("debugGet"), answer("Debug disabled"));
-    EXPECT_EQ(request("GET", "debugEnable", "", "/restconf/data/", kMonitor).status, 403);
-    EXPECT_EQ(request("POST", "debugDisable", "", "/restconf/data/", kMonitor).status, 403);
-    EXPECT_EQ(request("GET", "debugGet", "", "/restconf/data/", kMonitor), answer("Debug disabled"));
+    EXPECT_EQ(request("GET", "debugEnable", "", route().as(kMonitor)).status, 403);
+    EXPECT_EQ(request("POST", "debugDisable", "", route().as(kMonitor)).status, 403);
+    EXPECT_EQ(request("GET", "debugGet", "", route().as(kMonitor)), answer("Debug disabled"));
 
     stack->syslog.clear();
     EXPECT_EQ(request("POST", "debugEnable"), answer("Debug enable"));
@@ -515,24 +477,23 @@ const std::string kRings = "erp-config/rings";
 const std::string kRing = "erp-config/rings/ring=ring1";
 const std::string kPorts = kRing + "/ring-ports";
 const std::string kInstances = kRing + "/instances";
-const Reply kDone{200, "text/html", ""};
 
 Reply rings(const std::string& value) { return doc(R"({"erp-config":{"rings":)" + value + "}}"); }
 Reply ringEntry(const std::string& members) { return rings(R"({"ring":[{)" + members + "}]}"); }
 Reply instanceList(const std::string& entries) { return ringEntry(R"("instances":{"instance":[)" + entries + "]}"); }
 
-Call ifName(uint32_t id) { return {RPC_INTERFACE_NAME_GET, xdrWords({id})}; }
-Call ifId(const std::string& name) { return {RPC_INTERFACE_ID_GET, xdrText(name)}; }
-Call portMonitor(uint32_t port, uint32_t id) { return {RPC_ERPS_CONFIGURE_RING_PORT_MONITOR, xdrWords({port, id})}; }
-Call portRemove(uint32_t port) { return {RPC_ERPS_DELETE_RING_PORT_MONITOR, xdrWords({port})}; }
-Call create(uint32_t id) { return {RPC_ERPS_CREATE_INSTANCE, xdrWords({id})}; }
-Call remove(uint32_t id) { return {RPC_ERPS_DELETE_INSTANCE, xdrWords({id})}; }
-Call rapsVlan(uint32_t id, uint32_t vlan) { return {RPC_ERPS_CONFIGURE_RAPS_VLAN, xdrWords({id, vlan})}; }
+Call ifName(uint32_t id) { return {INTERFACE_PROG, RPC_INTERFACE_NAME_GET, xdrWords({id})}; }
+Call ifId(const std::string& name) { return {INTERFACE_PROG, RPC_INTERFACE_ID_GET, xdrText(name)}; }
+Call portMonitor(uint32_t port, uint32_t id) { return {ERPS_PROG, RPC_ERPS_CONFIGURE_RING_PORT_MONITOR, xdrWords({port, id})}; }
+Call portRemove(uint32_t port) { return {ERPS_PROG, RPC_ERPS_DELETE_RING_PORT_MONITOR, xdrWords({port})}; }
+Call create(uint32_t id) { return {ERPS_PROG, RPC_ERPS_CREATE_INSTANCE, xdrWords({id})}; }
+Call remove(uint32_t id) { return {ERPS_PROG, RPC_ERPS_DELETE_INSTANCE, xdrWords({id})}; }
+Call rapsVlan(uint32_t id, uint32_t vlan) { return {ERPS_PROG, RPC_ERPS_CONFIGURE_RAPS_VLAN, xdrWords({id, vlan})}; }
 Call protect(uint32_t id, const std::string& list) {
-    return {RPC_ERPS_CONFIGURE_PROTECT_VLAN, xdrWords({id}) + xdrText(list)};
+    return {ERPS_PROG, RPC_ERPS_CONFIGURE_PROTECT_VLAN, xdrWords({id}) + xdrText(list)};
 }
-Call erpsOn() { return {RPC_ERPS_ENABLE, xdrWords({1})}; }
-Call instanceOn(uint32_t id) { return {RPC_ERPS_ENABLE_INSTANCE, xdrWords({id, 1})}; }
+Call erpsOn() { return {ERPS_PROG, RPC_ERPS_ENABLE, xdrWords({1})}; }
+Call instanceOn(uint32_t id) { return {ERPS_PROG, RPC_ERPS_ENABLE_INSTANCE, xdrWords({id, 1})}; }
 
 TEST_F(ErpTest, Ring) {
     // The list and its one entry are one document, members in order; the key is decoded.
@@ -1059,9 +1020,9 @@ TEST_F(ErpTest, InstanceVlanList) {
 
 // ---- instance profile parameters -------------------------------------------------------------
 
-Call mode(uint32_t id, uint32_t value) { return {RPC_ERPS_CONFIGURE_MODE, xdrWords({id, value})}; }
+Call mode(uint32_t id, uint32_t value) { return {ERPS_PROG, RPC_ERPS_CONFIGURE_MODE, xdrWords({id, value})}; }
 Call timer(uint32_t id, uint32_t type, uint32_t value) {
-    return {RPC_ERPS_CONFIGURE_RING_TIMER, xdrWords({id, type, value})};
+    return {ERPS_PROG, RPC_ERPS_CONFIGURE_RING_TIMER, xdrWords({id, type, value})};
 }
 
 class ErpProfileTest : public ErpTest {
@@ -1213,9 +1174,9 @@ TEST_F(ErpProfileTest, Writes) {
 // ---- instance ports ----------------------------------------------------------------------
 
 Call portRole(uint32_t id, uint32_t role, uint32_t port, uint32_t mep, uint32_t ma) {
-    return {RPC_ERPS_CONFIGURE_PORT_ROLE, xdrWords({id, role, port, mep, ma})};
+    return {ERPS_PROG, RPC_ERPS_CONFIGURE_PORT_ROLE, xdrWords({id, role, port, mep, ma})};
 }
-const Call kMepList{RPC_CFM_GET_MEP_CONFIGURATION, xdrWords({0, 0})};
+const Call kMepList{CFM_PROG, RPC_CFM_GET_MEP_CONFIGURATION, xdrWords({0, 0})};
 
 class ErpPortsTest : public ErpTest {
 protected:
@@ -1235,11 +1196,7 @@ protected:
         sim().state<nodesim::Erps>().instances.find({1u})->portRoles = {nodesim::erps::PortRole{1, 10, 3},
                                                                           nodesim::erps::PortRole{6, 20, 0}};
     }
-    static Calls cfmCalls() {
-        Calls out;
-        for (const auto& c : sim().calls(CFM_PROG)) out.push_back({c.procedure, c.args});
-        return out;
-    }
+    static Calls cfmCalls() { return e2e::callsTo(sim(), {CFM_PROG}); }
     static std::vector<std::vector<int>> rolesOf(unsigned id) {
         std::vector<std::vector<int>> out;
         for (const auto& p : held(id).portRoles) out.push_back({p.role, p.mepId, p.megIndex});
@@ -1382,7 +1339,7 @@ TEST_F(ErpPortsTest, Writes) {
 // MEP walks of ietf-cfm and port writes of ietf-erp read the CFM daemon's MEP list at once;
 // every reply is its own request's.
 TEST_F(ErpPortsTest, CfmReadsFromBothModules) {
-    const Reply walk = httpRequest(stack->apache.url("/restconf/data/ietf-cfm:dot1agCfmMep"), "GET", kAdmin, "").reply;
+    const Reply walk = request("GET", "ietf-cfm:dot1agCfmMep", "", e2e::kData);
     ASSERT_EQ(walk.status, 200);
     ASSERT_NE(walk.body.find(R"("dot1agCfmMepIdentifier": 10,)"), std::string::npos);
     const std::string mepEntries = walk.body;
@@ -1392,7 +1349,7 @@ TEST_F(ErpPortsTest, CfmReadsFromBothModules) {
             for (int i = 0; i < 15; ++i) {
                 if (t % 2 == 0) {
                     const Reply r =
-                        httpRequest(stack->apache.url("/restconf/data/ietf-cfm:dot1agCfmMep"), "GET", kAdmin, "").reply;
+                        request("GET", "ietf-cfm:dot1agCfmMep", "", e2e::kData);
                     if (r.body != mepEntries) return false;
                 } else {
                     const std::string role = i % 2 == 0 ? "owner" : "neighbour";

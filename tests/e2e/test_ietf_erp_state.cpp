@@ -7,62 +7,38 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
+#include "daemon_calls.h"
 #include "erps.h"
 #include "http.h"
 #include "progs/erps_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
+using e2e::Call;
+using e2e::Calls;
 using e2e::error;
+using e2e::failure;
+using e2e::kDone;
 using e2e::ok;
+using e2e::xdrWords;
 using nodesim::erps::Instance;
 using nodesim::erps::PortState;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-
-std::string xdrWords(std::initializer_list<uint32_t> words) {
-    std::string out;
-    for (uint32_t w : words)
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((w >> shift) & 0xFF);
-    return out;
-}
-
-struct Call {
-    unsigned long procedure = 0;
-    std::string args;
-    bool operator==(const Call& o) const { return procedure == o.procedure && args == o.args; }
-};
-std::ostream& operator<<(std::ostream& os, const Call& c) {
-    os << "{" << c.procedure << ":";
-    for (unsigned char b : c.args) os << " " << static_cast<unsigned>(b);
-    return os << "}";
-}
-using Calls = std::vector<Call>;
-
 // Every state read names the ring "INVALID" and selects by instance number alone.
 Call getState(uint32_t instance) {
-    return {RPC_GET_RING_STATE, xdrWords({7}) + "INVALID" + std::string(1, '\0') + xdrWords({instance})};
+    return {ERPS_PROG, RPC_GET_RING_STATE, xdrWords({7}) + "INVALID" + std::string(1, '\0') + xdrWords({instance})};
 }
-Call ringIndex() { return {RPC_ERPS_GET_RING_INDEX, ""}; }
+Call ringIndex() { return {ERPS_PROG, RPC_ERPS_GET_RING_INDEX, ""}; }
 // The instance list: the numbers, then each instance's state record.
 Calls indexWalk(std::initializer_list<uint32_t> ids) {
     Calls out{ringIndex()};
     for (uint32_t id : ids) out.push_back(getState(id));
     return out;
 }
-Calls operator+(Calls a, const Calls& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Reply doc(const std::string& state) { return ok(R"({"ietf-erp:":{"erp-state":)" + state + "}}"); }
-Reply failure(int status, int code, const std::string& name, const std::string& text, int backend = 0,
-              const std::string& detail = "") {
-    return error(status, code, backend, name + ": " + text + (detail.empty() ? "" : " '" + detail + "'") + "; ");
-}
-const Reply kDone{200, "text/html", ""};
 
 // ---- the fixture ----------------------------------------------------------------------------
 
@@ -116,7 +92,9 @@ std::string ringOf(const std::string& instances) {
 
 struct Stack : e2e::Stack {};
 
-class ErpStateTest : public e2e::Suite<Stack> {
+const e2e::Route kErpState{"/restconf/data/", "ietf-erp:erp-state/"};
+
+class ErpStateTest : public e2e::RestconfSuite<Stack, kErpState> {
 protected:
     void SetUp() override {
         seed({first(), second()});
@@ -132,16 +110,7 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/ietf-erp:erp-state/" + path), method, kAdmin, body)
-            .reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Calls calls() {
-        Calls out;
-        for (const auto& c : sim().calls(ERPS_PROG)) out.push_back({c.procedure, c.args});
-        return out;
-    }
+    static Calls calls() { return e2e::callsTo(sim(), {ERPS_PROG}); }
 };
 
 struct Case {
@@ -209,7 +178,7 @@ TEST_F(ErpStateTest, SummaryFailures) {
     EXPECT_EQ(get(kCounters + "=idle"), none);
     seed({first()});
     sim().onReply<rpcErpsStateS>(ERPS_PROG, RPC_GET_RING_STATE, [](rpcErpsStateS& r) { r.result = ERPS_ERROR; });
-    EXPECT_EQ(get(kCounters), failure(400, 6501, "summary - ring-counters", "Error: Invalid instance.", ERPS_ERROR));
+    EXPECT_EQ(get(kCounters), failure(400, 6501, "summary - ring-counters", "Error: Invalid instance.", "", ERPS_ERROR));
     sim().clearFaults();
     sim().failCall(ERPS_PROG, RPC_GET_RING_STATE);
     EXPECT_EQ(get("summary"), failure(500, 30, "summary - ring-counters", "RPC call not successful"));
@@ -258,7 +227,7 @@ TEST_F(ErpStateTest, Instances) {
         {kAt + "=1,101/state", failure(400, 6502, "instance", "Error: Wrong instance vlan index."), {getState(1)}},
         {kAt + "=9", kNoInstance, indexWalk({1, 2})},
         {kAt + "=9,100/state", failure(400, 6501, "instance", "Error: Invalid instance."), {getState(9)}},
-        {kAt + "=256,100", failure(500, 17, "instance", "Invalid HTTP URL parameter", 0, "ring-id"), {}},
+        {kAt + "=256,100", failure(500, 17, "instance", "Invalid HTTP URL parameter", "ring-id"), {}},
         {kAt + "=abc", failure(500, 17, "instances", "Invalid HTTP URL parameter"), {}},
         {kAt + "=1,100/vlan-ids", failure(400, 14, "instance", "URL has invalid file path"), {}},
         {kRing + "/instance", failure(400, 14, "ring", "URL has invalid file path"), {}},

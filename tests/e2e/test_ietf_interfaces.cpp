@@ -13,19 +13,20 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "bridge.h"
 #include "http.h"
 #include "interface.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "syslog_sink.h"
 
 namespace {
 
-using e2e::pretty;
-using e2e::ok;
 using e2e::error;
+using e2e::kAdmin;
+using e2e::ok;
+using e2e::pretty;
 
 struct Stack : e2e::Stack {
     nodesim::Snapshot seed;
@@ -38,9 +39,8 @@ struct Stack : e2e::Stack {
     }
 };
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
-class InterfacesTest : public e2e::Suite<Stack> {
+class InterfacesTest : public e2e::RestconfSuite<Stack> {
 protected:
     // Five interfaces: two Ethernet ports (one disabled), an ONU, the out-of-band port (type 6)
     // and the link aggregation group.
@@ -58,10 +58,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static std::vector<unsigned long> procedures(unsigned long program) {
         std::vector<unsigned long> out;
         for (const auto& c : sim().calls(program)) out.push_back(c.procedure);

@@ -8,24 +8,24 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "network.h"
 #include "progs/network_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "syslog_sink.h"
 
 namespace {
 
-using e2e::pretty;
-using e2e::ok;
 using e2e::error;
+using e2e::kAdmin;
+using e2e::ok;
+using e2e::pretty;
 
 using Stack = e2e::Stack;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
-class MonitoringTest : public e2e::Suite<Stack> {
+class MonitoringTest : public e2e::RestconfSuite<Stack> {
 protected:
     void SetUp() override {
         {
@@ -35,10 +35,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
 };
 

@@ -10,24 +10,24 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "network.h"
 #include "progs/snmpsystem_state.h"
 #include "progs/sysinfo_state.h"
+#include "restconf_client.h"
 #include "sim.h"
-#include "syslog_sink.h"
 #include "sysinfo.h"
+#include "syslog_sink.h"
 
 namespace {
 
-using e2e::pretty;
-using e2e::ok;
 using e2e::error;
+using e2e::kAdmin;
+using e2e::ok;
+using e2e::pretty;
 
 using Stack = e2e::Stack;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
 std::string utc(std::time_t t) {
     std::tm tm{};
@@ -40,7 +40,7 @@ std::string utc(std::time_t t) {
 // 2024-03-01T12:30:05Z
 constexpr std::time_t kBoot = 1709296205;
 
-class SystemTest : public e2e::Suite<Stack> {
+class SystemTest : public e2e::RestconfSuite<Stack> {
 protected:
     void SetUp() override {
         {
@@ -52,10 +52,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     // What reached the network daemon's identity setter: selector and text of each call.
     static std::vector<std::pair<int, std::string>> changes() {
         std::vector<std::pair<int, std::string>> out;

@@ -10,24 +10,23 @@
 
 #include "apache.h"
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kBasic = "VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/";
 const std::string kIp = kBasic + "aclTable";
 const std::string kIpEntry = kIp + "/aclEntry";
 const std::string kMac = kBasic + "aclMacTable";
 const std::string kMacEntry = kMac + "/aclMacEntry";
-const Reply kDone{200, "text/html", ""};
 
 Reply table(const std::string& name, const std::string& entry, const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-BASICCONF-MIB", name, entry, entries);
@@ -50,7 +49,7 @@ const std::vector<nodesim::Acl> kSeed = {
 const std::vector<std::string> kAllIp = {ip(7, 2), ip(150, 1), ip(250, 2), ip(12, 2)};
 const Calls kAllIpCalls = {"all", "applied 7", "applied 150", "applied 250", "applied 12"};
 
-class AclTest : public e2e::Suite<e2e::Stack> {
+class AclTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -62,10 +61,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::Bridge& bridge() { return sim().state<nodesim::Bridge>(); }
 
     // The bridge's access list calls, in order, with their arguments.

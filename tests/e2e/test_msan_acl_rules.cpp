@@ -12,9 +12,9 @@
 #include "acl_rule_calls.h"
 #include "apache.h"
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
@@ -22,15 +22,14 @@ namespace {
 using namespace acl_rules;
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kBasic = "VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/";
 const std::string kIp = kBasic + "aclRuleTable";
 const std::string kIpEntry = kIp + "/aclRuleEntry";
 const std::string kMac = kBasic + "aclMacRuleTable";
 const std::string kMacEntry = kMac + "/aclMacRuleEntry";
-const Reply kDone{200, "text/html", ""};
 
 Reply ipRules(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-BASICCONF-MIB", "aclRuleTable", "aclRuleEntry", entries);
@@ -44,7 +43,7 @@ Calls join(Calls a, const Calls& b) {
     return a;
 }
 
-class AclRuleTest : public e2e::Suite<e2e::Stack> {
+class AclRuleTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -90,10 +89,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::Bridge& bridge() { return sim().state<nodesim::Bridge>(); }
 
     // The bridge's access list calls, in order, with their arguments.

@@ -8,25 +8,22 @@
 
 #include "apache.h"
 #include "dhcprelay.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/dhcprelay_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::DhcpRelay;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kGlobal = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDhcpRaGlobal";
-const Reply kDone{200, "text/html", ""};
 
 Reply global(const std::string& leaves) { return e2e::mibContainer("VELMARON-MSAN-MIB", "msanDhcpRaGlobal", leaves); }
-Reply globalError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "DHCP RA Global: " + text + "; ");
-}
+const e2e::Refusal globalError{"DHCP RA Global", "; "};
 std::string leaves(int mode, const std::string& server, const std::string& circuitId, const std::string& remoteId) {
     return R"("msanDhcpRaMode":)" + std::to_string(mode) + R"(,"msanDhcpRaFullModeSrvIpAddr":")" + server +
            R"(","msanDhcpRaCircuitIdCustomFormat":")" + circuitId + R"(","msanDhcpRaRemoteIdCustomFormat":")" +
@@ -37,7 +34,7 @@ const std::string kSeeded = leaves(1, "192.0.2.1", "%h:%p", "rid-%m");
 // The reads of one GET, in order.
 const Calls kReads = {"mode?", "circuit?", "remote?", "server?"};
 
-class DhcpRaTest : public e2e::Suite<e2e::Stack> {
+class DhcpRaTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -50,15 +47,9 @@ protected:
             d.remoteIdFormat = "rid-%m";
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kGlobal).status, 200);
-        sim().clearCalls();
+        logIn(kGlobal);
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static DhcpRelay& relay() { return sim().state<DhcpRelay>(); }
 
     static std::string dotted(unsigned a) {

@@ -10,31 +10,28 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "interface.h"
 #include "macsecurity.h"
 #include "progs/macsecurity_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 using nodesim::MacSecurity;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kGlobal = kMib + "msanErrorDisableGlobal";
 const std::string kPorts = kMib + "msanErrorDisablePortTable";
 const std::string kPort = kPorts + "/msanErrorDisablePortEntry";
-const Reply kDone{200, "text/html", ""};
 
 Reply global(const std::string& leaves) { return e2e::mibContainer("VELMARON-MSAN-MIB", "msanErrorDisableGlobal", leaves); }
-Reply globalError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Error-disable Global: " + text + "; ");
-}
+const e2e::Refusal globalError{"Error-disable Global", "; "};
 std::string leaves(int interval, int detection, int recovery) {
     return R"("msanErrorDisableInterval":)" + std::to_string(interval) + R"(,"msanErrorDisableMacSgDetectionStatus":)" +
            std::to_string(detection) + R"(,"msanErrorDisableMacSgRecoveryStatus":)" + std::to_string(recovery);
@@ -47,9 +44,7 @@ std::string port(const std::string& name, int status, const std::string& cause, 
            R"(,"msanErrorDisablePortCause":")" + cause + R"(","msanErrorDisablePortTimeLeft":)" +
            std::to_string(timeLeft) + R"(,"msanErrorDisablePortCounter":)" + std::to_string(counter) + "}";
 }
-Reply portError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Error disable port: " + text + "; ");
-}
+const e2e::Refusal portError{"Error disable port", "; "};
 
 // The seeded ports: "ge0/1" error-disabled, waiting 55 and counted 3000000000 times; an
 // unnamed record; "ge0/2" up and counted 4 times; "gpon0/1" (a type a keyed read refuses)
@@ -59,7 +54,7 @@ const std::string kGe2 = port("ge0/2", 1, "", 0, 4);
 const std::string kGpon = port("gpon0/1", 2, "mac-source-guard", 0, 0);
 const std::string kLag = port("lag0/1", 2, "mac-source-guard", 9, 0);
 
-class ErrorDisableTest : public e2e::Suite<e2e::Stack> {
+class ErrorDisableTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -74,17 +69,10 @@ protected:
             d.stats = {{"ge0/1", 0, 3000000000u}, {"ge0/2", 0, 4}, {"xe0/1", 0, 8}};
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kGlobal).status, 200);
-        sim().clearCalls();
+        logIn(kGlobal);
         stack->syslog.clear();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static MacSecurity& macsg() { return sim().state<MacSecurity>(); }
     static unsigned id(const std::string& name) {
         auto lock = sim().lock();
@@ -257,7 +245,7 @@ TEST_F(ErrorDisableTest, GlobalRefusesOtherMethodsAndAnswersItsDebugVerbsForAnyM
     EXPECT_EQ(calls(), Calls{});
     EXPECT_EQ(settings(), "119 1 2");
 
-    EXPECT_EQ(request("GET", kGlobal + "/debugEnable", "", kMonitor).status, 403);
+    EXPECT_EQ(request("GET", kGlobal + "/debugEnable", "", route().as(kMonitor)).status, 403);
     EXPECT_EQ(request("POST", kGlobal + "/debugEnable"),
               error(500, 10, 0, "Error-disable Global: Invalid HTTP request; Debug enable"));
     EXPECT_EQ(stack->syslog.waitFor("msanErrorDisableGlobalDebugSet:").size(), 1u);
@@ -401,7 +389,7 @@ TEST_F(ErrorDisableTest, PortDebugVerbsSwitchOneFlagForTableAndEntry) {
     get(kPort + "=ge0%2F1/x");
     EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
     EXPECT_EQ(get(kPorts + "/debugGet"), error(500, 10, 0, "msanErrorDisablePortTable: Invalid HTTP request; Debug disabled"));
-    EXPECT_EQ(request("DELETE", kPorts + "/debugEnable", "", kMonitor).status, 403);
+    EXPECT_EQ(request("DELETE", kPorts + "/debugEnable", "", route().as(kMonitor)).status, 403);
     EXPECT_EQ(request("DELETE", kPorts + "/debugEnable"),
               error(500, 10, 0, "Error disable port: Invalid HTTP request; Debug enable"));
     const auto set = stack->syslog.waitFor("msanErrorDisablePortDebugSet:");

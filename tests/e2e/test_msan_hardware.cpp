@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "ports.h"
 #include "progs/ports_state.h"
 #include "progs/sysinfo_state.h"
+#include "restconf_client.h"
 #include "sysinfo.h"
 
 namespace {
@@ -20,9 +20,6 @@ namespace {
 using e2e::error;
 using e2e::ok;
 using nodesim::SystemInfo;
-
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 
 // A node's document inside the module wrappers.
 Reply doc(const std::string& node, const std::string& value) {
@@ -35,7 +32,7 @@ Reply table(const std::string& name, const std::string& entry, const std::vector
     return doc(name, "{\"" + entry + "\":[" + list + "]}");
 }
 
-class HardwareTest : public e2e::Suite<e2e::Stack> {
+class HardwareTest : public e2e::RestconfSuite<e2e::Stack, e2e::kMsanMib> {
 protected:
     void SetUp() override {
         sim().reset();
@@ -43,11 +40,6 @@ protected:
         sim().clearFaults();
         stack->syslog.clear();
     }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + kTop + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
     template <class Change>
     static void seed(Change change) {

@@ -13,25 +13,24 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "igmp.h"
 #include "progs/igmp_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 using nodesim::NamedGroup;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kGlobal = kMib + "msanIgmpSnoopingGlobal";
 const std::string kGroups = kMib + "msanMulticastGroupTable";
 const std::string kGroup = kGroups + "/msanMulticastGroupEntry";
-const Reply kDone{200, "text/html", ""};
 
 constexpr int kNameInUse = static_cast<int>(0x8000007Cu);
 constexpr int kPairNamed = static_cast<int>(0x8000007Bu);
@@ -47,9 +46,7 @@ std::string dotted(unsigned a) {
 }
 
 Reply global(const std::string& leaves) { return e2e::mibContainer("VELMARON-MSAN-MIB", "msanIgmpSnoopingGlobal", leaves); }
-Reply globalError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "IGMP Snooping Global: " + text + "; ");
-}
+const e2e::Refusal globalError{"IGMP Snooping Global", "; "};
 Reply groups(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanMulticastGroupTable", "msanMulticastGroupEntry", entries);
 }
@@ -57,9 +54,7 @@ std::string group(int vlan, const std::string& address, const std::string& name)
     return R"({"dot1qVlanIndex":)" + std::to_string(vlan) + R"(,"msanMulticastGroupIpAddr":")" + address +
            R"(","msanMulticastGroupName":")" + name + R"("})";
 }
-Reply groupError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Multicast ACL Group: " + text + "; ");
-}
+const e2e::Refusal groupError{"Multicast ACL Group", "; "};
 
 // Every leaf as the seeded daemon shows it.
 const std::string kAllLeaves =
@@ -69,7 +64,7 @@ const std::string kAllLeaves =
 // The reads of one GET of the container, in order.
 const Calls kReads = {"log?", "action?", "gmi?", "mrt?", "version? 0", "version? 1", "version? 2"};
 
-class IgmpTest : public e2e::Suite<e2e::Stack> {
+class IgmpTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -82,17 +77,10 @@ protected:
             };
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kGroup + "=300").status, 200);
-        sim().clearCalls();
+        logIn(kGroup + "=300");
         stack->syslog.clear();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::Igmp& igmp() { return sim().state<nodesim::Igmp>(); }
 
     // The IGMP daemon's calls, in order, with their arguments.
@@ -425,7 +413,7 @@ TEST_F(IgmpTest, GlobalsDebugVerbsAnswerForAnyMethodAndSwitchTheTraces) {
     EXPECT_EQ(request("PATCH", kGlobal + "/debugGet", R"({"msanIgmpClear":1})"),
               error(500, 10, 0, "IGMP Snooping Global: Invalid HTTP request; Debug disabled"));
     EXPECT_EQ(get(kGlobal + "/debugGet?fields=x"), error(500, 10, 0, "IGMP Snooping Global: Invalid HTTP request; Debug disabled"));
-    EXPECT_EQ(request("POST", kGlobal + "/debugEnable", "", kMonitor).status, 403);
+    EXPECT_EQ(request("POST", kGlobal + "/debugEnable", "", route().as(kMonitor)).status, 403);
     EXPECT_EQ(request("DELETE", kGlobal + "/debugEnable"), error(500, 10, 0, "IGMP Snooping Global: Invalid HTTP request; Debug enable"));
     const auto set = stack->syslog.waitFor("msanIgmpSnoopingGlobalDebugSet:");
     ASSERT_EQ(set.size(), 1u);
@@ -731,7 +719,7 @@ TEST_F(IgmpTest, GroupDebugVerbsAndTraces) {
     EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
 
     EXPECT_EQ(get(kGroups + "/debugGet"), error(500, 10, 0, "msanMulticastGroupTable: Invalid HTTP request; Debug disabled"));
-    EXPECT_EQ(request("PATCH", kGroups + "/debugEnable", "", kMonitor).status, 403);
+    EXPECT_EQ(request("PATCH", kGroups + "/debugEnable", "", route().as(kMonitor)).status, 403);
     EXPECT_EQ(request("DELETE", kGroups + "/debugEnable"),
               error(500, 10, 0, "Multicast ACL Group: Invalid HTTP request; Debug enable"));
     EXPECT_EQ(held(), (std::vector<std::string>{"100/232.1.1.1/news", "100/232.1.1.2/sport"}));

@@ -10,21 +10,21 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "l2cp.h"
 #include "progs/l2cp_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 using nodesim::L2cpProfile;
 using nodesim::L2cpProto;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kProtos = kMib + "msanL2cpProtocolTable";
 const std::string kProto = kProtos + "/msanL2cpProtocolEntry";
@@ -32,7 +32,6 @@ const std::string kProfiles = kMib + "msanL2cpProfileTable";
 const std::string kProfile = kProfiles + "/msanL2cpProfileEntry";
 const std::string kHeld = kMib + "msanL2cpProfileProtocolTable";
 const std::string kHeldEntry = kHeld + "/msanL2cpProfileProtocolEntry";
-const Reply kDone{200, "text/html", ""};
 
 const std::vector<unsigned char> kLacpMac = {0x01, 0x80, 0xC2, 0x00, 0x00, 0x02};
 
@@ -71,21 +70,15 @@ std::string held(const std::string& profile, const std::string& protocol, int ru
     return R"({"msanL2cpProfileName":")" + profile + R"(","msanL2cpProtocolName":")" + protocol +
            R"(","msanL2cpProfileProtocolRule":)" + std::to_string(rule) + "}";
 }
-Reply protoError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "L2CP protocol: " + text + "; ");
-}
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "L2CP profile: " + text + "; ");
-}
-Reply heldError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "L2CP profile protocol: " + text + "; ");
-}
+const e2e::Refusal protoError{"L2CP protocol", "; "};
+const e2e::Refusal profileError{"L2CP profile", "; "};
+const e2e::Refusal heldError{"L2CP profile protocol", "; "};
 
 // The daemon of every test: protocols "lacp" (protected, number 7), "stp" and "lldp"
 // (protected, number 5);
 // profiles "uni" (lacp with rule 0, stp with rule 2), "nni" (in use), "locked" (protected)
 // and "empty".
-class L2cpTest : public e2e::Suite<e2e::Stack> {
+class L2cpTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -105,17 +98,10 @@ protected:
             };
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kProto + "=stp").status, 200);
-        sim().clearCalls();
+        logIn(kProto + "=stp");
         stack->syslog.clear();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::L2cp& l2cp() { return sim().state<nodesim::L2cp>(); }
 
     // The L2CP daemon's calls, in order, with their arguments.
@@ -718,7 +704,7 @@ TEST_F(L2cpTest, DebugVerbsSwitchEachTablesTraces) {
         get(t.path);
         EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty()) << name;
 
-        EXPECT_EQ(request("GET", t.table + "/debugEnable", "", kMonitor).status, 403) << name;
+        EXPECT_EQ(request("GET", t.table + "/debugEnable", "", route().as(kMonitor)).status, 403) << name;
         EXPECT_EQ(request("PATCH", t.table + "/debugEnable"),
                   error(500, 10, 0, t.display + ": Invalid HTTP request; Debug enable"));
         const auto set = stack->syslog.waitFor(t.setter + ":");

@@ -12,22 +12,22 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "igmp.h"
 #include "interface.h"
 #include "progs/igmp_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 using nodesim::McastAcl;
 using nodesim::McastAclStatus;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kAcls = kMib + "msanMulticastAccessListTable";
 const std::string kAcl = kAcls + "/msanMulticastAccessListEntry";
@@ -35,7 +35,6 @@ const std::string kGroups = kMib + "msanMulticastAccessListGroupTable";
 const std::string kGroup = kGroups + "/msanMulticastAccessListGroupEntry";
 const std::string kIntfs = kMib + "msanMulticastAccessListIntfTable";
 const std::string kIntf = kIntfs + "/msanMulticastAccessListIntfEntry";
-const Reply kDone{200, "text/html", ""};
 
 constexpr int kNameExists = static_cast<int>(0x8000007Cu);
 
@@ -70,15 +69,9 @@ std::string attachment(const std::string& intf, const std::string& name, int mod
     return R"({"intfName":")" + intf + R"(","msanMulticastAccessListName":")" + name +
            R"(","msanMulticastAccessListIntfMode":)" + std::to_string(mode) + "}";
 }
-Reply aclError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Multicast Access List: " + text + "; ");
-}
-Reply groupError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Multicast ACL Group: " + text + "; ");
-}
-Reply intfError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Multicast ACL Intf: " + text + "; ");
-}
+const e2e::Refusal aclError{"Multicast Access List", "; "};
+const e2e::Refusal groupError{"Multicast ACL Group", "; "};
+const e2e::Refusal intfError{"Multicast ACL Intf", "; "};
 
 // The IGMP daemon of every test: "iptv" with three groups in VLAN 100 and one in VLAN 200,
 // "radio" without groups, "spare"; "iptv" and "radio" attached to the first ONU with action 0,
@@ -87,7 +80,7 @@ struct Ids {
     unsigned onu1, onu2, onu3;
 };
 
-class McastAclTest : public e2e::Suite<e2e::Stack> {
+class McastAclTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -107,17 +100,10 @@ protected:
             };
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kAcl + "=spare").status, 200);
-        sim().clearCalls();
+        logIn(kAcl + "=spare");
         stack->syslog.clear();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::Igmp& igmp() { return sim().state<nodesim::Igmp>(); }
     static unsigned id(const std::string& name) { return sim().node().interfaceByName(name)->id; }
 
@@ -812,13 +798,13 @@ TEST_F(McastAclTest, DebugVerbsSwitchEachTablesTraces) {
 
         // The switch is changed by any method, answered under the entry's name; its state is
         // the table's answer. A read-only user may read it, not change it.
-        EXPECT_EQ(request("GET", t.table + "/debugEnable", "", kMonitor).status, 403) << name;
+        EXPECT_EQ(request("GET", t.table + "/debugEnable", "", route().as(kMonitor)).status, 403) << name;
         EXPECT_EQ(request("DELETE", t.table + "/debugEnable"),
                   error(500, 10, 0, t.display + ": Invalid HTTP request; Debug enable"));
         const auto set = stack->syslog.waitFor(t.setter + ":");
         ASSERT_EQ(set.size(), 1u) << name;
         EXPECT_NE(set[0].text.find("debug=from 0 to 1"), std::string::npos) << set[0].text;
-        EXPECT_EQ(request("GET", t.table + "/debugGet", "", kMonitor),
+        EXPECT_EQ(request("GET", t.table + "/debugGet", "", route().as(kMonitor)),
                   error(500, 10, 0, name + ": Invalid HTTP request; Debug enabled"));
 
         // The level's slots, the key decoded and made printable.

@@ -11,27 +11,26 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "mcastprofile.h"
 #include "network.h"
 #include "progs/mcastprofile_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 using nodesim::McastProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kProfiles = kMib + "msanMulticastProfileTable";
 const std::string kProfile = kProfiles + "/msanMulticastProfileEntry";
 const std::string kGroups = kMib + "msanMulticastProfileStaticGroupTable";
 const std::string kGroup = kGroups + "/msanMulticastProfileStaticGroupEntry";
-const Reply kDone{200, "text/html", ""};
 const std::string kNoProfile = "No such multicast profile";
 
 unsigned address(const std::string& dotted) {
@@ -56,12 +55,8 @@ std::string group(const std::string& name, const std::string& address) {
            "\"}";
 }
 std::string leaf(const std::string& name, const std::string& value) { return "{\"" + name + "\":" + value + "}"; }
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Multicast profile: " + text);
-}
-Reply groupError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Multicast profile static group: " + text);
-}
+const e2e::Refusal profileError{"Multicast profile"};
+const e2e::Refusal groupError{"Multicast profile static group"};
 
 McastProfile seeded(const std::string& name, std::vector<unsigned> groups = {}, bool applied = false) {
     McastProfile p;
@@ -74,7 +69,7 @@ McastProfile seeded(const std::string& name, std::vector<unsigned> groups = {}, 
 // The daemons of every test: "iptv" (mode 2, fast leave 5, proxy on with the all-ones address,
 // version 2, filtering 2, limit 64, two groups), "radio" (applied on an interface, one group),
 // "spare" (the daemon's defaults, no group).
-class McastProfileTest : public e2e::Suite<e2e::Stack> {
+class McastProfileTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -90,18 +85,11 @@ protected:
                 iptv, seeded("radio", {address("239.1.1.1")}, true), seeded("spare")};
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kProfile + "=spare").status, 200);
-        sim().clearCalls();
+        logIn(kProfile + "=spare");
         stack->syslog.clear();
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::McastProfiles& daemon() { return sim().state<nodesim::McastProfiles>(); }
 
     // The multicast profile daemon's calls (and the network daemon's procedure 6), in order.
@@ -586,7 +574,7 @@ TEST_F(McastProfileTest, StaticGroupDebugVerbsSwitchItsTraces) {
     const std::string path = kGroup + "=tv%0Anews,232.1.1.1/msanMulticastProfileName";
     get(path);
     EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
-    EXPECT_EQ(request("GET", kGroups + "/debugEnable", "", kMonitor).status, 403);
+    EXPECT_EQ(request("GET", kGroups + "/debugEnable", "", route().as(kMonitor)).status, 403);
     EXPECT_EQ(request("POST", kGroups + "/debugEnable"),
               groupError(500, 10, 0, "Invalid HTTP request; Debug enable"));
     const auto set = stack->syslog.waitFor("msanMulticastProfileStaticGroupDebugSet:");

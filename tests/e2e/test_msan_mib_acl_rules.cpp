@@ -10,25 +10,24 @@
 #include "acl_rule_calls.h"
 #include "apache.h"
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/bridge_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using namespace acl_rules;
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using Held = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kIp = kTop + "msanIpAclRuleTable";
 const std::string kIpEntry = kIp + "/msanIpAclRuleEntry";
 const std::string kMac = kTop + "msanMacAclRuleTable";
 const std::string kMacEntry = kMac + "/msanMacAclRuleEntry";
-const Reply kDone{200, "text/html", ""};
 
 Reply ipRules(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanIpAclRuleTable", "msanIpAclRuleEntry", entries);
@@ -72,7 +71,7 @@ const std::string kMacRule1 =
     R"("msanMacAclRuleCVlanIdRangeStart":1,"msanMacAclRuleCVlanIdRangeEnd":9})";
 const std::string kMacRule2 = R"({"msanMacAclName":"blocked","msanMacAclRuleIndex":2,"msanMacAclRuleRemoveSVlanId":1})";
 
-class MsanAclRuleTest : public e2e::Suite<e2e::Stack> {
+class MsanAclRuleTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -101,11 +100,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply patch(const std::string& path, const std::string& body) { return request("PATCH", path, body); }
     static nodesim::Bridge& bridge() { return sim().state<nodesim::Bridge>(); }
     static Calls calls() {
         Calls out;

@@ -7,27 +7,24 @@
 
 #include "acs.h"
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "network.h"
 #include "progs/acs_state.h"
 #include "progs/network_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
-
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
-const Reply kDone{200, "text/html", ""};
 
 Reply container(const std::string& name, const std::string& leaves) {
     return ok(R"({"VELMARON-MSAN-MIB:":{"VELMARON-MSAN-MIB":{")" + name + "\":{" + leaves + "}}}}");
 }
 
-class MsanNetworkTest : public e2e::Suite<e2e::Stack> {
+class MsanNetworkTest : public e2e::RestconfSuite<e2e::Stack, e2e::kMsanMib> {
 protected:
     void SetUp() override {
         {
@@ -38,10 +35,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + kTop + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::Network& network() { return sim().state<nodesim::Network>(); }
     // The calls of a program other than reads, by procedure and with their two numbers.
     static std::vector<std::string> sets(unsigned long program) {

@@ -7,20 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "olt.h"
 #include "progs/olt_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using nodesim::OltPair;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltProtectSwitchPairTable";
 const std::string kEntry = kTable + "/msanOltProtectSwitchPairEntry";
-const Reply kDone{200, "text/html", ""};
 const char* const kModule = "OLT Protection Switching: ";
 
 // 10.0.0.1 and 10.0.0.2.
@@ -104,7 +103,7 @@ std::string describe(const nodesim::CallRecord& c) {
 using Calls = std::vector<std::string>;
 const Calls kNone;
 
-class OltPairTest : public e2e::Suite<e2e::Stack> {
+class OltPairTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -116,10 +115,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
     static nodesim::Table<nodesim::OltPairTable>& pairs() { return sim().state<nodesim::OltManager>().pairs; }
     static Calls calls() {

@@ -9,26 +9,25 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "olt.h"
 #include "onuqos.h"
 #include "progs/olt_state.h"
 #include "progs/onuqos_cac_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kTable = kTop + "msanOltPortTable";
 const std::string kEntry = kTable + "/msanOltPortEntry";
 const std::string kPort1 = kEntry + "=gpon0%2F1";  // interface ids 7 to 10 of the default node
 const std::string kPort2 = kEntry + "=gpon0%2F2";
 const std::string kGlobal = kTop + "msanOltGlobal";
-const Reply kDone{200, "text/html", ""};
 const char* const kRefused = "refused by the OLT manager";
 
 // One OLT port as GET shows it; the default node's ports have the factory settings.
@@ -151,7 +150,7 @@ Calls walk(const std::vector<unsigned>& read) {
 }
 const Calls kNone;
 
-class OltTest : public e2e::Suite<e2e::Stack> {
+class OltTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -162,11 +161,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply patch(const std::string& path, const std::string& body) { return request("PATCH", path, body); }
 
     static Calls calls() {
         Calls out;

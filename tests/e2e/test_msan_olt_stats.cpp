@@ -7,19 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "node.h"
 #include "olt.h"
 #include "progs/olt_state.h"
 #include "progs/olt_stats_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kStat = kTop + "msanOltPortStatTable";
 const std::string kStatEntry = kStat + "/msanOltPortStatEntry";
@@ -131,7 +130,7 @@ std::string describe(const nodesim::CallRecord& c) {
     }
 }
 
-class OltStats : public e2e::Suite<e2e::Stack> {
+class OltStats : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -159,10 +158,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, "").reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Calls calls() {
         Calls out;
         for (const auto& c : sim().calls())

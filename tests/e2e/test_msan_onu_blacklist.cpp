@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "olt.h"
 #include "progs/olt_blacklist_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "msanOnuBlackListTable";
 const std::string kEntry = kTable + "/msanOnuBlackListEntry";
 
@@ -36,19 +35,13 @@ std::string shown(unsigned port, const std::string& serial, const std::string& p
            R"(","msanOnuBlackListPassword":")" + password + R"(","msanOnuBlackListCause":)" + std::to_string(cause) + "}";
 }
 
-class OnuBlackList : public e2e::Suite<e2e::Stack> {
+class OnuBlackList : public e2e::RestconfSuite<e2e::Stack, e2e::kMsanMib> {
 protected:
     void SetUp() override {
         set({});
         sim().clearFaults();
         sim().clearCalls();
     }
-    static Reply request(const std::string& method, const std::string& path) {
-        return httpRequest(stack->apache.url("/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/" + path), method,
-                           kAdmin, "")
-            .reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Reply list(const std::vector<std::string>& entries) {
         return e2e::mibTable("VELMARON-MSAN-MIB", kTable, "msanOnuBlackListEntry", entries);
     }

@@ -9,25 +9,25 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "onu.h"
 #include "progs/onu_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::error;
+using e2e::kAdmin;
+using e2e::kDone;
 using nodesim::Onu;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgTable";
 const std::string kEntry = kTable + "/msanOnuCfgEntry";
 const std::string kOnu11 = kEntry + "=gpon0%2F1%2F1";  // interface ids 11, 12 and 13 of the default node
 const std::string kOnu12 = kEntry + "=gpon0%2F1%2F2";
 const std::string kOnu13 = kEntry + "=gpon0%2F2%2F1";
-const Reply kDone{200, "text/html", ""};
 const char* const kConfigDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default";
 
 Reply onus(const std::vector<std::string>& entries) {

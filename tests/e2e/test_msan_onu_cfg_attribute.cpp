@@ -12,19 +12,19 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "onu.h"
 #include "progs/onu_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgAttributeTable";
 const std::string kEntry = kTable + "/msanOnuCfgAttributeEntry";
 // Interface ids 11, 12 and 13 of the default node. ONUs 11 and 13 have configuration data, 13
@@ -32,7 +32,6 @@ const std::string kEntry = kTable + "/msanOnuCfgAttributeEntry";
 const std::string kOnu11 = kEntry + "=gpon0%2F1%2F1";
 const std::string kOnu12 = kEntry + "=gpon0%2F1%2F2";
 const std::string kOnu13 = kEntry + "=gpon0%2F2%2F1";
-const Reply kDone{200, "text/html", ""};
 const Calls kNoCalls;
 
 Reply attributes(const std::vector<std::string>& entries) {
@@ -85,7 +84,7 @@ Calls operator+(Calls a, const Calls& b) {
     return a;
 }
 
-class OnuCfgAttribute : public e2e::Suite<e2e::Stack> {
+class OnuCfgAttribute : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -102,12 +101,6 @@ protected:
         stack->syslog.clear();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply post(const std::string& path, const std::string& body) { return request("POST", path, body); }
-    static Reply del(const std::string& path) { return request("DELETE", path); }
 
     static Calls calls() {
         Calls out;

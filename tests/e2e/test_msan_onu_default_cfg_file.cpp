@@ -12,21 +12,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onu.h"
 #include "progs/onu_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuDefaultConfigFileTable";
 const std::string kEntry = kTable + "/msanOnuDefaultConfigFileEntry";
-const Reply kDone{200, "text/html", ""};
 const fs::path kDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default";
 // Beside the directory, and elsewhere: what a name reaching out of it would touch.
 const fs::path kBeside = kDirectory.parent_path() / "onu-default-beside.cfg";
@@ -85,7 +84,7 @@ private:
     fs::path saved_;
 };
 
-class OnuDefaultConfigFile : public e2e::Suite<e2e::Stack> {
+class OnuDefaultConfigFile : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         directory = new Directory;
@@ -109,11 +108,6 @@ protected:
         Directory::make({"residential.cfg", "business.cfg", "new.cfg"});
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& cookie = kAdmin,
-                         const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Reply remove(const std::string& key) { return request("DELETE", kEntry + key); }
 
     // The ONU manager's answers to "is this file attached?", with the name asked.
@@ -277,7 +271,7 @@ TEST_F(OnuDefaultConfigFile, PostAndPatchAreNotServed) {
     const Reply refused = error(501, 12, 0, "ONU Default Config File: HTTP method not supported; ");
     for (const char* method : {"POST", "PATCH"})
         for (const std::string& path : {kTable, kEntry + "=new.cfg", kEntry + "=brand-new.cfg"})
-            EXPECT_EQ(request(method, path, kAdmin, R"({"msanOnuDefaultConfigFileName":"brand-new.cfg"})"), refused)
+            EXPECT_EQ(request(method, path, R"({"msanOnuDefaultConfigFileName":"brand-new.cfg"})"), refused)
                 << method << " " << path;
     EXPECT_EQ(listed().size(), 3u);
     EXPECT_EQ(calls(), Calls{});
@@ -293,10 +287,10 @@ TEST_F(OnuDefaultConfigFile, DebugChildren) {
     EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
 
     for (const char* method : {"GET", "PATCH", "DELETE"}) {
-        EXPECT_EQ(request(method, kTable + "/debugEnable", kMonitor).status, 403) << method;
-        EXPECT_EQ(request(method, debugGet, kMonitor).status, method == std::string("GET") ? 500 : 403) << method;
+        EXPECT_EQ(request(method, kTable + "/debugEnable", "", route().as(kMonitor)).status, 403) << method;
+        EXPECT_EQ(request(method, debugGet, "", route().as(kMonitor)).status, method == std::string("GET") ? 500 : 403) << method;
     }
-    EXPECT_EQ(request("GET", debugGet, kMonitor), disabled);
+    EXPECT_EQ(request("GET", debugGet, "", route().as(kMonitor)), disabled);
 
     EXPECT_EQ(request("POST", kTable + "/debugEnable"),
               error(500, 10, 0, "ONU Default Config File: Invalid HTTP request; Debug enable"));

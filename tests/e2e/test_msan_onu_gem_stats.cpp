@@ -5,18 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "node.h"
 #include "onu.h"
 #include "progs/olt_stats_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVirtGemPortStatTable";
 const std::string kEntry = kTable + "/msanOnuVirtGemPortStatEntry";
 const std::string kGem14 = kEntry + "=gpon0%2F1%2F1%2F1";  // interface ids 14 and 17 of the default node
@@ -61,7 +60,7 @@ std::string describe(const nodesim::CallRecord& c) {
     return "onu " + std::to_string(c.procedure);
 }
 
-class GemStats : public e2e::Suite<e2e::Stack> {
+class GemStats : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -85,10 +84,6 @@ protected:
         sim().clearFaults();
         sim().clearCalls();
     }
-    static Reply request(const std::string& method, const std::string& path) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, "").reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Calls calls(bool withList = false) {
         Calls out;
         for (const auto& c : sim().calls())

@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onu.h"
 #include "progs/onu_state.h"
 #include "progs/snmp_state.h"
+#include "restconf_client.h"
 #include "snmp.h"
 #include "test_servers.h"
 
@@ -24,12 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kGlobal = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuGlobal";
-const Reply kDone{200, "text/html", ""};
 const fs::path kDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default";
 const std::string kFileContent = "# ONU defaults\nvlan 100\n";
 
@@ -109,7 +108,7 @@ struct Stack : e2e::Stack {
     }
 };
 
-class OnuGlobal : public e2e::Suite<Stack> {
+class OnuGlobal : public e2e::RestconfSuite<Stack> {
 protected:
     static void SetUpTestSuite() {
         const std::string reason = serversUnavailableReason();
@@ -138,11 +137,6 @@ protected:
         fs::permissions(kDirectory, fs::perms::all);
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Reply patch(const std::string& body) { return request("PATCH", kGlobal, body); }
     static Reply download(const std::string& text) {
         return patch(R"({"msanOnuDefaultConfigFileGet":")" + text + "\"}");
@@ -380,9 +374,9 @@ TEST_F(OnuGlobal, MethodsAndDebugChildren) {
     EXPECT_EQ(calls(), Calls{});
     const Reply disabled = error(500, 10, 0, "ONU Global: Invalid HTTP request; Debug disabled");
     EXPECT_EQ(request("PATCH", kGlobal + "/debugGet"), disabled);
-    EXPECT_EQ(request("GET", kGlobal + "/debugEnable", "", kMonitor).status, 403);
-    EXPECT_EQ(request("GET", kGlobal + "/debugGet", "", kMonitor), disabled);
-    EXPECT_EQ(request("PATCH", kGlobal, R"({"msanOnuAuthMetod":2})", kMonitor).status, 403);
+    EXPECT_EQ(request("GET", kGlobal + "/debugEnable", "", route().as(kMonitor)).status, 403);
+    EXPECT_EQ(request("GET", kGlobal + "/debugGet", "", route().as(kMonitor)), disabled);
+    EXPECT_EQ(request("PATCH", kGlobal, R"({"msanOnuAuthMetod":2})", route().as(kMonitor)).status, 403);
     EXPECT_EQ(calls(), Calls{});
 }
 

@@ -10,20 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "onu.h"
 #include "progs/onu_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kMonitor;
 using nodesim::Onu;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuInfoTable";
 const std::string kEntry = kTable + "/msanOnuInfoEntry";
 const std::string kOnu11 = kEntry + "=gpon0%2F1%2F1";  // interface ids 11, 12 and 13 of the default node
@@ -188,7 +187,7 @@ Calls walk(const std::vector<unsigned>& ids) {
     return out;
 }
 
-class OnuInfo : public e2e::Suite<e2e::Stack> {
+class OnuInfo : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -204,11 +203,6 @@ protected:
         sim().clearCalls();
         stack->syslog.clear();
     }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, "").reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
     static Calls calls() {
         Calls out;
@@ -456,14 +450,14 @@ TEST_F(OnuInfo, DebugChildren) {
     EXPECT_TRUE(stack->syslog.waitFor("elem1=", 300).empty());
 
     // A read-only user may read the switch, not change it, whatever the method.
-    for (const char* method : {"GET", "DELETE"}) EXPECT_EQ(request(method, kTable + "/debugEnable", kMonitor).status, 403);
-    EXPECT_EQ(request("GET", debugGet, kMonitor), disabled);
+    for (const char* method : {"GET", "DELETE"}) EXPECT_EQ(request(method, kTable + "/debugEnable", "", route().as(kMonitor)).status, 403);
+    EXPECT_EQ(request("GET", debugGet, "", route().as(kMonitor)), disabled);
 
     EXPECT_EQ(request("PATCH", kTable + "/debugEnable"), error(500, 10, 0, "ONU info: Invalid HTTP request; Debug enable"));
     const auto set = stack->syslog.waitFor("msanOnuInfoDebugSet:");
     ASSERT_EQ(set.size(), 1u);
     EXPECT_NE(set[0].text.find("debug=from 0 to 1"), std::string::npos) << set[0].text;
-    EXPECT_EQ(request("GET", debugGet, kMonitor), error(500, 10, 0, "msanOnuInfoTable: Invalid HTTP request; Debug enabled"));
+    EXPECT_EQ(request("GET", debugGet, "", route().as(kMonitor)), error(500, 10, 0, "msanOnuInfoTable: Invalid HTTP request; Debug enabled"));
 
     stack->syslog.clear();
     get(kOnu11 + "/msanOnuInfoTemp");

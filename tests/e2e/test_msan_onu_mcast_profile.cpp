@@ -7,21 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onumcastprofile.h"
 #include "progs/onumcastprofile_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::OnuMcastProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuMulticastProfileTable";
 const std::string kEntry = kTable + "/msanOnuMulticastProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 // The values in the order the leaves show them, as the daemon holds them.
 OnuMcastProfile seeded(const std::string& name, bool mode, bool proxy, bool leave, unsigned vlan, unsigned pcp,
@@ -57,9 +56,7 @@ std::string profileJson(const std::string& name, int mode, int proxy, int leave,
 Reply profiles(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanOnuMulticastProfileTable", "msanOnuMulticastProfileEntry", entries);
 }
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "ONU Multicast Profile: " + text);
-}
+const e2e::Refusal profileError{"ONU Multicast Profile"};
 
 // The readers of one profile, in the order a read makes them.
 Calls readOf(const std::string& name) {
@@ -110,7 +107,7 @@ std::string describe(const nodesim::CallRecord& c) {
 
 // "a b" (all off, no GEM port), "iptv" (every value set, GEM port 3850) and "voice" (used by a
 // service profile).
-class OnuMcastProfileTest : public e2e::Suite<e2e::Stack> {
+class OnuMcastProfileTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -132,10 +129,6 @@ protected:
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Calls calls() {
         Calls out;
         for (const auto& c : sim().calls(ONUMCASTPROFILE_PROG)) out.push_back(describe(c));

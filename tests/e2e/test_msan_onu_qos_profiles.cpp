@@ -7,25 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onuqos.h"
 #include "progs/onuqos_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kAdmin;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 using nodesim::OnuFlowProfile;
 using nodesim::OnuTcontProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kTconts = kMib + "msanOnuTcontProfileTable";
 const std::string kTcont = kTconts + "/msanOnuTcontProfileEntry";
 const std::string kFlows = kMib + "msanOnuFlowProfileTable";
 const std::string kFlow = kFlows + "/msanOnuFlowProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 // Base64 of the 512 VLAN octets: all zero, and with the first octets 0x80 0x01.
 std::string repeated(const std::string& s, int n) {
@@ -77,12 +77,8 @@ Reply tconts(const std::vector<std::string>& entries) {
 Reply flows(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanOnuFlowProfileTable", "msanOnuFlowProfileEntry", entries);
 }
-Reply tcontError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "ONU TCONT profile: " + text + "; ");
-}
-Reply flowError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "ONU FLOW profile: " + text + "; ");
-}
+const e2e::Refusal tcontError{"ONU TCONT profile", "; "};
+const e2e::Refusal flowError{"ONU FLOW profile", "; "};
 
 std::string hex2(unsigned v) {
     char text[16];
@@ -142,7 +138,7 @@ std::string describe(const nodesim::CallRecord& c) {
 // The daemon of every test. T-CONT profiles: "a b", "a/b", "bronze", "gold" (named by a service
 // profile, its maximum rate above the signed range). Flow profiles: "f1" (every value set,
 // VLANs 0 and 15), "voice" (the defaults, named by a service profile).
-class OnuQosProfiles : public e2e::Suite<e2e::Stack> {
+class OnuQosProfiles : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -176,17 +172,10 @@ protected:
             sim().restore(seed);
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kTcont + "=bronze").status, 200);
-        sim().clearCalls();
+        logIn(kTcont + "=bronze");
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::OnuQosProfiles& daemon() { return sim().state<nodesim::OnuQosProfiles>(); }
 
     static Calls calls() {
@@ -614,7 +603,7 @@ TEST_F(OnuQosProfiles, DebugVerbsAnswerWithTheirOwnNamesAndReadOnlyUsersCannotSw
     };
     for (const auto& t : tables) {
         auto verb = [&](const std::string& method, const std::string& name, const std::string& cookie = kAdmin) {
-            return request(method, t.table + "/" + name, "", cookie);
+            return request(method, t.table + "/" + name, "", route().as(cookie));
         };
         const Reply disabled = error(500, 10, 0, t.entryName + ": Invalid HTTP request; Debug disabled");
         EXPECT_EQ(verb("GET", "debugGet"), disabled);

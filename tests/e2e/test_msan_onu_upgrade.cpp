@@ -8,21 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onu.h"
 #include "progs/onu_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using Task = rpcOnuUpgradeTaskAndResultTable;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeTable";
 const std::string kEntry = kTable + "/msanOnuUpgradeEntry";
-const Reply kDone{200, "text/html", ""};
 const std::string kBitmap = "msanOnuUpgradeParticipantPortListBitMap";
 
 // The 1025-byte bitmap in Base64: all zero, or with its first byte 0x80, or its last byte 0x01.
@@ -83,7 +82,7 @@ std::string describe(const nodesim::CallRecord& c) {
     }
 }
 
-class OnuUpgrade : public e2e::Suite<e2e::Stack> {
+class OnuUpgrade : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -107,11 +106,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply patch(const std::string& path, const std::string& body) { return request("PATCH", path, body); }
 
     static Calls calls() {
         Calls out;

@@ -7,21 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onu.h"
 #include "progs/onu_state.h"
 #include "progs/onu_upgrade_server_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::UpgradeHwType;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeHwTypeTable";
 const std::string kEntry = kTable + "/msanOnuUpgradeHwTypeEntry";
-const Reply kDone{200, "text/html", ""};
 const std::string kModule = "ONU upgrade HW type: ";
 
 Reply images(const std::vector<std::string>& entries) {
@@ -64,7 +63,7 @@ const UpgradeHwType kA13{"ABCD", 1, 3, "R1.3", "a3.bin", "/img", "images"};
 const UpgradeHwType kA72{"ABCD", 7, 2, "R7", "a7.bin", "/img7", "mirror"};
 const UpgradeHwType kZ11{"ZZ", 1, 1, "", "", "", ""};
 
-class OnuUpgradeHwType : public e2e::Suite<e2e::Stack> {
+class OnuUpgradeHwType : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -81,10 +80,6 @@ protected:
         sim().clearFaults();
         sim().clearCalls();
     }
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Calls calls() {
         Calls out;
         for (const auto& c : sim().calls())

@@ -6,21 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onu.h"
 #include "progs/onu_state.h"
 #include "progs/onu_upgrade_server_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::UpgradeServer;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeServerTable";
 const std::string kEntry = kTable + "/msanOnuUpgradeServerEntry";
-const Reply kDone{200, "text/html", ""};
 const std::string kSecret = "Pa55-w0rd-of-the-images";
 
 Reply servers(const std::vector<std::string>& entries) {
@@ -58,7 +57,7 @@ std::string describe(const nodesim::CallRecord& c) {
     }
 }
 
-class OnuUpgradeServer : public e2e::Suite<e2e::Stack> {
+class OnuUpgradeServer : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -78,10 +77,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
     static Calls calls() {
         Calls out;

@@ -8,17 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "onu.h"
 #include "progs/onu_catv_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const Reply kDone{200, "text/html", ""};
 const std::string kOnu11 = "gpon0%2F1%2F1";  // interface ids 11, 12 and 13 of the default node
 const std::string kOnu12 = "gpon0%2F1%2F2";
 
@@ -56,7 +55,7 @@ std::string shown(const Kind& k, const std::string& name, unsigned port, int adm
 
 std::string u(unsigned v) { return std::to_string(v); }
 
-class OnuVideo : public e2e::Suite<e2e::Stack> {
+class OnuVideo : public e2e::RestconfSuite<e2e::Stack, e2e::kMsanMib> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -76,12 +75,6 @@ protected:
         sim().clearCalls();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/" + path), method,
-                           kAdmin, body)
-            .reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static std::string entryUrl(const Kind& k, const std::string& key) { return k.table + "/" + k.entry + "=" + key; }
     static Reply table(const Kind& k, const std::vector<std::string>& entries) {
         return e2e::mibTable("VELMARON-MSAN-MIB", k.table, k.entry, entries);

@@ -7,21 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onuvlanprofile.h"
 #include "progs/onuvlanprofile_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::OnuVlanProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVlanProfileTable";
 const std::string kEntry = kTable + "/msanOnuVlanProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 std::string profileJson(const std::string& name, int mode, unsigned input, unsigned output, int usage) {
     return R"({"msanOnuVlanProfileName":")" + name + R"(","msanOnuVlanProfileDownstreamMode":)" + std::to_string(mode) +
@@ -32,9 +31,7 @@ std::string profileJson(const std::string& name, int mode, unsigned input, unsig
 Reply profiles(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanOnuVlanProfileTable", "msanOnuVlanProfileEntry", entries);
 }
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "ONU VLAN profile: " + text);
-}
+const e2e::Refusal profileError{"ONU VLAN profile"};
 
 Calls readOf(const std::string& name) { return {"mode? " + name, "tpid? " + name, "attached? " + name}; }
 
@@ -66,7 +63,7 @@ std::string describe(const nodesim::CallRecord& c) {
 }
 
 // "data" (downstream mode 1, TPIDs 0x88A8 and 0x8100), "video" (named by a service profile).
-class OnuVlanProfileTest : public e2e::Suite<e2e::Stack> {
+class OnuVlanProfileTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -86,10 +83,6 @@ protected:
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Calls calls() {
         Calls out;
         for (const auto& c : sim().calls(ONUVLANPROFILE_PROG)) out.push_back(describe(c));

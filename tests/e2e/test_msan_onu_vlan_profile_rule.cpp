@@ -7,22 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "onuvlanprofile.h"
 #include "progs/onuvlanprofile_state.h"
 #include "reply.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::OnuVlanProfile;
 using nodesim::OnuVlanProfileRule;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuVlanProfileRuleTable";
 const std::string kEntry = kTable + "/msanOnuVlanProfileRuleEntry";
-const Reply kDone{200, "text/html", ""};
 
 // The members after the profile name, in the order of the entry.
 const char* const kMembers[] = {
@@ -47,9 +46,7 @@ std::string memberJson(const std::string& member, long long value) {
 Reply rules(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanOnuVlanProfileRuleTable", "msanOnuVlanProfileRuleEntry", entries);
 }
-Reply ruleError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "ONU VLAN profile rule: " + text);
-}
+const e2e::Refusal ruleError{"ONU VLAN profile rule"};
 
 rpcOnuVlanTag tag(unsigned control, unsigned vid, unsigned pcp, unsigned tpid) { return {control, vid, pcp, tpid}; }
 const rpcOnuVlanTag kNone = tag(15, 0, 0, 0);
@@ -125,7 +122,7 @@ std::string describe(const nodesim::CallRecord& c) {
 }
 
 // Profiles "data" (rules 1 and 7), "empty" (no rule) and "video" (rule 2, at its defaults).
-class OnuVlanProfileRuleTest : public e2e::Suite<e2e::Stack> {
+class OnuVlanProfileRuleTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -151,10 +148,6 @@ protected:
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Calls calls() {
         Calls out;
         for (const auto& c : sim().calls(ONUVLANPROFILE_PROG)) out.push_back(describe(c));

@@ -11,20 +11,18 @@
 
 #include "apache.h"
 #include "cliconfig.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/cliconfig_state.h"
 #include "progs/sysinfo_state.h"
+#include "restconf_client.h"
 #include "sim.h"
-#include "syslog_sink.h"
 #include "sysinfo.h"
+#include "syslog_sink.h"
 
 namespace {
 
 using e2e::error;
-
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const Reply kDone{200, "text/html", ""};
+using e2e::kDone;
 
 using Upgrades = std::vector<std::pair<std::string, std::string>>;
 
@@ -43,7 +41,9 @@ const std::string kIpv4Type = member("ServerIpAddressType", "1");
 const std::string kServer = member("ServerIpAddress", R"("192.0.2.7")");
 const std::string kPackage = member("PackageName", R"("pkg.bin")");
 
-class MsanOperationsTest : public e2e::Suite<e2e::Stack> {
+const e2e::Route kOperations{"/restconf/operations/", "VELMARON-MSAN-MIB:"};
+
+class MsanOperationsTest : public e2e::RestconfSuite<e2e::Stack, kOperations> {
 protected:
     void SetUp() override {
         {
@@ -55,11 +55,6 @@ protected:
         stack->syslog.clear();
     }
 
-    static Reply request(const std::string& method, const std::string& operation, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/operations/VELMARON-MSAN-MIB:" + operation), method, kAdmin,
-                           body)
-            .reply;
-    }
     static Reply post(const std::string& operation, const std::string& body = "") {
         return request("POST", operation, body);
     }

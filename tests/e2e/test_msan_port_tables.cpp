@@ -8,22 +8,22 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "interface.h"
 #include "progs/interface_combo_state.h"
 #include "progs/qos_port_state.h"
 #include "progs/stormcontrol_state.h"
 #include "qos.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "stormcontrol.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kStorms = kMib + "msanPortStormControlTable";
 const std::string kStorm = kStorms + "/msanPortStormControlEntry";
@@ -31,7 +31,6 @@ const std::string kPorts = kMib + "msanPortTable";
 const std::string kPort = kPorts + "/msanPortEntry";
 const std::string kQosTable = kMib + "msanQosPortTable";
 const std::string kQos = kQosTable + "/msanQosPortEntry";
-const Reply kDone{200, "text/html", ""};
 
 // The node: an Ethernet port of each kind, a GPON OLT port, two ONUs, an out-of-band port and a
 // link aggregation group, with ids 1 to 7 in list order.
@@ -93,22 +92,14 @@ std::string qos(const std::string& name, int direction, unsigned rate, unsigned 
            std::to_string(burst) + R"(,"msanQosPortPeakDroppedFrames":)" + std::to_string(dropped) + "}";
 }
 
-Reply stormError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Port Storm Control: " + text + "; ");
-}
-Reply portError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Port: " + text + "; ");
-}
-Reply qosError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "QoS Port: " + text + "; ");
-}
-Reply bllError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "BLL interfaces: " + text + "; ");
-}
+const e2e::Refusal stormError{"Port Storm Control", "; "};
+const e2e::Refusal portError{"Port", "; "};
+const e2e::Refusal qosError{"QoS Port", "; "};
+const e2e::Refusal bllError{"BLL interfaces", "; "};
 const Reply kUnknownInterface = bllError(400, 132, RPC_IFC_NOT_FOUND, "Error getting interface data. 'Interface'");
 const Reply kNoInterface = bllError(400, 136, 0, "No interface specified 'Interface'");
 
-class PortTablesTest : public e2e::Suite<e2e::Stack> {
+class PortTablesTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -131,15 +122,9 @@ protected:
             seed = sim().snapshot();
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kPort + "=ge0%2F1").status, 200);
-        sim().clearCalls();
+        logIn(kPort + "=ge0%2F1");
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static void restoreSeed() {
         auto lock = sim().lock();
         sim().restore(seed);

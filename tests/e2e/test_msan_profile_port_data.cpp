@@ -8,20 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface_calls.h"
 #include "progs/vlanprofile_ports_state.h"
+#include "restconf_client.h"
 #include "vlanprofile.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using Port = nodesim::VlanProfilePorts::Port;
 
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanProfilePortDataTable";
 const std::string kEntry = kTable + "/msanProfilePortDataEntry";
-const Reply kDone{200, "text/html", ""};
 
 const interface_calls::Ifc kInterfaces[] = {
     {"ge0", 1, 0, 10, RPC_IFC_TYPE_ETHERNET},
@@ -64,9 +64,7 @@ std::string values(int cvid, int svid) {
 Reply entries(const std::vector<std::string>& list) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanProfilePortDataTable", "msanProfilePortDataEntry", list);
 }
-Reply dataError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Port profile data: " + text);
-}
+const e2e::Refusal dataError{"Port profile data"};
 
 class ProfilePortData : public interface_calls::Suite<ProfilePortData> {
 protected:

@@ -9,27 +9,26 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/secprofile_state.h"
+#include "restconf_client.h"
 #include "secprofile.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::SecProfile;
 using nodesim::SecProfileAcl;
 using Values = std::array<int, 21>;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kProfiles = kMib + "msanSecurityProfileTable";
 const std::string kProfile = kProfiles + "/msanSecurityProfileEntry";
 const std::string kBindings = kMib + "msanSecurityAclProfileTable";
 const std::string kBinding = kBindings + "/msanSecurityAclProfileEntry";
-const Reply kDone{200, "text/html", ""};
 const std::string kNotFound = "Security profile not found";
 
 // The leaves in the order a reply shows them, each with the profile value it shows (-1: the
@@ -87,17 +86,13 @@ std::string binding(const std::string& profile, int direction, int sequence, int
            R"(,"msanSecurityAclProfileAclIndex":)" + std::to_string(index) + R"(,"msanSecurityAclProfileAclMacName":")" +
            mac + "\"}";
 }
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Security profile: " + text);
-}
-Reply aclError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Security ACL: " + text);
-}
+const e2e::Refusal profileError{"Security profile"};
+const e2e::Refusal aclError{"Security ACL"};
 
 // The daemon of every test: "guest" (values counting from 0, two bindings), "staff" (applied
 // on an interface, filtering mode 1, no bindings), "voice" (values counting from 200, one
 // binding).
-class SecProfileTest : public e2e::Suite<e2e::Stack> {
+class SecProfileTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -112,16 +107,10 @@ protected:
             d.profiles.find({"voice"})->acls = std::vector<SecProfileAcl>{{"7", 0, 1, 1}};
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kProfile + "=voice").status, 200);
-        sim().clearCalls();
+        logIn(kProfile + "=voice");
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::SecProfiles& daemon() { return sim().state<nodesim::SecProfiles>(); }
 
     // The security profile daemon's calls, in order, with their arguments.

@@ -7,19 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics.h"
-#include "e2e.h"
 #include "progs/diagnostics_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
 using nodesim::Diagnostics;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanDiagnosticsExtAlrSensorTable";
 const std::string kEntry = kTable + "/msanDiagnosticsExtAlrSensorEntry";
-const Reply kDone{200, "text/html", ""};
 const char* const kNames[] = {"power", "mains", "door", "user1", "user2", "user3", "user4"};
 
 Reply inputs(const std::vector<std::string>& entries) {
@@ -36,7 +35,7 @@ std::string input(const std::string& name, int alarm, int logic) {
            std::to_string(alarm) + R"(,"msanDiagnosticsExtAlrSensorLogic":)" + std::to_string(logic) + "}";
 }
 
-class SensorTest : public e2e::Suite<e2e::Stack> {
+class SensorTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     // Flags as "alarm logic" digit pairs, in position order.
     static constexpr const char* kSeeded = "10 11 01 00 11 00 01";
@@ -51,10 +50,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static Reply patch(const std::string& key, const std::string& body) {
         return request("PATCH", kEntry + "=" + key, body);
     }

@@ -10,21 +10,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "progs/qos_flowprofile_state.h"
 #include "qos.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::QosFlowProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kProfiles = kMib + "msanServiceFlowProfileTable";
 const std::string kProfile = kProfiles + "/msanServiceFlowProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 std::string repeated(const std::string& s, int n) {
     std::string out;
@@ -222,9 +221,7 @@ const std::string kAttachedJson = entryJson("inuse", defaultMatch(), defaultMatc
 Reply profiles(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanServiceFlowProfileTable", "msanServiceFlowProfileEntry", entries);
 }
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Service Flow profile: " + text + "; ");
-}
+const e2e::Refusal profileError{"Service Flow profile", "; "};
 Reply memberError(int code, const std::string& member) {
     const char* text = code == 21   ? "JSON - parsing error"
                        : code == 22 ? "LOGGING - JSON parsing: invalid data type (String) in"
@@ -234,7 +231,7 @@ Reply memberError(int code, const std::string& member) {
 
 // The daemon of every test: "full" (every leaf), "inuse" (the defaults, named by a service
 // profile) and "plain" (the defaults).
-class ServiceFlowProfiles : public e2e::Suite<e2e::Stack> {
+class ServiceFlowProfiles : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -250,16 +247,10 @@ protected:
             sim().restore(snapshot);
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kProfile + "=plain/msanServiceFlowProfileName").status, 200);
-        sim().clearCalls();
+        logIn(kProfile + "=plain/msanServiceFlowProfileName");
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::QosFlowProfiles& daemon() { return sim().state<nodesim::QosFlowProfiles>(); }
 
     static Calls calls() {

@@ -7,21 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface_calls.h"
 #include "progs/servprofile_state.h"
+#include "restconf_client.h"
 #include "servprofile.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
+using e2e::kMonitor;
 using Calls = std::vector<std::string>;
 using nodesim::ServProfile;
 
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanServicePortProfileTable";
 const std::string kEntry = kTable + "/msanServicePortProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 // The node's interfaces: one of each type the walks pass over or keep, by id.
 const interface_calls::Ifc kInterfaces[] = {
@@ -62,9 +62,7 @@ std::string entry(const std::string& ifc, const std::string& profile) {
 Reply entries(const std::vector<std::string>& list) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanServicePortProfileTable", "msanServicePortProfileEntry", list);
 }
-Reply portError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Service Port profile: " + text);
-}
+const e2e::Refusal portError{"Service Port profile"};
 
 class ServicePortProfiles : public interface_calls::Suite<ServicePortProfiles> {
 protected:

@@ -9,26 +9,25 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "progs/onumcastprofile_state.h"
 #include "progs/onuqos_state.h"
 #include "progs/onuvlanprofile_state.h"
 #include "progs/qos_flowprofile_state.h"
 #include "progs/servprofile_state.h"
 #include "progs/vlanprofile_state.h"
+#include "restconf_client.h"
 #include "servprofile.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::ServProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kProfiles = kMib + "msanServiceProfileTable";
 const std::string kProfile = kProfiles + "/msanServiceProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 
@@ -164,13 +163,11 @@ const std::string kFullJson =
 Reply profiles(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanServiceProfileTable", "msanServiceProfileEntry", entries);
 }
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Service profile: " + text);
-}
+const e2e::Refusal profileError{"Service profile"};
 
 // The daemon of every test: "full" (every member), "applied" (empty, applied to an interface)
 // and "plain" (empty).
-class ServiceProfiles : public e2e::Suite<e2e::Stack> {
+class ServiceProfiles : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -205,16 +202,10 @@ protected:
             sim().restore(snapshot);
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kProfile + "=plain/msanServiceProfileName").status, 200);
-        sim().clearCalls();
+        logIn(kProfile + "=plain/msanServiceProfileName");
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::ServProfiles& daemon() { return sim().state<nodesim::ServProfiles>(); }
 
     static Calls calls() {

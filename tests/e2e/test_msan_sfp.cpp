@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface.h"
 #include "progs/sfp_state.h"
+#include "restconf_client.h"
 #include "sfp.h"
 
 namespace {
@@ -18,7 +18,6 @@ using e2e::error;
 using e2e::ok;
 using nodesim::SfpModule;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kInfo = kTop + "msanSfpInfoTable/msanSfpInfoEntry";
 const std::string kDiag = kTop + "msanSfpDiagnosticsTable/msanSfpDiagnosticsEntry";
@@ -126,7 +125,7 @@ const std::string kEthernetDiag =
 const std::string kGponDiag =
     diagnostics("gpon0/1", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2});
 
-class SfpTest : public e2e::Suite<e2e::Stack> {
+class SfpTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     // Board 12 (its slot 1 cages numbered from 17; the board type is read once per process,
     // so every test has it). Interfaces: Ethernet ports 1 to 4 on slot 0 (cages 1 to 4: a
@@ -155,10 +154,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static void change(unsigned cage, const std::function<void(SfpModule&)>& edit) {
         auto lock = sim().lock();
         edit(*sim().state<nodesim::Sfps>().cages.find(cage));

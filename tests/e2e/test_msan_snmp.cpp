@@ -11,18 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "network.h"
 #include "progs/network_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kBasic = "VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/";
 const std::string kCommunities = kBasic + "agentSnmpCommunityConfigTable";
 const std::string kCommunity = kCommunities + "/agentSnmpCommunityConfigEntry";
@@ -30,7 +30,6 @@ const std::string kReceivers = kBasic + "agentSnmpTrapReceiverConfigTable";
 const std::string kReceiver = kReceivers + "/agentSnmpTrapReceiverConfigEntry";
 const std::string kSnmp = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSnmpGlobal";
 const std::string kFtp = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanFtpServerGlobal";
-const Reply kDone{200, "text/html", ""};
 
 Reply table(const std::string& name, const std::string& entry, const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-BASICCONF-MIB", name, entry, entries);
@@ -52,19 +51,15 @@ std::string receiver(const std::string& name, const std::string& address) {
 Reply container(const std::string& name, const std::string& leaves) {
     return ok(R"({"VELMARON-MSAN-MIB:":{"VELMARON-MSAN-MIB":{")" + name + "\":{" + leaves + "}}}}");
 }
-Reply communityError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "SNMP Community Config: " + text + "; ");
-}
-Reply receiverError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "SNMP Trap receiver Config: " + text + "; ");
-}
+const e2e::Refusal communityError{"SNMP Community Config", "; "};
+const e2e::Refusal receiverError{"SNMP Trap receiver Config", "; "};
 
 std::string dotted(unsigned a) {
     return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) +
            "." + std::to_string(a & 255);
 }
 
-class SnmpTest : public e2e::Suite<e2e::Stack> {
+class SnmpTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -77,16 +72,10 @@ protected:
             n.trapReceivers[3] = {0xC0A80109, "nms-traps"};  // 192.168.1.9
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kFtp).status, 200);
-        sim().clearCalls();
+        logIn(kFtp);
         stack->syslog.clear();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::Network& network() { return sim().state<nodesim::Network>(); }
 
     // The network daemon's calls, in order, with their arguments.

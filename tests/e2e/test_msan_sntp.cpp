@@ -10,25 +10,24 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "network.h"
 #include "progs/network_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kBasic = "VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/";
 const std::string kClient = kBasic + "agentSntpClient";
 const std::string kUnicast = kBasic + "agentSntpClientUnicast";
 const std::string kTable = kBasic + "agentSntpClientUcastServerTable";
 const std::string kEntry = kTable + "/agentSntpClientUcastServerEntry";
 const std::string kZone = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSntpGlobal";
-const Reply kDone{200, "text/html", ""};
 
 Reply basic(const std::string& node, const std::string& value) {
     return ok(R"({"VELMARON-MSAN-BASICCONF-MIB:":{"VELMARON-MSAN-BASICCONF-MIB":{")" + node + "\":" + value + "}}}");
@@ -55,7 +54,7 @@ Reply serverError(int status, int code, const std::string& text) {
 
 using Slot = nodesim::Network::SntpServer;
 
-class SntpTest : public e2e::Suite<e2e::Stack> {
+class SntpTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -70,15 +69,9 @@ protected:
             n.timeZone = {"CET", 100, 100, {3, 5, 7, 200}, {10, 5, 7, 300}, 9};
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(request("GET", kUnicast).status, 200);
-        sim().clearCalls();
+        logIn(kUnicast);
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::Network& network() { return sim().state<nodesim::Network>(); }
 
     static std::vector<unsigned long> procedures() {

@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "cliconfig.h"
-#include "e2e.h"
 #include "network.h"
 #include "progs/cliconfig_state.h"
 #include "progs/network_state.h"
+#include "restconf_client.h"
 
 namespace {
 
 using e2e::error;
 using e2e::ok;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kInfo = kTop + "msanSwInfo";
 const std::string kTable = kTop + "msanSwComponentTable";
@@ -43,7 +42,7 @@ std::string component(const std::string& name, const std::string& steer, int typ
            external + "\"}";
 }
 
-class SoftwareTest : public e2e::Suite<e2e::Stack> {
+class SoftwareTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -59,10 +58,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::CliConfig& cli() { return sim().state<nodesim::CliConfig>(); }
     static nodesim::Network& network() { return sim().state<nodesim::Network>(); }
     template <class Change>

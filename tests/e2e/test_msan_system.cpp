@@ -8,22 +8,20 @@
 
 #include "apache.h"
 #include "cliconfig.h"
-#include "e2e.h"
 #include "http.h"
 #include "network.h"
 #include "progs/cliconfig_state.h"
 #include "progs/network_state.h"
 #include "progs/sysinfo_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "sysinfo.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
-
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const Reply kDone{200, "text/html", ""};
 
 const std::string kDate = R"("msanDateTime":"2024-06-11 08:30:00")";
 const std::string kShelf = R"("msanShelfIdConf":"shelf-7")";
@@ -40,7 +38,7 @@ const Call kReadShelf{SYSINFO_PROG, RPC_GET_SHELFID};
 const Call kReadChassis{CLICONFIG_PROG, CLICONFIG_RPC_GET_CHASSIS_ID};
 const std::vector<Call> kOneRead{kReadDate, kReadShelf, kReadChassis};
 
-class MsanSystemTest : public e2e::Suite<e2e::Stack> {
+class MsanSystemTest : public e2e::RestconfSuite<e2e::Stack, e2e::kMsanMib> {
 protected:
     void SetUp() override {
         {
@@ -54,12 +52,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/" + path), method,
-                           kAdmin, body)
-            .reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     // The calls msanSystem's three daemons received, in order.
     static std::vector<Call> daemonCalls() {
         std::vector<Call> out;

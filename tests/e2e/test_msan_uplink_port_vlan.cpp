@@ -10,16 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface_calls.h"
 #include "mcastprofile.h"
 #include "progs/mcastprofile_vlans_state.h"
 #include "progs/vlanprofile_ports_state.h"
+#include "restconf_client.h"
 #include "vlanprofile.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 // Interface id -> VLAN id -> forcing mode, and (interface id, VLAN id) -> multicast mode.
 using Forced = std::map<unsigned, std::map<int, int>>;
@@ -27,7 +28,6 @@ using Multicast = std::map<std::pair<int, int>, int>;
 
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanUplinkPortVlanTable";
 const std::string kEntry = kTable + "/msanUplinkPortVlanEntry";
-const Reply kDone{200, "text/html", ""};
 
 // Types 0 and 7 are uplinks; the others are passed over by the walk.
 const interface_calls::Ifc kInterfaces[] = {
@@ -75,12 +75,8 @@ std::string entry(const std::string& ifc, int vlan, int mode, int multicast) {
 Reply entries(const std::vector<std::string>& list) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanUplinkPortVlanTable", "msanUplinkPortVlanEntry", list);
 }
-Reply vlanError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Uplink Port VLAN: " + text);
-}
-Reply interfacesError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "BLL interfaces: " + text);
-}
+const e2e::Refusal vlanError{"Uplink Port VLAN"};
+const e2e::Refusal interfacesError{"BLL interfaces"};
 
 // The calls of the walk of ge0/1's VLANs in the seeded state.
 const Calls kGe01Vlans{"next 10 0", "mcast 10 100", "next 10 100", "next 10 200", "mcast 10 300", "next 10 300"};

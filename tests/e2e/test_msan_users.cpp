@@ -8,26 +8,25 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
-#include "hxBll.h"
 #include "http.h"
+#include "hxBll.h"
 #include "progs/useraccounting_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "useraccounting.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kBasic = "VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/";
 const std::string kUsers = kBasic + "agentUserConfigTable";
 const std::string kEntry = kUsers + "/agentUserConfigEntry";
 const std::string kGroup = kBasic + "agentAuthenticationGroup";
 const std::string kLists = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanAuthenticationListTable";
 const std::string kList = kLists + "/msanAuthenticationListEntry";
-const Reply kDone{200, "text/html", ""};
 
 Reply users(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-BASICCONF-MIB", "agentUserConfigTable", "agentUserConfigEntry", entries);
@@ -53,7 +52,7 @@ const std::string kAdminUser = user("admin", 2, "default");
 const std::string kOperatorUser = user("operator", 2, "radiusFirst");
 const std::string kMonitorUser = user("monitor", 1, "default");
 
-class UaTest : public e2e::Suite<e2e::Stack> {
+class UaTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -61,16 +60,9 @@ protected:
             sim().reset();
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kGroup).status, 200);
-        sim().clearCalls();
+        logIn(kGroup);
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = kAdmin) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::UserAccounting& ua() { return sim().state<nodesim::UserAccounting>(); }
     // A user straight into the daemon's table (no capacity check); hold the lock.
     static void putUser(unsigned id, const std::string& name, const std::string& password = "",
@@ -223,8 +215,8 @@ TEST_F(UserTableTest, PostSendsEveryMemberInOrderAndTheNewUserLogsIn) {
     EXPECT_EQ(calls(), (Calls{"id dave", "add dave", "id dave", "password 5 D4ve-pass", "id dave", "mode 5 1",
                               "id dave", "assign radiusFirst 5"}));
     const std::string dave = sessionCookie("dave", "D4ve-pass");
-    EXPECT_EQ(request("GET", kEntry + "=dave", "", dave), users({user("dave", 2, "radiusFirst")}));
-    EXPECT_EQ(request("PATCH", kEntry + "=dave", R"({"agentUserAccessMode":1})", dave), kDone);
+    EXPECT_EQ(request("GET", kEntry + "=dave", "", route().as(dave)), users({user("dave", 2, "radiusFirst")}));
+    EXPECT_EQ(request("PATCH", kEntry + "=dave", R"({"agentUserAccessMode":1})", route().as(dave)), kDone);
 
     // Without a body the URL's user is added and nothing else is set.
     sim().clearCalls();
@@ -418,18 +410,18 @@ TEST_F(UserTableTest, ChangesOfAUserTakeEffectOnItsLoginAtOnce) {
     }
     const std::string oldCookie = sessionCookie("carol", "c4rol-old");
     const std::string newCookie = sessionCookie("carol", "c4rol-new");
-    EXPECT_EQ(request("GET", kEntry + "=carol", "", oldCookie).status, 200);
+    EXPECT_EQ(request("GET", kEntry + "=carol", "", route().as(oldCookie)).status, 200);
 
     EXPECT_EQ(request("PATCH", kEntry + "=carol", R"({"agentUserPassword":"c4rol-new"})"), kDone);
-    EXPECT_EQ(request("GET", kEntry + "=carol", "", oldCookie).status, 403);
-    EXPECT_EQ(request("GET", kEntry + "=carol", "", newCookie).status, 200);
+    EXPECT_EQ(request("GET", kEntry + "=carol", "", route().as(oldCookie)).status, 403);
+    EXPECT_EQ(request("GET", kEntry + "=carol", "", route().as(newCookie)).status, 200);
 
     // Read-only now: its next write is refused.
     EXPECT_EQ(request("PATCH", kEntry + "=carol", R"({"agentUserAccessMode":1})"), kDone);
-    EXPECT_EQ(request("PATCH", kEntry + "=carol", R"({"agentUserAccessMode":2})", newCookie).status, 403);
+    EXPECT_EQ(request("PATCH", kEntry + "=carol", R"({"agentUserAccessMode":2})", route().as(newCookie)).status, 403);
 
     EXPECT_EQ(request("DELETE", kEntry + "=carol"), kDone);
-    EXPECT_EQ(request("GET", kEntry + "=carol", "", newCookie).status, 403);
+    EXPECT_EQ(request("GET", kEntry + "=carol", "", route().as(newCookie)).status, 403);
 }
 
 // ---- the default authentication list --------------------------------------------------------

@@ -6,20 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "interface_calls.h"
 #include "progs/vlanprofile_state.h"
+#include "restconf_client.h"
 #include "vlanprofile.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::VlanProfile;
 
 const std::string kTable = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanVlanPortProfileTable";
 const std::string kEntry = kTable + "/msanVlanPortProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 const interface_calls::Ifc kInterfaces[] = {
     {"ge0", 1, 0, 10, RPC_IFC_TYPE_ETHERNET},
@@ -61,9 +61,7 @@ std::string entry(const std::string& ifc, const std::string& profile) {
 Reply entries(const std::vector<std::string>& list) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanVlanPortProfileTable", "msanVlanPortProfileEntry", list);
 }
-Reply portError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "VLAN Port profile: " + text);
-}
+const e2e::Refusal portError{"VLAN Port profile"};
 
 class VlanPortProfiles : public interface_calls::Suite<VlanPortProfiles> {
 protected:

@@ -8,22 +8,21 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e.h"
 #include "progs/vlanprofile_state.h"
+#include "restconf_client.h"
 #include "servprofile.h"
 #include "vlanprofile.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using Calls = std::vector<std::string>;
 using nodesim::VlanProfile;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kProfiles = kMib + "msanVlanProfileTable";
 const std::string kProfile = kProfiles + "/msanVlanProfileEntry";
-const Reply kDone{200, "text/html", ""};
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 std::string repeated(const std::string& s, int n) {
@@ -129,11 +128,9 @@ std::string entryJson(const std::string& name, const std::string& cvid, int nati
 Reply profiles(const std::vector<std::string>& entries) {
     return e2e::mibTable("VELMARON-MSAN-MIB", "msanVlanProfileTable", "msanVlanProfileEntry", entries);
 }
-Reply profileError(int status, int code, int backend, const std::string& text) {
-    return error(status, code, backend, "Vlan profile: " + text);
-}
+const e2e::Refusal profileError{"Vlan profile"};
 
-class VlanProfiles : public e2e::Suite<e2e::Stack> {
+class VlanProfiles : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     static void SetUpTestSuite() {
         e2e::Suite<e2e::Stack>::SetUpTestSuite();
@@ -148,16 +145,10 @@ protected:
             sim().restore(snapshot);
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kProfile + "=set/msanVlanProfileName").status, 200);
-        sim().clearCalls();
+        logIn(kProfile + "=set/msanVlanProfileName");
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static nodesim::VlanProfiles& daemon() { return sim().state<nodesim::VlanProfiles>(); }
 
     static Calls calls() {

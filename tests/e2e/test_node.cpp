@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "example_stack.h"
 #include "http.h"
 #include "interface.h"
+#include "progs/useraccounting_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "syslog_sink.h"
-#include "progs/useraccounting_state.h"
 #include "useraccounting.h"
 
 namespace {

@@ -6,18 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "acs.h"
-#include "progs/acs_state.h"
 #include "apache.h"
-#include "e2e.h"
 #include "example_stack.h"
 #include "http.h"
+#include "progs/acs_state.h"
+#include "progs/useraccounting_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "useraccounting.h"
-#include "progs/useraccounting_state.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
 
 const std::string kAdmin = R"({"exampleUserName":"admin","exampleUserReadWrite":1,"exampleUserAuthList":"default"})";
@@ -28,7 +29,6 @@ const std::string kMonitor =
 // The node's internal management account: the example lists every user.
 const std::string kInternal =
     R"({"exampleUserName":"_-eup__bkygg-_","exampleUserReadWrite":1,"exampleUserAuthList":"default"})";
-const Reply kDone{200, "text/html", ""};
 
 Reply users(const std::vector<std::string>& entries) {
     std::string list;

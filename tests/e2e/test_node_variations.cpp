@@ -8,15 +8,16 @@
 
 #include "apache.h"
 #include "client.h"
-#include "e2e.h"
 #include "example_stack.h"
 #include "http.h"
 #include "ptp.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kDone;
 using e2e::ok;
 
 class NodeVariationsTest : public e2e::Suite<e2e::ExampleStack> {
@@ -78,7 +79,6 @@ std::string port(unsigned instance, unsigned number, const std::string& interfac
     return R"({"instance":)" + std::to_string(instance) + R"(,"port":)" + std::to_string(number) +
            R"(,"interface":")" + interface + R"("})";
 }
-const Reply kDone{200, "text/html", ""};
 
 Reply ports(const std::vector<std::string>& entries) {
     std::string list;

@@ -5,20 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "progs/ptp_state.h"
 #include "ptp.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "syslog_sink.h"
 
 namespace {
 
+using e2e::kAdmin;
+
 namespace ptpd = nodesim::ptp;
 
 using Stack = e2e::Stack;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
 // The error document of a result: its message, then the daemon's text.
 Reply error(int status, int code, int backend, const std::string& message, const std::string& info = "") {

@@ -10,22 +10,21 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "diagnostics.h"
 #include "http.h"
 #include "progs/diagnostics_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "syslog_sink.h"
 
 namespace {
 
-using e2e::pretty;
-using e2e::ok;
 using e2e::error;
+using e2e::ok;
+using e2e::pretty;
 
 using Stack = e2e::Stack;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 
 nodesim::Alarm alarm(uint32_t problem, const char* entity, const char* description, const char* severity) {
     nodesim::Alarm a;
@@ -36,7 +35,7 @@ nodesim::Alarm alarm(uint32_t problem, const char* entity, const char* descripti
     return a;
 }
 
-class AlarmTableTest : public e2e::Suite<Stack> {
+class AlarmTableTest : public e2e::RestconfSuite<Stack> {
 protected:
     // Three alarms, the middle one a record the table passes over.
     void SetUp() override {
@@ -55,10 +54,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static size_t alarmCalls() { return sim().calls(DIAGNOSTICS_PROG).size(); }
 
 };

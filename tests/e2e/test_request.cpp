@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
+#include "network.h"
 #include "progs/useraccounting_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "syslog_sink.h"
-#include "network.h"
 #include "useraccounting.h"
 
 namespace {
+
+using e2e::kAdmin;
+using e2e::kMonitor;
 
 const char* const kSecurityHeaders[][2] = {
     {"x-content-type-options", "nosniff"},
@@ -57,8 +60,6 @@ protected:
 
 };
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
-const std::string kMonitor = sessionCookie("monitor", "m0nitor-only");
 
 // Answered by the dispatcher itself once the caller is through (no module has that name), so
 // that these cases depend on no module and no daemon but user accounting.

@@ -8,27 +8,26 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "e2e.h"
-#include "network.h"
 #include "erps.h"
-#include "hxJson.h"
 #include "http.h"
+#include "hxJson.h"
 #include "igmp.h"
+#include "network.h"
 #include "onuqos.h"
-#include "secprofile.h"
 #include "progs/bridge_state.h"
 #include "progs/erps_state.h"
 #include "progs/igmp_state.h"
 #include "progs/network_state.h"
 #include "progs/onuqos_state.h"
 #include "progs/secprofile_state.h"
+#include "restconf_client.h"
+#include "secprofile.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kMib = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
 const std::string kTconts = kMib + "msanOnuTcontProfileTable";
 const std::string kTcont = kTconts + "/msanOnuTcontProfileEntry";
@@ -42,7 +41,7 @@ const std::string kSntpServers = kBasic + "agentSntpClientUcastServerTable";
 const std::string kRing = "ietf-erp:erp-config/rings/ring=ring1";
 const std::string kFffd = "\xEF\xBF\xBD";
 
-class RequestTexts : public e2e::Suite<e2e::Stack> {
+class RequestTexts : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -61,15 +60,9 @@ protected:
             sim().state<nodesim::Erps>().instances = std::vector<nodesim::erps::Instance>{one};
         }
         sim().clearFaults();
-        // Log in now, so that the calls a test reads are the request's own.
-        ASSERT_EQ(get(kTcont + "=ab").status, 200);
-        sim().clearCalls();
+        logIn(kTcont + "=ab");
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "") {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
 
     // What the daemons the requests address hold, as text.
     static std::vector<std::string> held() {

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "e2e.h"
 #include "http.h"
 #include "interface.h"
 #include "progs/bridge_state.h"
 #include "progs/stormcontrol_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "stormcontrol.h"
 
@@ -24,7 +24,6 @@ namespace {
 using e2e::error;
 using e2e::ok;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const Reply kEmpty{200, "text/html", ""};
 
 // One daemon call: its procedure and its arguments as the XDR words on the wire.
@@ -89,7 +88,9 @@ struct Stack : e2e::Stack {
     }
 };
 
-class StormControlTest : public e2e::Suite<Stack> {
+const e2e::Route kStormModule{"/restconf/data/", "storm-control:"};
+
+class StormControlTest : public e2e::RestconfSuite<Stack, kStormModule> {
 protected:
     void SetUp() override {
         {
@@ -99,13 +100,6 @@ protected:
         sim().clearFaults();
         sim().clearCalls();
     }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const char* tree = "/restconf/data/") {
-        return httpRequest(stack->apache.url(tree + std::string("storm-control:") + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply patch(const std::string& path, const std::string& body) { return request("PATCH", path, body); }
 
     static std::vector<Call> calls(unsigned long program) {
         std::vector<Call> out;
@@ -174,7 +168,7 @@ TEST_F(StormControlTest, ModulePaths) {
     for (const auto& c : cases) EXPECT_EQ(get(c.path), c.reply) << c.path;
     for (const char* path : {"", "storm-config/storm-control/thresholds=ge0%2F1,broadcast/value",
                              "storm-stats/storm-control/drop-counter=ge0%2F1"})
-        EXPECT_EQ(request("GET", path, "", "/restconf/operations/"), get(path)) << path;
+        EXPECT_EQ(request("GET", path, "", route().operations()), get(path)) << path;
 }
 
 TEST_F(StormControlTest, InterfaceKeys) {

@@ -8,24 +8,24 @@
 
 #include "acs.h"
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
 #include "network.h"
 #include "progs/acs_state.h"
 #include "progs/network_state.h"
 #include "progs/sysinfo_state.h"
+#include "restconf_client.h"
 #include "sim.h"
 #include "sysinfo.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kAdmin;
+using e2e::kDone;
 using e2e::ok;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kModule = "VELMARON-MSAN-BASICCONF-MIB";
 const std::string kTop = kModule + ":" + kModule;
-const Reply kDone{200, "text/html", ""};
 
 std::string member(const std::string& name, const std::string& value) { return "\"" + name + "\":" + value; }
 std::string text(const std::string& value) { return "\"" + value + "\""; }

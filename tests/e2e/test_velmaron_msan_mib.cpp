@@ -8,18 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
-#include "e2e.h"
 #include "http.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace {
 
 using e2e::error;
+using e2e::kAdmin;
 using e2e::ok;
 
 using Stack = e2e::Stack;
 
-const std::string kAdmin = sessionCookie("admin", "Gp0n-admin!");
 const std::string kTop = "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB";
 const std::string kEmptyModule = R"({"VELMARON-MSAN-MIB:":{"VELMARON-MSAN-MIB":{}}})";
 const Reply kEmptySuccess{200, "text/html", ""};

@@ -54,4 +54,9 @@ Reply error(int status, int code, int backend, const std::string& message) {
     return Reply{status, "text/json", write(doc)};
 }
 
+Reply failure(int status, int code, const std::string& name, const std::string& text, const std::string& detail,
+              int backend, const std::string& info) {
+    return error(status, code, backend, name + ": " + text + (detail.empty() ? "" : " '" + detail + "'") + "; " + info);
+}
+
 }  // namespace e2e

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "http.h"
@@ -16,6 +17,22 @@ Reply ok(const std::string& compact);
 
 // The RESTCONF error document of one error; `message` is the whole "error-message" text.
 Reply error(int status, int code, int backend, const std::string& message);
+
+// The error of a class that names itself in the message:
+// "<name>: <text> '<detail>'; <info>" (the detail part only when there is one).
+Reply failure(int status, int code, const std::string& name, const std::string& text, const std::string& detail = "",
+              int backend = 0, const std::string& info = "");
+
+// The errors of one class, whose messages read "<name>: <text>" and then `close` ("; " where
+// the class ends its text so).
+struct Refusal {
+    explicit Refusal(std::string name, std::string close = "") : name(std::move(name)), close(std::move(close)) {}
+    std::string name;
+    std::string close;
+    Reply operator()(int status, int code, int backend, const std::string& text) const {
+        return error(status, code, backend, name + ": " + text + close);
+    }
+};
 
 // A MIB module's list: {"<module>:": {"<module>": {"<table>": {"<entry>": [entries]}}}}.
 Reply mibTable(const std::string& module, const std::string& table, const std::string& entry,
