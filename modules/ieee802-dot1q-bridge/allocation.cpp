@@ -41,10 +41,7 @@ hxResult_t vid_to_fid_allocation::_getData(const std::string& key, st_BllData& d
 
 // ---- fid-to-vid-allocation -------------------------------------------------------------
 
-CLIENT* fid_to_vid_allocation::rpcBridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* fid_to_vid_allocation::rpcBridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 const std::vector<hxNode::Leaf<fid_to_vid_allocation::st_BllData>>& fid_to_vid_allocation::leaves() {
     static const std::vector<hxNode::Leaf<st_BllData>> table = {
@@ -71,10 +68,7 @@ hxResult_t fid_to_vid_allocation::_getData(unsigned fid, st_BllData& data) {
 
 // ---- vid-to-fid ------------------------------------------------------------------------
 
-CLIENT* vid_to_fid::rpcBridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* vid_to_fid::rpcBridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 const std::vector<hxNode::Leaf<vid_to_fid::st_BllData>>& vid_to_fid::leaves() {
     static const std::vector<hxNode::Leaf<st_BllData>> table = {

@@ -160,10 +160,7 @@ const std::vector<hxNode::Leaf<vlan::st_BllData>>& vlan::leaves() {
     return table;
 }
 
-CLIENT* vlan::rpcBridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* vlan::rpcBridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 // The VLAN of a query that succeeded, with its member ports.
 hxResult_t vlan::withPorts(const hxResult_t& query, const rpcVlanInfo& info, st_BllData& data) {

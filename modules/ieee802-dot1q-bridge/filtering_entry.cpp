@@ -75,10 +75,7 @@ const std::vector<hxNode::Leaf<Entry>>& filtering_entry::leaves() {
     return table;
 }
 
-CLIENT* filtering_entry::rpcBridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* filtering_entry::rpcBridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 hxResult_t filtering_entry::createJson(std::string member, jsonData_t data, bool all, Allocator& a,
                                        rapidjson::Value& out) {

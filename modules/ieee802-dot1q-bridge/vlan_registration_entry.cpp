@@ -58,10 +58,7 @@ const std::vector<hxNode::Leaf<Data>>& vlan_registration_entry::leaves() {
     return table;
 }
 
-CLIENT* vlan_registration_entry::rpcBridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* vlan_registration_entry::rpcBridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 hxResult_t vlan_registration_entry::http_GET(uriParameters p, rapidjson::Value& value, Allocator& a,
                                              request_rec* r) {

@@ -67,15 +67,9 @@ const std::vector<Leaf<Entry::st_BllData>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 
-CLIENT* Entry::rpcVxBridgeClient() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcVxBridgeClient() { return programClient<BRIDGE_PROG>(); }
 
 hxResult_t Entry::http_GET(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a, request_rec*) {
     if (p[0] != kEntryName) return fail(14, __LINE__);

@@ -41,10 +41,7 @@ const std::vector<Leaf<PortList::st_BllData>>& PortList::leaves() {
     return table;
 }
 
-CLIENT* PortList::rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* PortList::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 
 hxResult_t PortList::_getData(unsigned ifIndex, st_BllData& data) {
     hxResult_t res = checkInterfaceType(result(), rpcInterfacesClient, ifIndex, RPC_IFC_TYPE_LAG);
@@ -74,10 +71,7 @@ const std::vector<Leaf<PortEntry::st_BllData>>& PortEntry::leaves() {
     return table;
 }
 
-CLIENT* PortEntry::rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* PortEntry::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 
 hxNode::RemoveAndAdd& PortEntry::membership() {
     static hxNode::RemoveAndAdd r;

@@ -187,10 +187,7 @@ bool remapCondition(const rpcAclCondition& c, Acl::st_Ace& ace, int& typeFlags) 
 
 }  // namespace
 
-CLIENT* Acl::rpcVxbridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* Acl::rpcVxbridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 // ---- method selection ------------------------------------------------------------------------
 

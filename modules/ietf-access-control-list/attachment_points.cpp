@@ -63,10 +63,7 @@ hxResult_t attachment_points::attachmentPoints_(uriParameters in, request_rec* r
     return Interface::http_methods(p, r);
 }
 
-CLIENT* Interface::rpcVxbridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* Interface::rpcVxbridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 hxResult_t Interface::http_methods(uriParameters p, request_rec* r) {
     if (p[0] != kEntryName) return fail(14, __LINE__);

@@ -78,10 +78,7 @@ const std::vector<hxNode::Leaf<Interval::st_BllData>>& Interval::leaves() {
     return table;
 }
 
-CLIENT* Interval::rpcVxbridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* Interval::rpcVxbridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 hxResult_t Interval::http_methods(uriParameters p, request_rec* r) {
     if (p[0] != kNodeName) return fail(14, __LINE__);

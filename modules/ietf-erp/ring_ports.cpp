@@ -74,10 +74,7 @@ hxResult_t rings::ring::ring_ports::ring_ports_(uriParameters p, request_rec* r,
     return hxNode::routeGenA(kRouter, p, r, value, a, index);
 }
 
-CLIENT* Port::rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Port::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 
 const std::vector<hxNode::GenAKey<Data>>& Port::keys() {
     static const std::vector<hxNode::GenAKey<Data>> table = {

@@ -98,15 +98,9 @@ hxResult_t interfaces_state::interfacesState_(uriParameters in, request_rec* r) 
 
 // ---- list -----------------------------------------------------------------------------
 
-CLIENT* interfaces_state::interface::rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* interfaces_state::interface::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 
-CLIENT* interfaces_state::interface::rpcVxBridgeClient() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* interfaces_state::interface::rpcVxBridgeClient() { return programClient<BRIDGE_PROG>(); }
 
 const std::vector<Leaf<Data>>& interfaces_state::interface::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {

@@ -44,10 +44,7 @@ hxResult_t ptp(uriParameters in, request_rec* r) {
 
 // ---- enabled ---------------------------------------------------------------------------
 
-CLIENT* enabled::rpcPtpRoutine() {
-    static yrpc::Handle handle(PTP_PROG);
-    return handle.get();
-}
+CLIENT* enabled::rpcPtpRoutine() { return programClient<PTP_PROG>(); }
 
 const std::vector<hxNode::Leaf<enabled::st_BllData>>& enabled::leaves() {
     static const std::vector<hxNode::Leaf<st_BllData>> table = {

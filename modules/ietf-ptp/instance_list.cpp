@@ -94,10 +94,7 @@ RpcPtpBooleanE ptpBool(bool value) { return value ? PTP_TRUE : PTP_FALSE; }
 
 }  // namespace
 
-CLIENT* instance_list::rpcPtpRoutine() {
-    static yrpc::Handle handle(PTP_PROG);
-    return handle.get();
-}
+CLIENT* instance_list::rpcPtpRoutine() { return programClient<PTP_PROG>(); }
 
 hxResult_t instance_list::http_methods(uriParameters p, request_rec* r) {
     if (p[0] != kEntryName) return fail(14, __LINE__);

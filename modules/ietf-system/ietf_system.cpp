@@ -23,10 +23,7 @@ hxResult_t ietf_system_all(uriParameters p, request_rec* r) { return ietf_system
 
 // ---- system ---------------------------------------------------------------------------
 
-CLIENT* system::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* system::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 // The daemon's texts hold 31 characters: a longer one is refused, never cut.
 const std::vector<Leaf<system::st_BllData>>& system::leaves() {
@@ -92,10 +89,7 @@ hxResult_t system_state::ietfSystem_systemState_(uriParameters in, request_rec* 
     return clock::http_methods(p, r);
 }
 
-CLIENT* system_state::clock::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* system_state::clock::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<Leaf<system_state::clock::st_BllData>>& system_state::clock::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {

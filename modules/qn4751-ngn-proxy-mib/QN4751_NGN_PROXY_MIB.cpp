@@ -72,10 +72,7 @@ hxResult_t alarmTable::alarmTable_(uriParameters in, request_rec* r) {
 
 // ---- entries --------------------------------------------------------------------------
 
-CLIENT* alarmTable::alarmEntry::rpcDiagnosticRoutine() {
-    static yrpc::Handle handle(DIAGNOSTICS_PROG);
-    return handle.get();
-}
+CLIENT* alarmTable::alarmEntry::rpcDiagnosticRoutine() { return programClient<DIAGNOSTICS_PROG>(); }
 
 const std::vector<Leaf<Data>>& alarmTable::alarmEntry::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {

@@ -37,10 +37,7 @@ const std::vector<Leaf<Thresholds::st_BllData>>& Thresholds::leaves() {
     return table;
 }
 
-CLIENT* Thresholds::rpcStormRoutine() {
-    static yrpc::Handle handle(STORMCONTROL_PROG);
-    return handle.get();
-}
+CLIENT* Thresholds::rpcStormRoutine() { return programClient<STORMCONTROL_PROG>(); }
 
 // A rate is a whole number of 32 bits: the reader takes a fraction for a type error, but it is a
 // number the field cannot hold, as a negative one is.
@@ -111,10 +108,7 @@ const std::vector<Leaf<Action::st_BllData>>& Action::leaves() {
     return table;
 }
 
-CLIENT* Action::rpcStormRoutine() {
-    static yrpc::Handle handle(STORMCONTROL_PROG);
-    return handle.get();
-}
+CLIENT* Action::rpcStormRoutine() { return programClient<STORMCONTROL_PROG>(); }
 
 hxResult_t Action::_getNext(unsigned position, unsigned& ifIndex, std::string& name) {
     return hxBll::interfaces::get_NextInterfaceOfTypes(position, ifIndex, name,

@@ -42,10 +42,7 @@ const std::vector<Leaf<DropCounter::st_BllData>>& DropCounter::leaves() {
     return table;
 }
 
-CLIENT* DropCounter::rpcvxbridgeRoutine() {
-    static yrpc::Handle handle(BRIDGE_PROG);
-    return handle.get();
-}
+CLIENT* DropCounter::rpcvxbridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 hxResult_t DropCounter::_getData(unsigned ifIndex, st_BllData& data) {
     return hxRpcCall(

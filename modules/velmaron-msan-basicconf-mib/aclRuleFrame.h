@@ -204,10 +204,7 @@ public:
         return parts;
     }
 
-    static CLIENT* rpcVxbridgeRoutine() {
-        static yrpc::Handle handle(BRIDGE_PROG);
-        return handle.get();
-    }
+    static CLIENT* rpcVxbridgeRoutine() { return Base::template programClient<BRIDGE_PROG>(); }
 
     // ---- GET ---------------------------------------------------------------------------------
 

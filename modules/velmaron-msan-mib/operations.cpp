@@ -158,15 +158,9 @@ hxResult_t _operations_::Config::config_clearConfig() {
 
 // ---- System ----------------------------------------------------------------------------
 
-CLIENT* _operations_::System::rpcCliConfigRoutine() {
-    static yrpc::Handle handle(CLICONFIG_PROG);
-    return handle.get();
-}
+CLIENT* _operations_::System::rpcCliConfigRoutine() { return programClient<CLICONFIG_PROG>(); }
 
-CLIENT* _operations_::System::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* _operations_::System::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<Leaf<_operations_::System::st_BllData>>& _operations_::System::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {

@@ -74,10 +74,7 @@ public:
 
         static hxResult_t msanOnuFlowProfileDebugSet(bool on) { return debugSet(on); }
         static bool msanOnuFlowProfileDebugGet() { return debugGet(); }
-        static CLIENT* rpcOnuQosRoutine() {
-            static yrpc::Handle handle(ONUQOS_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcOnuQosRoutine() { return programClient<ONUQOS_PROG>(); }
     };
 };
 

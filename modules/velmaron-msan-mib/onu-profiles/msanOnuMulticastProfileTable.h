@@ -89,10 +89,7 @@ public:
         static hxResult_t onuMulticastProfile_setMcastVlanTagging(const st_BllData& data);
         static hxResult_t onuMulticastProfile_setMcastGemPort(const st_BllData& data);
 
-        static CLIENT* rpcOnuMulticastProfileRoutine() {
-            static yrpc::Handle handle(ONUMCASTPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcOnuMulticastProfileRoutine() { return programClient<ONUMCASTPROFILE_PROG>(); }
     };
 };
 

@@ -67,10 +67,7 @@ public:
 
         static hxResult_t msanOnuTcontProfileDebugSet(bool on) { return debugSet(on); }
         static bool msanOnuTcontProfileDebugGet() { return debugGet(); }
-        static CLIENT* rpcOnuQosRoutine() {
-            static yrpc::Handle handle(ONUQOS_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcOnuQosRoutine() { return programClient<ONUQOS_PROG>(); }
     };
 };
 

@@ -88,10 +88,7 @@ public:
         static hxResult_t _setValues(st_BllData& data);
         static hxResult_t _delete(const std::string& name, int ruleId);
 
-        static CLIENT* rpcOnuVlanProfileRoutine() {
-            static yrpc::Handle handle(ONUVLANPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcOnuVlanProfileRoutine() { return programClient<ONUVLANPROFILE_PROG>(); }
     };
 };
 

@@ -73,10 +73,7 @@ public:
         static hxResult_t onuVlanProfile_setDsMode(const st_BllData& data);
         static hxResult_t onuVlanProfile_setIoTpid(const st_BllData& data, rpcInOutTpid which);
 
-        static CLIENT* rpcOnuVlanProfileRoutine() {
-            static yrpc::Handle handle(ONUVLANPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcOnuVlanProfileRoutine() { return programClient<ONUVLANPROFILE_PROG>(); }
 
     private:
         template <rpcInOutTpid W>

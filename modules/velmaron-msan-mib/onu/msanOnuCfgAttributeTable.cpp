@@ -86,15 +86,9 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOnuCfgAttributeRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuCfgAttributeRoutine() { return programClient<ONU_PROG>(); }
 
-CLIENT* Entry::rpcInterfaceRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcInterfaceRoutine() { return programClient<INTERFACE_PROG>(); }
 
 hxNode::RemoveAndAdd& Entry::writes() {
     static hxNode::RemoveAndAdd replacement;

@@ -185,15 +185,9 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return isActive(kXgsponFeature) ? xgspon : gpon;
 }
 
-CLIENT* Entry::rpcOnuEquipmentRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuEquipmentRoutine() { return programClient<ONU_PROG>(); }
 
-CLIENT* Entry::rpcInterfacesRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcInterfacesRoutine() { return programClient<INTERFACE_PROG>(); }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
     return interfaceIdOf(result("msanOnuCfgIfName"), rpcInterfacesRoutine, name, id, 131);

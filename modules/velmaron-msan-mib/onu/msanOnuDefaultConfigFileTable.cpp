@@ -59,10 +59,7 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOnuEquipmentRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuEquipmentRoutine() { return programClient<ONU_PROG>(); }
 
 hxResult_t Entry::_getFileAll(std::vector<st_BllData>& files) {
     files.clear();

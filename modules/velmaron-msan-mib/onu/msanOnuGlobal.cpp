@@ -85,15 +85,9 @@ const std::vector<Leaf<R>>& C::leaves() {
     return table;
 }
 
-CLIENT* C::rpcOnuEquipmentRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* C::rpcOnuEquipmentRoutine() { return programClient<ONU_PROG>(); }
 
-CLIENT* C::rpcVxSnmpV3Routine() {
-    static yrpc::Handle handle(SNMP_PROG);
-    return handle.get();
-}
+CLIENT* C::rpcVxSnmpV3Routine() { return programClient<SNMP_PROG>(); }
 
 hxResult_t C::_getValues(st_BllData& d) {
     // The trigger reads as not started.

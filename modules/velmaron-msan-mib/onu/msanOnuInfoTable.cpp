@@ -167,15 +167,9 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOnuEquipmentRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuEquipmentRoutine() { return programClient<ONU_PROG>(); }
 
-CLIENT* Entry::rpcInterfacesRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcInterfacesRoutine() { return programClient<INTERFACE_PROG>(); }
 
 std::string Entry::omccVersionToString(rpcOnuCfgOmccVersion version) {
     const long v = static_cast<long>(version);

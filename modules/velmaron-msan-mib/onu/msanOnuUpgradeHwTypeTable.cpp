@@ -84,10 +84,7 @@ const std::vector<hxNode::KeyPart<R>>& Entry::keyParts() {
     return parts;
 }
 
-CLIENT* Entry::rpcOnuUpgradeHwTypeRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuUpgradeHwTypeRoutine() { return programClient<ONU_PROG>(); }
 
 hxResult_t Entry::_getHwType(const char* vendorId, unsigned hwType, unsigned method, st_BllData& data) {
     hxResult_t res = onuManagerCall(

@@ -66,10 +66,7 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOnuUpgradeServerRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuUpgradeServerRoutine() { return programClient<ONU_PROG>(); }
 
 namespace {
 

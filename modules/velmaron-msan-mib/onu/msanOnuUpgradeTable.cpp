@@ -141,10 +141,7 @@ const std::vector<Leaf<R>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOnuUpgradeRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuUpgradeRoutine() { return programClient<ONU_PROG>(); }
 
 hxResult_t Entry::_getMethod(unsigned method, st_BllData& data) {
     if (!validMethod(method)) return refuseMethod(__func__, __LINE__);

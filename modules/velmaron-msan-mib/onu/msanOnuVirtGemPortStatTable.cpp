@@ -48,15 +48,9 @@ const std::vector<hxNode::Leaf<Entry::st_BllData>>& Entry::leaves() {
     return table;
 }
 
-CLIENT* Entry::rpcOnuEquipmentRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcOnuEquipmentRoutine() { return programClient<ONU_PROG>(); }
 
-CLIENT* Entry::rpcInterfaceRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcInterfaceRoutine() { return programClient<INTERFACE_PROG>(); }
 
 hxResult_t Entry::lookUp(const std::string& key, bool, std::vector<st_BllData>& entries) {
     if (key.empty()) return _getDataAll(entries);

@@ -70,10 +70,7 @@ public:
         static hxResult_t profilePortData_setNativeCVid(st_BllData data);
         static hxResult_t profilePortData_setSVid(st_BllData data);
 
-        static CLIENT* rpcVlanProfileRoutine() {
-            static yrpc::Handle handle(VLANPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcVlanProfileRoutine() { return programClient<VLANPROFILE_PROG>(); }
     };
 };
 

@@ -84,10 +84,7 @@ public:
 
         static hxResult_t msanServiceFlowProfileDebugSet(bool on) { return debugSet(on); }
         static bool msanServiceFlowProfileDebugGet() { return debugGet(); }
-        static CLIENT* rpcFlowProfileRoutine() {
-            static yrpc::Handle handle(QOS_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcFlowProfileRoutine() { return programClient<QOS_PROG>(); }
     };
 };
 

@@ -49,10 +49,7 @@ public:
 
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
 
-        static CLIENT* rpcServProfileRoutine() {
-            static yrpc::Handle handle(SERVPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcServProfileRoutine() { return programClient<SERVPROFILE_PROG>(); }
         static constexpr unsigned long kProgram = SERVPROFILE_PROG;
         static constexpr auto kClient = &rpcServProfileRoutine;
         static constexpr auto kNextApplied = &rpc_get_next_interface_serv_profile_1;

@@ -72,10 +72,7 @@ public:
         // PATCH asks it first (30 when the daemon does not answer, 52 for an applied profile).
         static constexpr auto kAppliedCheck = &serviceProfile_isAttachedOnIntf;
 
-        static CLIENT* rpcServiceProfileRoutine() {
-            static yrpc::Handle handle(SERVPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcServiceProfileRoutine() { return programClient<SERVPROFILE_PROG>(); }
     };
 };
 

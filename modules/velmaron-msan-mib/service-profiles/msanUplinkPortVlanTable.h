@@ -97,14 +97,8 @@ public:
         static hxResult_t _setValues(st_BllData& data);
         static hxResult_t _delete(const std::string& ifName, int vlanId);
 
-        static CLIENT* rpcVlanProfileRoutine() {
-            static yrpc::Handle handle(VLANPROFILE_PROG);
-            return handle.get();
-        }
-        static CLIENT* rpcMulticastProfileRoutine() {
-            static yrpc::Handle handle(MCASTPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcVlanProfileRoutine() { return programClient<VLANPROFILE_PROG>(); }
+        static CLIENT* rpcMulticastProfileRoutine() { return programClient<MCASTPROFILE_PROG>(); }
     };
 };
 

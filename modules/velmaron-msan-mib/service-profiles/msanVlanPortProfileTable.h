@@ -43,10 +43,7 @@ public:
         // 131 without an interface, 41 without a profile, else the removal.
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
 
-        static CLIENT* rpcVlanProfileRoutine() {
-            static yrpc::Handle handle(VLANPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcVlanProfileRoutine() { return programClient<VLANPROFILE_PROG>(); }
         static constexpr unsigned long kProgram = VLANPROFILE_PROG;
         static constexpr auto kClient = &rpcVlanProfileRoutine;
         static constexpr auto kNextApplied = &rpc_get_next_interface_vlan_profile_1;

@@ -80,10 +80,7 @@ public:
         // the External flag says when the body gave it.
         static hxResult_t vlanProfile_setVlanMask(const st_BllData& data);
 
-        static CLIENT* rpcVlanprofileRoutine() {
-            static yrpc::Handle handle(VLANPROFILE_PROG);
-            return handle.get();
-        }
+        static CLIENT* rpcVlanprofileRoutine() { return programClient<VLANPROFILE_PROG>(); }
     };
 };
 

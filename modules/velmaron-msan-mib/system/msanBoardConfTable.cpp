@@ -36,15 +36,9 @@ hxResult_t msanBoardConfTable::msanBoardConfTable_(uriParameters p, request_rec*
     return msanBoardConfEntry::listLevel(p, r);
 }
 
-CLIENT* msanBoardConfTable::msanBoardConfEntry::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* msanBoardConfTable::msanBoardConfEntry::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
-CLIENT* msanBoardConfTable::msanBoardConfEntry::rpcPortsRoutine() {
-    static yrpc::Handle handle(PORTS_PROG);
-    return handle.get();
-}
+CLIENT* msanBoardConfTable::msanBoardConfEntry::rpcPortsRoutine() { return programClient<PORTS_PROG>(); }
 
 const std::vector<Leaf<msanBoardConfTable::msanBoardConfEntry::st_BllData>>&
 msanBoardConfTable::msanBoardConfEntry::leaves() {

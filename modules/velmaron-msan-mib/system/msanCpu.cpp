@@ -10,10 +10,7 @@ using hxNode::Leaf;
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
 
-CLIENT* msanCpu::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* msanCpu::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<Leaf<msanCpu::st_BllData>>& msanCpu::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {

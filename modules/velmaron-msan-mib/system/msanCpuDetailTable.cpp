@@ -16,10 +16,7 @@ hxResult_t msanCpuDetailTable::msanCpuDetailTable_(uriParameters p, request_rec*
     return msanCpuDetailEntry::listLevel(p, r);
 }
 
-CLIENT* msanCpuDetailTable::msanCpuDetailEntry::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* msanCpuDetailTable::msanCpuDetailEntry::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<Leaf<msanCpuDetailTable::msanCpuDetailEntry::st_BllData>>&
 msanCpuDetailTable::msanCpuDetailEntry::leaves() {

@@ -36,10 +36,7 @@ hxResult_t msanDiagnosticsExtAlrSensorTable::msanDiagnosticsExtAlrSensorTable_(u
     return Entry::listLevel(p, r);
 }
 
-CLIENT* Entry::rpcDiagnosticsClient() {
-    static yrpc::Handle handle(DIAGNOSTICS_PROG);
-    return handle.get();
-}
+CLIENT* Entry::rpcDiagnosticsClient() { return programClient<DIAGNOSTICS_PROG>(); }
 
 const std::vector<hxNode::Leaf<Entry::st_BllData>>& Entry::leaves() {
     using R = st_BllData;

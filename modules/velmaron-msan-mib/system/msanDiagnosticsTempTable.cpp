@@ -15,10 +15,7 @@ hxResult_t msanDiagnosticsTempTable::msanDiagnosticsTempTable_(uriParameters p, 
     return msanDiagnosticsTempEntry::listLevel(p, r);
 }
 
-CLIENT* msanDiagnosticsTempTable::msanDiagnosticsTempEntry::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* msanDiagnosticsTempTable::msanDiagnosticsTempEntry::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<Leaf<msanDiagnosticsTempTable::msanDiagnosticsTempEntry::st_BllData>>&
 msanDiagnosticsTempTable::msanDiagnosticsTempEntry::leaves() {

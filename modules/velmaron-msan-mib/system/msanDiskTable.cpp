@@ -34,10 +34,7 @@ bool plainIntKey(std::string& key) {
 
 hxResult_t msanDiskTable::msanDiskTable_(uriParameters p, request_rec* r) { return msanDiskEntry::listLevel(p, r); }
 
-CLIENT* msanDiskTable::msanDiskEntry::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* msanDiskTable::msanDiskEntry::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<Leaf<msanDiskTable::msanDiskEntry::st_BllData>>& msanDiskTable::msanDiskEntry::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {

@@ -7,10 +7,7 @@
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
 
-CLIENT* msanFtpServerGlobal::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* msanFtpServerGlobal::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<hxNode::Leaf<msanFtpServerGlobal::st_BllData>>& msanFtpServerGlobal::leaves() {
     using R = st_BllData;

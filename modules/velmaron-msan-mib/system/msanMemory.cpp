@@ -9,10 +9,7 @@ using hxNode::Leaf;
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
 
-CLIENT* msanMemory::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* msanMemory::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
 const std::vector<Leaf<msanMemory::st_BllData>>& msanMemory::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {

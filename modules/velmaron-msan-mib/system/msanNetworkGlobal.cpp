@@ -10,10 +10,7 @@
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
 
-CLIENT* msanNetworkGlobal::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* msanNetworkGlobal::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<hxNode::Leaf<msanNetworkGlobal::st_BllData>>& msanNetworkGlobal::leaves() {
     using R = st_BllData;

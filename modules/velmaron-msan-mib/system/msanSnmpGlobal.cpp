@@ -14,10 +14,7 @@ namespace {
 constexpr const char* kPortLeaf = "msanSnmpTrapRecvUdpPort";
 }  // namespace
 
-CLIENT* msanSnmpGlobal::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* msanSnmpGlobal::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<hxNode::Leaf<msanSnmpGlobal::st_BllData>>& msanSnmpGlobal::leaves() {
     using R = st_BllData;

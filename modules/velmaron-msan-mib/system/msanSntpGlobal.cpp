@@ -57,10 +57,7 @@ hxResult_t setDstRule(hxResult_t result, DstRuleStub stub, long month, long week
 
 }  // namespace
 
-CLIENT* msanSntpGlobal::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* msanSntpGlobal::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<hxNode::Leaf<R>>& msanSntpGlobal::leaves() {
     using hxNode::mib::writable;

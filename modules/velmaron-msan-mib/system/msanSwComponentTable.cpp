@@ -16,10 +16,7 @@ hxResult_t msanSwComponentTable::msanSwComponentTable_(uriParameters p, request_
     return Component::listLevel(p, r);
 }
 
-CLIENT* Component::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* Component::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<Leaf<Component::st_BllData>>& Component::leaves() {
     using R = st_BllData;

@@ -31,15 +31,9 @@ void buildTime(const msanSwInfo::st_BllData& d, rapidjson::Value& v, Allocator& 
 
 }  // namespace
 
-CLIENT* msanSwInfo::rpcCliConfigRoutine() {
-    static yrpc::Handle handle(CLICONFIG_PROG);
-    return handle.get();
-}
+CLIENT* msanSwInfo::rpcCliConfigRoutine() { return programClient<CLICONFIG_PROG>(); }
 
-CLIENT* msanSwInfo::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* msanSwInfo::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<Leaf<msanSwInfo::st_BllData>>& msanSwInfo::leaves() {
     using R = st_BllData;

@@ -14,20 +14,11 @@ using hxNode::Leaf;
 // A read whose daemon refuses it.
 constexpr int kReadRefused = 160;
 
-CLIENT* msanSystem::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* msanSystem::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
-CLIENT* msanSystem::rpcSysinfoRoutine() {
-    static yrpc::Handle handle(SYSINFO_PROG);
-    return handle.get();
-}
+CLIENT* msanSystem::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
-CLIENT* msanSystem::rpcCliconfigRoutine() {
-    static yrpc::Handle handle(CLICONFIG_PROG);
-    return handle.get();
-}
+CLIENT* msanSystem::rpcCliconfigRoutine() { return programClient<CLICONFIG_PROG>(); }
 
 const std::vector<Leaf<msanSystem::st_BllData>>& msanSystem::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {
