@@ -46,8 +46,8 @@ public:
                 if (hxJson::checkRead_Number(leaf.name, body, probe, res, leaf.label) != 1) continue;
                 if (res.code != 32) return res;
                 if (leaf.low != LONG_MIN || leaf.high != LONG_MAX) {
-                    res.code = leaf.badValueCode;
                     res.detail = leaf.label[0] != '\0' ? leaf.label : leaf.name;
+                    leaf.refuseValue(res);
                     return res;
                 }
             }
