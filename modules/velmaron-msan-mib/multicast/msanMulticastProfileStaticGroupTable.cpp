@@ -4,7 +4,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "multicastProfiles.h"
-#include "../port-security/namedProfileWrites.h"
+#include "hxNodeMibNamedProfile.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -2,7 +2,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "multicastProfiles.h"
-#include "../port-security/namedProfileWrites.h"
+#include "hxNodeMibNamedProfile.h"
 #include "network.h"
 
 namespace VELMARON_MSAN_MIB {

@@ -1,6 +1,6 @@
 // The security profile table: only its variation points, its daemon calls and its writes.
 #include "hxRpcCall.h"
-#include "namedProfileWrites.h"
+#include "hxNodeMibNamedProfile.h"
 #include "securityProfiles.h"
 
 namespace VELMARON_MSAN_MIB {
