@@ -11,6 +11,7 @@
 #pragma once
 
 #include <climits>
+#include <string>
 
 #include "hxNode.h"
 
@@ -132,6 +133,16 @@ hxResult_t routeByName(const uriParameters& in, request_rec* r, const Expression
 hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* top, const char* moduleName,
                           hxResult_t (*bare)(uriParameters&, request_rec*),
                           hxResult_t (*router)(uriParameters, request_rec*));
+
+// A name longer than `max` (what the daemon's record holds) is refused before any call: 27,
+// `leaf` as detail.
+inline hxResult_t refuseLongName(hxResult_t res, const std::string& name, size_t max, const char* leaf) {
+    if (name.size() > max) {
+        res.code = 27;
+        res.detail = leaf;
+    }
+    return res;
+}
 
 // Leaves of a MIB class: one label names the leaf in every error about it (read errors,
 // values without a MIB number, its setter's failure).

@@ -4,7 +4,6 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "multicastProfiles.h"
-#include "hxNodeMibNamedProfile.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -73,7 +72,7 @@ hxResult_t StaticGroup::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = Mib::parseJson(data, body);
     if (res.code != 0) return res;
     if ((data.mask & kNameBit) != 0) {
-        res = profile_write::checkName<msanMulticastProfileTable::msanMulticastProfileEntry>(result(), data.name);
+        res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), data.name);
         if (res.code != 0) return res;
     }
     if ((data.mask & kAddressBit) != 0 && yang::ipv4_stringToUnsigned(data.groupIpText, data.groupIpAddr) != 0)
@@ -210,7 +209,7 @@ hxResult_t StaticGroup::http_POST(uriParameters p, request_rec* r) {
     hxNode::Key key;
     hxResult_t res = urlKey(p[1], key);
     if (res.code == 0)
-        res = profile_write::checkName<msanMulticastProfileTable::msanMulticastProfileEntry>(result(), key.part(0));
+        res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), key.part(0));
     if (res.code != 0) return res;
     rapidjson::Document doc;
     rapidjson::Value body;
@@ -248,7 +247,7 @@ hxResult_t StaticGroup::http_DELETE(uriParameters p, request_rec*) {
     hxNode::Key key;
     hxResult_t res = urlKey(p[1], key);
     if (res.code == 0)
-        res = profile_write::checkName<msanMulticastProfileTable::msanMulticastProfileEntry>(result(), key.part(0));
+        res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), key.part(0));
     if (res.code != 0) return res;
     return _delete(groupOf(key.part(0), key.has(1) ? key.numberOf(1) : 0));
 }
