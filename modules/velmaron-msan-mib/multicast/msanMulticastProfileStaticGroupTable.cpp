@@ -3,6 +3,7 @@
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
+#include "multicastGroups.h"
 #include "multicastProfiles.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -59,12 +60,8 @@ const std::vector<hxNode::KeyPart<StaticGroup::st_BllData>>& StaticGroup::keyPar
 
 const std::vector<hxNode::Leaf<StaticGroup::st_BllData>>& StaticGroup::leaves() {
     using R = st_BllData;
-    static const std::vector<hxNode::Leaf<R>> table = [] {
-        // Read as the text a body gives, shown from the number.
-        hxNode::Leaf<R> address = hxNode::writable(kAddressLeaf, &R::groupIpText);
-        address.render = &hxNode::detail::renderIpv4<&R::groupIpAddr, R>;
-        return std::vector<hxNode::Leaf<R>>{hxNode::writable(kMcastProfileNameLeaf, &R::name), address};
-    }();
+    static const std::vector<hxNode::Leaf<R>> table = {hxNode::writable(kMcastProfileNameLeaf, &R::name),
+                                                       mcast_group::addressLeaf<R>(kAddressLeaf)};
     return table;
 }
 
@@ -75,15 +72,14 @@ hxResult_t StaticGroup::parseJson(st_BllData& data, rapidjson::Value& body) {
         res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), data.name);
         if (res.code != 0) return res;
     }
-    if ((data.mask & kAddressBit) != 0 && yang::ipv4_stringToUnsigned(data.groupIpText, data.groupIpAddr) != 0)
-        return fail(21, __LINE__, kAddressLeaf);
+    if (!mcast_group::takeAddress(data, kAddressBit)) return fail(21, __LINE__, kAddressLeaf);
     return result();
 }
 
 hxResult_t StaticGroup::urlKey(const std::string& raw, hxNode::Key& key) {
     if (raw.empty()) return result();
     if (!hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key)) return levelFail(17, __LINE__);
-    if (key.has(1) && yang::ipv4_stringToUnsigned(key.part(1), key.numbers[1]) != 0) return levelFail(17, __LINE__);
+    if (!mcast_group::addressFits(key, 1)) return levelFail(17, __LINE__);
     return result();
 }
 

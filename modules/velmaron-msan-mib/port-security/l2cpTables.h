@@ -9,6 +9,7 @@
 // refused (27) before any call, as it could not be sent.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -39,6 +40,26 @@ hxResult_t write(hxResult_t res, CLIENT* (*client)(), Stub stub, std::initialize
                  int otherCode) {
     return hxNode::rpcMappedCall(std::move(res), L2CP_PROG, client, stub, hxReplyIsStatus, codes, otherCode,
                                  hxNoCopy);
+}
+
+// A profile as the daemon lists it.
+struct ListedProfile {
+    std::string name;
+    bool inUse = false;
+};
+// Every profile of the daemon, at most kMaxWalkSteps: 30 without a reply, 47 with the
+// daemon's status for a refusal.
+inline hxResult_t readProfiles(hxResult_t res, CLIENT* (*client)(), std::vector<ListedProfile>& profiles) {
+    return hxRpcCall(
+        std::move(res), L2CP_PROG, client, [](CLIENT* c) { return rpc_l2cp_profile_get_all_1(c); },
+        [](const rpc_l2cp_profile_all* reply) { return static_cast<int>(reply->status); }, 47,
+        [&](const rpc_l2cp_profile_all* reply) {
+            const u_int count = std::min<u_int>(reply->profiles.profiles_len, hxNode::kMaxWalkSteps);
+            for (u_int i = 0; i < count; ++i) {
+                const rpc_l2cp_profile& profile = reply->profiles.profiles_val[i];
+                profiles.push_back({profile.name != nullptr ? profile.name : "", profile.use != 0});
+            }
+        });
 }
 
 }  // namespace l2cp

@@ -189,6 +189,8 @@ public:
         static hxResult_t readBindings(hxResult_t res, const std::string& profile, st_BllData& data);
         // The body-form POST and the key-form POST.
         static hxResult_t postBody(request_rec* r);
+        // The bindings a body names, when the request has one (`given`).
+        static hxResult_t bodyItems(request_rec* r, bool& given, std::vector<st_BllData>& items);
         static hxResult_t postKey(const uriParameters& p, request_rec* r);
     };
 };
