@@ -1,6 +1,5 @@
 // The multicast ACL group table: only its variation points, its look-ups and its writes.
 #include <cctype>
-#include <iterator>
 #include <optional>
 
 #include "hxRpcCall.h"
@@ -111,9 +110,9 @@ hxResult_t Group::parseJson(st_BllData& data, rapidjson::Value& body) {
 }
 
 hxResult_t Group::urlKey(const std::string& raw, hxNode::Key& key) {
-    if (raw.empty()) return result();
-    if (!hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key)) return levelFail(17, __LINE__);
-    if (!mcast_group::keyFits(key, 1, kAddressPart)) return levelFail(17, __LINE__);
+    const auto fits = [](hxNode::Key& k) { return mcast_group::keyFits(k, 1, kAddressPart); };
+    if (!mcast_group::readKey(raw, kKeyKinds, key, fits))
+        return levelFail(17, __LINE__);
     return result();
 }
 

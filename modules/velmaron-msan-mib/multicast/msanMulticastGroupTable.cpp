@@ -2,7 +2,6 @@
 #include "msanMulticastGroupTable.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
@@ -94,9 +93,9 @@ hxResult_t Group::parseJson(st_BllData& data, rapidjson::Value& body) {
 }
 
 hxResult_t Group::urlKey(const std::string& raw, hxNode::Key& key) {
-    if (raw.empty()) return result();
-    if (!hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key)) return levelFail(17, __LINE__);
-    if (!mcast_group::keyFits(key, 0, kAddressPart)) return levelFail(17, __LINE__);
+    const auto fits = [](hxNode::Key& k) { return mcast_group::keyFits(k, 0, kAddressPart); };
+    if (!mcast_group::readKey(raw, kKeyKinds, key, fits))
+        return levelFail(17, __LINE__);
     return result();
 }
 
@@ -179,6 +178,16 @@ hxResult_t Group::bodyGroups(const uriParameters& p, rapidjson::Value& body, std
     return res;
 }
 
+hxResult_t Group::checkPresence(const std::vector<st_BllData>& groups, bool wanted, int code) {
+    std::vector<st_BllData> named;
+    hxResult_t res = _getGroupVectorAll(named);
+    if (res.code != 0) return res;
+    for (const st_BllData& g : groups)
+        if (std::any_of(named.begin(), named.end(), [&](const st_BllData& h) { return samePair(h, g); }) != wanted)
+            return fail(code, __LINE__);
+    return res;
+}
+
 hxResult_t Group::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     auto held = replacement().serialise();
     hxNode::Key key;
@@ -204,12 +213,8 @@ hxResult_t Group::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     if (listForm) {
         for (const st_BllData& g : groups)
             if (g.name.empty()) return fail(163, __LINE__, kNameLeaf);
-        std::vector<st_BllData> named;
-        res = _getGroupVectorAll(named);
+        res = checkPresence(groups, false, 179);
         if (res.code != 0) return res;
-        for (const st_BllData& g : groups)
-            if (std::any_of(named.begin(), named.end(), [&](const st_BllData& h) { return samePair(h, g); }))
-                return fail(179, __LINE__);
     }
     return _createNew(groups);
 }
@@ -232,12 +237,8 @@ hxResult_t Group::http_DELETE(uriParameters p, request_rec* r) {
         }
         for (const st_BllData& g : groups)
             if ((g.mask & kNameBit) == 0) return fail(163, __LINE__, kNameLeaf);
-        std::vector<st_BllData> present;
-        res = _getGroupVectorAll(present);
+        res = checkPresence(groups, true, 176);
         if (res.code != 0) return res;
-        for (const st_BllData& g : groups)
-            if (std::none_of(present.begin(), present.end(), [&](const st_BllData& h) { return samePair(h, g); }))
-                return fail(176, __LINE__);
         return _delete(groups);
     }
     if (key.has(0) && !key.has(kAddressPart)) return fail(341, __LINE__, kAddressLeaf);

@@ -1,6 +1,4 @@
 // The multicast profile static group table: only its variation points, its walks and its writes.
-#include <iterator>
-
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "multicastGroups.h"
@@ -77,9 +75,8 @@ hxResult_t StaticGroup::parseJson(st_BllData& data, rapidjson::Value& body) {
 }
 
 hxResult_t StaticGroup::urlKey(const std::string& raw, hxNode::Key& key) {
-    if (raw.empty()) return result();
-    if (!hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key)) return levelFail(17, __LINE__);
-    if (!mcast_group::addressFits(key, 1)) return levelFail(17, __LINE__);
+    if (!mcast_group::readKey(raw, kKeyKinds, key, [](hxNode::Key& k) { return mcast_group::addressFits(k, 1); }))
+        return levelFail(17, __LINE__);
     return result();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hxNodeMib.h"
 #include "hxYang.h"
@@ -52,6 +53,12 @@ inline bool addressFits(hxNode::Key& key, size_t addressPart) {
 // A URL key's VLAN part within 0 to 65535 and its address part a dotted IPv4 literal.
 inline bool keyFits(hxNode::Key& key, size_t vlanPart, size_t addressPart) {
     return (!key.has(vlanPart) || key.numberOf(vlanPart) <= kVlanMax) && addressFits(key, addressPart);
+}
+
+// A URL key split into parts of `kinds`, which `fits` accepts; the empty key is none. False: 17.
+template <size_t N, class Fits>
+bool readKey(const std::string& raw, const hxNode::PartKind (&kinds)[N], hxNode::Key& key, Fits fits) {
+    return raw.empty() || (hxNode::splitCompositeKey(raw, kinds, N, key) && fits(key));
 }
 
 }  // namespace mcast_group
