@@ -351,7 +351,7 @@ public:
                                  rapidjson::Value& out) {
         const auto& leaves = C::leaves();
         for (const auto& l : leaves)
-            if ((all || leaf == l.name) && !renderLeaf(l, data, out, a)) return fail(20, __LINE__, l.labelText());
+            if ((all || leaf == l.name) && !renderLeaf(l, data, out, a)) return fail(20, __LINE__, l.shownValueText());
         return result();
     }
 

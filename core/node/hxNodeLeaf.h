@@ -61,10 +61,19 @@ struct Leaf {
     long low = LONG_MIN;                       // range of a body number
     long high = LONG_MAX;
     bool (*fromText)(R&, const std::string&) = nullptr;  // a body text converted into the member
+    const char* valueLabel = "";               // names a refused value (else the label)
 
     Leaf labelled(const char* text) const {
         Leaf l = *this;
         l.label = text;
+        return l;
+    }
+    // A second label: names the leaf where its value is refused (a body value outside its
+    // values or range, or one its text converter refuses; a stored value without a shown
+    // number), while `label` keeps naming it where the body's member cannot be read.
+    Leaf valueLabelled(const char* text) const {
+        Leaf l = *this;
+        l.valueLabel = text;
         return l;
     }
     Leaf tooLong(int code) const {
@@ -82,6 +91,13 @@ struct Leaf {
     }
     // What a read error or a value without a shown number names.
     const char* labelText() const { return label[0] != '\0' ? label : display[0] != '\0' ? display : name; }
+    // What a stored value without a shown number names.
+    const char* shownValueText() const { return valueLabel[0] != '\0' ? valueLabel : labelText(); }
+    // A body value refused: the result names the second label where the leaf has one.
+    void refuseValue(hxResult_t& res) const {
+        res.code = badValueCode;
+        if (valueLabel[0] != '\0') res.detail = valueLabel;
+    }
 };
 
 template <class R, class T>
@@ -278,7 +294,7 @@ bool renderLeaf(const L& l, const R& data, rapidjson::Value& out, Allocator& a) 
 template <class L, class T>
 int storeNumber(const L& l, long number, T& x, hxResult_t& res) {
     if (number < l.low || number > l.high) {
-        res.code = l.badValueCode;
+        l.refuseValue(res);
         return 1;
     }
     if (l.values != nullptr) {
@@ -289,7 +305,7 @@ int storeNumber(const L& l, long number, T& x, hxResult_t& res) {
                 found = true;
             }
         if (!found) {
-            res.code = l.badValueCode;
+            l.refuseValue(res);
             return 1;
         }
     }
@@ -306,7 +322,7 @@ int readLeaf(const L& l, R& data, rapidjson::Value& body, hxResult_t& res) {
         std::string text;
         answer = hxJson::checkRead_String(l.name, body, text, res, l.label);
         if (answer == 0 && !l.fromText(data, text)) {
-            res.code = l.badValueCode;
+            l.refuseValue(res);
             answer = 1;
         }
         return answer;

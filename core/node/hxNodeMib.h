@@ -11,6 +11,7 @@
 #pragma once
 
 #include <climits>
+#include <string>
 
 #include "hxNode.h"
 #include "hxNodeLookUp.h"
@@ -47,8 +48,8 @@ public:
                 if (hxJson::checkRead_Number(leaf.name, body, probe, res, leaf.label) != 1) continue;
                 if (res.code != 32) return res;
                 if (leaf.low != LONG_MIN || leaf.high != LONG_MAX) {
-                    res.code = leaf.badValueCode;
                     res.detail = leaf.label[0] != '\0' ? leaf.label : leaf.name;
+                    leaf.refuseValue(res);
                     return res;
                 }
             }
@@ -98,6 +99,16 @@ hxResult_t routeByName(const uriParameters& in, request_rec* r, const Expression
 hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* top, const char* moduleName,
                           hxResult_t (*bare)(uriParameters&, request_rec*),
                           hxResult_t (*router)(uriParameters, request_rec*));
+
+// A name longer than `max` (what the daemon's record holds) is refused before any call: 27,
+// `leaf` as detail.
+inline hxResult_t refuseLongName(hxResult_t res, const std::string& name, size_t max, const char* leaf) {
+    if (name.size() > max) {
+        res.code = 27;
+        res.detail = leaf;
+    }
+    return res;
+}
 
 // Leaves of a MIB class: one label names the leaf in every error about it (read errors,
 // values without a MIB number, its setter's failure).

@@ -44,23 +44,34 @@ struct StatusCode {
     int code;
 };
 
-// A daemon's answer by a class's map of statuses: 0 stays success, a status in `rows` is its
-// code, any other `otherCode`; every non-zero status is kept as the back-end code.
-template <size_t N>
-hxResult_t mapStatus(hxResult_t res, int status, const StatusCode (&rows)[N], int otherCode) {
+namespace detail {
+inline hxResult_t mapStatus(hxResult_t res, int status, const StatusCode* first, const StatusCode* last,
+                            int otherCode) {
     if (status == 0) return res;
     res.code = otherCode;
-    for (const StatusCode& row : rows)
-        if (row.status == status) res.code = row.code;
+    for (const StatusCode* row = first; row != last; ++row)
+        if (row->status == status) res.code = row->code;
     res.backendCode = status;
     return res;
+}
+}  // namespace detail
+
+// A daemon's answer by a class's map of statuses: 0 stays success, a status in `rows` is its
+// code, any other `otherCode`; every non-zero status is kept as the back-end code. The rows
+// are an array of the class's, or a list written at the call ({} for none).
+template <size_t N>
+hxResult_t mapStatus(hxResult_t res, int status, const StatusCode (&rows)[N], int otherCode) {
+    return detail::mapStatus(std::move(res), status, rows, rows + N, otherCode);
+}
+inline hxResult_t mapStatus(hxResult_t res, int status, std::initializer_list<StatusCode> rows, int otherCode) {
+    return detail::mapStatus(std::move(res), status, rows.begin(), rows.end(), otherCode);
 }
 
 // One daemon call whose status the class maps as mapStatus does: no handle or no reply is 30;
 // `copy` runs on status 0 only, under the program's lock.
-template <size_t N, class Stub, class Status, class Copy>
+template <class Rows, class Stub, class Status, class Copy>
 hxResult_t rpcMappedCall(hxResult_t res, unsigned long program, CLIENT* (*creator)(), Stub stub, Status status,
-                         const StatusCode (&rows)[N], int otherCode, Copy copy) {
+                         const Rows& rows, int otherCode, Copy copy) {
     int answered = 0;
     res = hxRpcCall(std::move(res), program, creator, stub, status, 0, [&](const auto* reply) {
         answered = status(reply);
@@ -68,6 +79,12 @@ hxResult_t rpcMappedCall(hxResult_t res, unsigned long program, CLIENT* (*creato
     });
     if (res.code != 0) return res;
     return mapStatus(std::move(res), answered, rows, otherCode);
+}
+template <class Stub, class Status, class Copy>
+hxResult_t rpcMappedCall(hxResult_t res, unsigned long program, CLIENT* (*creator)(), Stub stub, Status status,
+                         std::initializer_list<StatusCode> rows, int otherCode, Copy copy) {
+    return rpcMappedCall<std::initializer_list<StatusCode>>(std::move(res), program, creator, stub, status, rows,
+                                                            otherCode, copy);
 }
 
 namespace detail {

@@ -1,11 +1,11 @@
 // The multicast ACL group table: only its variation points, its look-ups and its writes.
 #include <cctype>
-#include <iterator>
 #include <optional>
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "multicastAccessLists.h"
+#include "multicastGroups.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -14,11 +14,10 @@ using Group = msanMulticastAccessListGroupTable::msanMulticastAccessListGroupEnt
 
 namespace {
 
-constexpr const char* kVlanLeaf = "dot1qVlanIndex";
+using mcast_group::kVlanLeaf;
 constexpr const char* kAddressLeaf = "msanMulticastAccessListGroupIpAddr";
 // Mask bits of the leaves, in leaf order.
 constexpr uint32_t kNameBit = 0x1, kVlanBit = 0x2, kAddressBit = 0x4;
-constexpr unsigned kVlanMax = 65535;
 constexpr hxNode::PartKind kKeyKinds[] = {hxNode::PartKind::Name, hxNode::PartKind::Number, hxNode::PartKind::Name};
 constexpr size_t kAddressPart = 2;
 
@@ -90,16 +89,11 @@ const std::vector<hxNode::KeyPart<Group::st_BllData>>& Group::keyParts() {
 
 const std::vector<hxNode::Leaf<Group::st_BllData>>& Group::leaves() {
     using R = st_BllData;
-    static const std::vector<hxNode::Leaf<R>> table = [] {
-        // Read as the text a body gives, shown from the number.
-        hxNode::Leaf<R> address = hxNode::writable(kAddressLeaf, &R::groupIpText);
-        address.render = &hxNode::detail::renderIpv4<&R::groupIpAddr, R>;
-        return std::vector<hxNode::Leaf<R>>{
-            hxNode::writable(kMcastAclNameLeaf, &R::aclName),
-            hxNode::writable(kVlanLeaf, &R::vlanIndex).within(0, kVlanMax, 32),
-            address,
-        };
-    }();
+    static const std::vector<hxNode::Leaf<R>> table = {
+        hxNode::writable(kMcastAclNameLeaf, &R::aclName),
+        mcast_group::vlanLeaf<R>(),
+        mcast_group::addressLeaf<R>(kAddressLeaf),
+    };
     return table;
 }
 
@@ -110,18 +104,14 @@ hxResult_t Group::parseJson(st_BllData& data, rapidjson::Value& body) {
         res = mcast_acl::checkName(result(), data.aclName);
         if (res.code != 0) return res;
     }
-    if ((data.mask & kVlanBit) != 0) data.vlan = static_cast<unsigned>(data.vlanIndex);
-    if ((data.mask & kAddressBit) != 0 && yang::ipv4_stringToUnsigned(data.groupIpText, data.groupIpAddr) != 0)
-        return fail(163, __LINE__, kAddressLeaf);
+    mcast_group::takeVlan(data, kVlanBit);
+    if (!mcast_group::takeAddress(data, kAddressBit)) return fail(163, __LINE__, kAddressLeaf);
     return result();
 }
 
 hxResult_t Group::urlKey(const std::string& raw, hxNode::Key& key) {
-    if (raw.empty()) return result();
-    if (!hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key)) return levelFail(17, __LINE__);
-    if (key.has(1) && key.numberOf(1) > kVlanMax) return levelFail(17, __LINE__);
-    if (key.has(kAddressPart) &&
-        yang::ipv4_stringToUnsigned(key.part(kAddressPart), key.numbers[kAddressPart]) != 0)
+    const auto fits = [](hxNode::Key& k) { return mcast_group::keyFits(k, 1, kAddressPart); };
+    if (!mcast_group::readKey(raw, kKeyKinds, key, fits))
         return levelFail(17, __LINE__);
     return result();
 }

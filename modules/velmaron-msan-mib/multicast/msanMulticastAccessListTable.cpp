@@ -1,5 +1,5 @@
 // The multicast ACL table, and what the three multicast ACL tables share: the daemon's ACL
-// list, its write statuses and the name limit.
+// list.
 #include "multicastAccessLists.h"
 
 #include <algorithm>
@@ -13,14 +13,6 @@ namespace VELMARON_MSAN_MIB2 {
 
 namespace mcast_acl {
 
-hxResult_t checkName(hxResult_t res, const std::string& name) {
-    if (name.size() > kMcastAclNameMax) {
-        res.code = 27;
-        res.detail = kMcastAclNameLeaf;
-    }
-    return res;
-}
-
 hxResult_t readAcls(hxResult_t res, CLIENT* (*client)(), std::vector<McastAcl>& acls) {
     acls.clear();
     return hxRpcCall(std::move(res), IGMP_PROG, client, [](CLIENT* c) { return rpc_igmp_acl_get_all_acl_1(c); },
@@ -32,18 +24,6 @@ hxResult_t readAcls(hxResult_t res, CLIENT* (*client)(), std::vector<McastAcl>& 
                              acls.push_back({yrpc::textOfField(acl.name), {acl.ranges, acl.ranges + used}});
                          }
                      });
-}
-
-hxResult_t igmpWrite(hxResult_t res, CLIENT* (*client)(), const std::function<int*(CLIENT*)>& stub,
-                     std::initializer_list<StatusCode> codes, int otherCode) {
-    int status = 0;
-    res = hxRpcCall(std::move(res), IGMP_PROG, client, stub, hxNoStatus, 0, [&](const int* reply) { status = *reply; });
-    if (res.code != 0 || status == 0) return res;
-    res.code = otherCode;
-    for (const StatusCode& c : codes)
-        if (c.status == status) res.code = c.code;
-    res.backendCode = status;
-    return res;
 }
 
 }  // namespace mcast_acl

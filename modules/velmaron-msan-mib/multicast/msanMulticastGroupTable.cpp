@@ -2,12 +2,12 @@
 #include "msanMulticastGroupTable.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "igmp.h"
 #include "multicastAccessLists.h"
+#include "multicastGroups.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -16,12 +16,11 @@ using Group = msanMulticastGroupTable::msanMulticastGroupEntry;
 
 namespace {
 
-constexpr const char* kVlanLeaf = "dot1qVlanIndex";
+using mcast_group::kVlanLeaf;
 constexpr const char* kAddressLeaf = "msanMulticastGroupIpAddr";
 constexpr const char* kNameLeaf = "msanMulticastGroupName";
 // Mask bits of the leaves, in leaf order.
 constexpr uint32_t kVlanBit = 0x1, kAddressBit = 0x2, kNameBit = 0x4;
-constexpr unsigned kVlanMax = 65535;
 constexpr hxNode::PartKind kKeyKinds[] = {hxNode::PartKind::Number, hxNode::PartKind::Name};
 constexpr size_t kAddressPart = 1;
 // Both key parts given.
@@ -77,33 +76,25 @@ const std::vector<hxNode::KeyPart<Group::st_BllData>>& Group::keyParts() {
 
 const std::vector<hxNode::Leaf<Group::st_BllData>>& Group::leaves() {
     using R = st_BllData;
-    static const std::vector<hxNode::Leaf<R>> table = [] {
-        // Read as the text a body gives, shown from the number.
-        hxNode::Leaf<R> address = hxNode::writable(kAddressLeaf, &R::groupIpText);
-        address.render = &hxNode::detail::renderIpv4<&R::groupIpAddr, R>;
-        return std::vector<hxNode::Leaf<R>>{
-            hxNode::writable(kVlanLeaf, &R::vlanIndex).within(0, kVlanMax, 32),
-            address,
-            hxNode::writable(kNameLeaf, &R::name),
-        };
-    }();
+    static const std::vector<hxNode::Leaf<R>> table = {
+        mcast_group::vlanLeaf<R>(),
+        mcast_group::addressLeaf<R>(kAddressLeaf),
+        hxNode::writable(kNameLeaf, &R::name),
+    };
     return table;
 }
 
 hxResult_t Group::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = Mib::parseJson(data, body);
     if (res.code != 0) return res;
-    if ((data.mask & kVlanBit) != 0) data.vlan = static_cast<unsigned>(data.vlanIndex);
-    if ((data.mask & kAddressBit) != 0 && yang::ipv4_stringToUnsigned(data.groupIpText, data.groupIpAddr) != 0)
-        return fail(163, __LINE__, kAddressLeaf);
+    mcast_group::takeVlan(data, kVlanBit);
+    if (!mcast_group::takeAddress(data, kAddressBit)) return fail(163, __LINE__, kAddressLeaf);
     return result();
 }
 
 hxResult_t Group::urlKey(const std::string& raw, hxNode::Key& key) {
-    if (raw.empty()) return result();
-    if (!hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key)) return levelFail(17, __LINE__);
-    if (key.has(0) && key.numberOf(0) > kVlanMax) return levelFail(17, __LINE__);
-    if (key.has(kAddressPart) && yang::ipv4_stringToUnsigned(key.part(kAddressPart), key.numbers[kAddressPart]) != 0)
+    const auto fits = [](hxNode::Key& k) { return mcast_group::keyFits(k, 0, kAddressPart); };
+    if (!mcast_group::readKey(raw, kKeyKinds, key, fits))
         return levelFail(17, __LINE__);
     return result();
 }
@@ -187,6 +178,16 @@ hxResult_t Group::bodyGroups(const uriParameters& p, rapidjson::Value& body, std
     return res;
 }
 
+hxResult_t Group::checkPresence(const std::vector<st_BllData>& groups, bool wanted, int code) {
+    std::vector<st_BllData> named;
+    hxResult_t res = _getGroupVectorAll(named);
+    if (res.code != 0) return res;
+    for (const st_BllData& g : groups)
+        if (std::any_of(named.begin(), named.end(), [&](const st_BllData& h) { return samePair(h, g); }) != wanted)
+            return fail(code, __LINE__);
+    return res;
+}
+
 hxResult_t Group::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     auto held = replacement().serialise();
     hxNode::Key key;
@@ -212,12 +213,8 @@ hxResult_t Group::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     if (listForm) {
         for (const st_BllData& g : groups)
             if (g.name.empty()) return fail(163, __LINE__, kNameLeaf);
-        std::vector<st_BllData> named;
-        res = _getGroupVectorAll(named);
+        res = checkPresence(groups, false, 179);
         if (res.code != 0) return res;
-        for (const st_BllData& g : groups)
-            if (std::any_of(named.begin(), named.end(), [&](const st_BllData& h) { return samePair(h, g); }))
-                return fail(179, __LINE__);
     }
     return _createNew(groups);
 }
@@ -240,12 +237,8 @@ hxResult_t Group::http_DELETE(uriParameters p, request_rec* r) {
         }
         for (const st_BllData& g : groups)
             if ((g.mask & kNameBit) == 0) return fail(163, __LINE__, kNameLeaf);
-        std::vector<st_BllData> present;
-        res = _getGroupVectorAll(present);
+        res = checkPresence(groups, true, 176);
         if (res.code != 0) return res;
-        for (const st_BllData& g : groups)
-            if (std::none_of(present.begin(), present.end(), [&](const st_BllData& h) { return samePair(h, g); }))
-                return fail(176, __LINE__);
         return _delete(groups);
     }
     if (key.has(0) && !key.has(kAddressPart)) return fail(341, __LINE__, kAddressLeaf);

@@ -90,6 +90,8 @@ public:
                                     rapidjson::Document& doc, rapidjson::Value& body);
         // The groups the body names, keyed as the URL allows, each with its address as a number.
         static hxResult_t bodyGroups(const uriParameters& p, rapidjson::Value& body, std::vector<st_BllData>& groups);
+        // Each group's pair must be named (`wanted`) or not in the daemon's list, else `code`.
+        static hxResult_t checkPresence(const std::vector<st_BllData>& groups, bool wanted, int code);
         static hxNode::RemoveAndAdd& replacement();
     };
 };

@@ -1,10 +1,8 @@
 // The multicast profile static group table: only its variation points, its walks and its writes.
-#include <iterator>
-
 #include "hxRpcCall.h"
 #include "hxYang.h"
+#include "multicastGroups.h"
 #include "multicastProfiles.h"
-#include "../port-security/namedProfileWrites.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
@@ -60,12 +58,8 @@ const std::vector<hxNode::KeyPart<StaticGroup::st_BllData>>& StaticGroup::keyPar
 
 const std::vector<hxNode::Leaf<StaticGroup::st_BllData>>& StaticGroup::leaves() {
     using R = st_BllData;
-    static const std::vector<hxNode::Leaf<R>> table = [] {
-        // Read as the text a body gives, shown from the number.
-        hxNode::Leaf<R> address = hxNode::writable(kAddressLeaf, &R::groupIpText);
-        address.render = &hxNode::detail::renderIpv4<&R::groupIpAddr, R>;
-        return std::vector<hxNode::Leaf<R>>{hxNode::writable(kMcastProfileNameLeaf, &R::name), address};
-    }();
+    static const std::vector<hxNode::Leaf<R>> table = {hxNode::writable(kMcastProfileNameLeaf, &R::name),
+                                                       mcast_group::addressLeaf<R>(kAddressLeaf)};
     return table;
 }
 
@@ -73,18 +67,16 @@ hxResult_t StaticGroup::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = Mib::parseJson(data, body);
     if (res.code != 0) return res;
     if ((data.mask & kNameBit) != 0) {
-        res = profile_write::checkName<msanMulticastProfileTable::msanMulticastProfileEntry>(result(), data.name);
+        res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), data.name);
         if (res.code != 0) return res;
     }
-    if ((data.mask & kAddressBit) != 0 && yang::ipv4_stringToUnsigned(data.groupIpText, data.groupIpAddr) != 0)
-        return fail(21, __LINE__, kAddressLeaf);
+    if (!mcast_group::takeAddress(data, kAddressBit)) return fail(21, __LINE__, kAddressLeaf);
     return result();
 }
 
 hxResult_t StaticGroup::urlKey(const std::string& raw, hxNode::Key& key) {
-    if (raw.empty()) return result();
-    if (!hxNode::splitCompositeKey(raw, kKeyKinds, std::size(kKeyKinds), key)) return levelFail(17, __LINE__);
-    if (key.has(1) && yang::ipv4_stringToUnsigned(key.part(1), key.numbers[1]) != 0) return levelFail(17, __LINE__);
+    if (!mcast_group::readKey(raw, kKeyKinds, key, [](hxNode::Key& k) { return mcast_group::addressFits(k, 1); }))
+        return levelFail(17, __LINE__);
     return result();
 }
 
@@ -210,7 +202,7 @@ hxResult_t StaticGroup::http_POST(uriParameters p, request_rec* r) {
     hxNode::Key key;
     hxResult_t res = urlKey(p[1], key);
     if (res.code == 0)
-        res = profile_write::checkName<msanMulticastProfileTable::msanMulticastProfileEntry>(result(), key.part(0));
+        res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), key.part(0));
     if (res.code != 0) return res;
     rapidjson::Document doc;
     rapidjson::Value body;
@@ -248,7 +240,7 @@ hxResult_t StaticGroup::http_DELETE(uriParameters p, request_rec*) {
     hxNode::Key key;
     hxResult_t res = urlKey(p[1], key);
     if (res.code == 0)
-        res = profile_write::checkName<msanMulticastProfileTable::msanMulticastProfileEntry>(result(), key.part(0));
+        res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), key.part(0));
     if (res.code != 0) return res;
     return _delete(groupOf(key.part(0), key.has(1) ? key.numberOf(1) : 0));
 }

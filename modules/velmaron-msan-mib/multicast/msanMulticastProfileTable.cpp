@@ -2,7 +2,6 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "multicastProfiles.h"
-#include "../port-security/namedProfileWrites.h"
 #include "network.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -218,14 +217,6 @@ hxResult_t McastProfile::multicastProfile_setIgmpProxyProtocolVersion(const st_B
     return setProfile(d, [&](char* n, CLIENT* c) {
         return rpc_set_mcast_profile_igmpproxy_protocol_version_1(n, d.proxyProtocolVersion, c);
     });
-}
-
-hxResult_t McastProfile::http_POST_PATCH(bool isPost, uriParameters p, request_rec* r) {
-    return profile_write::postPatch<McastProfile>(isPost, p, r);
-}
-
-hxResult_t McastProfile::http_DELETE(uriParameters p, request_rec* r) {
-    return profile_write::deleteProfiles<McastProfile>(p, r);
 }
 
 }  // namespace VELMARON_MSAN_MIB2

@@ -11,14 +11,14 @@
 // own, at most 5000 per reply, and finds one address in a range arithmetically.
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rpc/rpc.h>
 
-#include "hxNodeMib.h"
+#include "hxNodeMibProfile.h"
 #include "hxNodeReplace.h"
 #include "igmp.h"
 
@@ -38,21 +38,22 @@ constexpr const char* kMcastAclNameLeaf = "msanMulticastAccessListName";
 namespace mcast_acl {
 
 // An ACL name the daemon cannot hold: 27, the leaf's name as detail.
-hxResult_t checkName(hxResult_t res, const std::string& name);
+inline hxResult_t checkName(hxResult_t res, const std::string& name) {
+    return hxNode::refuseLongName(std::move(res), name, kMcastAclNameMax, kMcastAclNameLeaf);
+}
 
 // Every ACL of the daemon with its used ranges (procedure 45): 30 without a reply, 160 with the
 // daemon's status for a refusal.
 hxResult_t readAcls(hxResult_t res, CLIENT* (*client)(), std::vector<McastAcl>& acls);
 
-// A daemon status and the code it is answered with.
-struct StatusCode {
-    int status;
-    int code;
-};
 // One IGMP write answering a signed status: 0 done; 30 without a reply; else the status as
 // backend code and its code from `codes`, `otherCode` for a status not among them.
-hxResult_t igmpWrite(hxResult_t res, CLIENT* (*client)(), const std::function<int*(CLIENT*)>& stub,
-                     std::initializer_list<StatusCode> codes, int otherCode);
+template <class Stub>
+hxResult_t igmpWrite(hxResult_t res, CLIENT* (*client)(), Stub stub, std::initializer_list<hxNode::StatusCode> codes,
+                     int otherCode) {
+    return hxNode::rpcMappedCall(std::move(res), IGMP_PROG, client, stub, hxReplyIsStatus, codes, otherCode,
+                                 hxNoCopy);
+}
 
 }  // namespace mcast_acl
 

@@ -12,7 +12,7 @@
 
 #include <rpc/rpc.h>
 
-#include "hxNodeMib.h"
+#include "hxNodeMibNamedProfile.h"
 #include "mcastprofile.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -30,20 +30,15 @@ public:
     // profile no interface uses (54 before the body is read). DELETE by key, or by a body
     // naming the profiles. A stored proxy address of all ones is the node's management
     // address, asked of the network daemon only then.
-    class msanMulticastProfileEntry : public hxNode::Mib<msanMulticastProfileEntry> {
+    class msanMulticastProfileEntry : public hxNode::MibNamedProfile<msanMulticastProfileEntry> {
     public:
         static constexpr const char* sHxModuleName = "Multicast profile";
-        static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
-        static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
-        static constexpr const hxNode::Expression& kExpression = hxNode::kNameListLevel;
         static constexpr const char* kEntryName = "msanMulticastProfileEntry";
         static constexpr const char* kKeyName = kMcastProfileNameLeaf;
         static constexpr size_t kNameMax = sizeof(rpcMcastProf::name) - 1;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanMulticastProfileTable"};
-        static constexpr int kEndCode = 45;
         static constexpr int kMissingKeyCode = 40;
-        static constexpr bool kQueryReadsKeyEntry = false;
 
         // The daemon's profile record (rpcMcastProf) member by member.
         struct st_BllData {
@@ -56,10 +51,9 @@ public:
             uint32_t mask = 0;
         };
         static constexpr auto kKeyField = &st_BllData::name;
+        static constexpr auto kAppliedField = &st_BllData::applied;
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-        static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
-        static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         // The proxy address of all ones shown as the management address (30 without it).
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);

@@ -22,6 +22,7 @@ constexpr const char* kModeReader = "Full Mode";
 constexpr const char* kServerReader = "Server IP Address Full Mode";
 constexpr const char* kCircuitIdReader = "Circuit ID Custom Format";
 constexpr const char* kRemoteIdReader = "Remote ID Custom Format";
+// A value the mode or the server does not take names the leaf.
 // The names the getters and setters give their refusals.
 constexpr const char* kModeCall = "Full Mode";
 constexpr const char* kServerCall = "Server IP Full";
@@ -64,10 +65,13 @@ CLIENT* msanDhcpRaGlobal::rpcDhcpRaRoutine() {
 const std::vector<hxNode::Leaf<R>>& msanDhcpRaGlobal::leaves() {
     static const std::vector<hxNode::Leaf<R>> table = [] {
         hxNode::Leaf<R> server = hxNode::ipv4Address<&R::defaultServerIp>(kServerLeaf, "", setDefaultIpServerFull, 340)
-                                     .labelled(kServerReader);
+                                     .labelled(kServerReader)
+                                     .valueLabelled(kServerLeaf);
         server.fromText = &serverFromText;
         return std::vector<hxNode::Leaf<R>>{
-            hxNode::truthValue(kModeLeaf, &R::fullMode, "", setFullMode, 340).labelled(kModeReader),
+            hxNode::truthValue(kModeLeaf, &R::fullMode, "", setFullMode, 340)
+                .labelled(kModeReader)
+                .valueLabelled(kModeLeaf),
             server,
             hxNode::fixedText<&R::circuitIdFormat>("msanDhcpRaCircuitIdCustomFormat", "", setCircuitIdCustomFormat)
                 .labelled(kCircuitIdReader),
@@ -76,12 +80,6 @@ const std::vector<hxNode::Leaf<R>>& msanDhcpRaGlobal::leaves() {
         };
     }();
     return table;
-}
-
-hxResult_t msanDhcpRaGlobal::parseJson(st_BllData& data, rapidjson::Value& body) {
-    hxResult_t res = Mib::parseJson(data, body);
-    if (res.code == 340) res.detail = res.detail == kModeReader ? kModeLeaf : kServerLeaf;
-    return res;
 }
 
 hxResult_t msanDhcpRaGlobal::_getData(st_BllData& data) {

@@ -32,9 +32,8 @@ public:
         uint32_t mask = 0;
     };
 
-    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
     // A value a leaf does not take names the leaf; a type error names its reader.
-    static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
+    static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
     static hxResult_t _getData(st_BllData& data);
 
     static hxResult_t getFullMode(st_BllData& data);

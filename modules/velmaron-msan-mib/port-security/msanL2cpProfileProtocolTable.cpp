@@ -102,22 +102,14 @@ hxResult_t ProfileProto::parseJson(st_BllData& data, rapidjson::Value& body) {
 hxResult_t ProfileProto::readEntries(const std::string& profile, const std::string& protocol, bool first,
                                      std::vector<st_BllData>& entries) {
     entries.clear();
-    std::vector<std::string> profiles;
-    hxResult_t res = hxRpcCall(
-        result(), L2CP_PROG, rpcL2cpRoutine, [](CLIENT* c) { return rpc_l2cp_profile_get_all_1(c); },
-        [](const rpc_l2cp_profile_all* reply) { return static_cast<int>(reply->status); }, 47,
-        [&](const rpc_l2cp_profile_all* reply) {
-            const u_int count = std::min<u_int>(reply->profiles.profiles_len, hxNode::kMaxWalkSteps);
-            for (u_int i = 0; i < count; ++i) {
-                const char* name = reply->profiles.profiles_val[i].name;
-                profiles.emplace_back(name != nullptr ? name : "");
-            }
-        });
+    std::vector<l2cp::ListedProfile> profiles;
+    hxResult_t res = l2cp::readProfiles(result(), rpcL2cpRoutine, profiles);
     if (res.code != 0) {
         hxNode::traceFailure(debug(), __func__, __LINE__);
         return res;
     }
-    for (const std::string& name : profiles) {
+    for (const l2cp::ListedProfile& listed : profiles) {
+        const std::string& name = listed.name;
         if (!profile.empty() && name != profile) continue;
         res = hxRpcCall(
             result(), L2CP_PROG, rpcL2cpRoutine,

@@ -53,20 +53,18 @@ hxResult_t Profile::parseJson(st_BllData& data, rapidjson::Value& body) {
 
 hxResult_t Profile::_getDataAll(std::vector<st_BllData>& profiles) {
     profiles.clear();
-    hxResult_t res = hxRpcCall(
-        result(), L2CP_PROG, rpcL2cpRoutine, [](CLIENT* c) { return rpc_l2cp_profile_get_all_1(c); },
-        [](const rpc_l2cp_profile_all* reply) { return static_cast<int>(reply->status); }, 47,
-        [&](const rpc_l2cp_profile_all* reply) {
-            const u_int count = std::min<u_int>(reply->profiles.profiles_len, hxNode::kMaxWalkSteps);
-            for (u_int i = 0; i < count; ++i) {
-                const rpc_l2cp_profile& profile = reply->profiles.profiles_val[i];
-                st_BllData data;
-                data.name = profile.name != nullptr ? profile.name : "";
-                data.inUse = profile.use != 0;
-                profiles.push_back(data);
-            }
-        });
-    if (res.code != 0) hxNode::traceFailure(debug(), __func__, __LINE__);
+    std::vector<l2cp::ListedProfile> listed;
+    hxResult_t res = l2cp::readProfiles(result(), rpcL2cpRoutine, listed);
+    if (res.code != 0) {
+        hxNode::traceFailure(debug(), __func__, __LINE__);
+        return res;
+    }
+    for (const l2cp::ListedProfile& l : listed) {
+        st_BllData data;
+        data.name = l.name;
+        data.inUse = l.inUse;
+        profiles.push_back(data);
+    }
     return res;
 }
 

@@ -1,5 +1,4 @@
-// The L2CP protocol table, and what the three L2CP tables share: the name limit and the
-// daemon's write statuses.
+// The L2CP protocol table: only its variation points, its daemon calls and its writes.
 #include <algorithm>
 
 #include "hxRpcCall.h"
@@ -7,35 +6,6 @@
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {
-
-// ---- shared -------------------------------------------------------------------------------
-
-namespace l2cp {
-
-hxResult_t checkName(hxResult_t res, const std::string& name, const char* leaf) {
-    if (name.size() > kNameMax) {
-        res.code = 27;
-        res.detail = leaf;
-    }
-    return res;
-}
-
-hxResult_t write(hxResult_t res, CLIENT* (*client)(), const std::function<rpc_l2cp_error*(CLIENT*)>& stub,
-                 std::initializer_list<StatusCode> codes, int otherCode) {
-    int status = 0;
-    res = hxRpcCall(std::move(res), L2CP_PROG, client, stub, hxNoStatus, 0,
-                    [&](const rpc_l2cp_error* reply) { status = static_cast<int>(*reply); });
-    if (res.code != 0 || status == 0) return res;
-    res.code = otherCode;
-    for (const StatusCode& c : codes)
-        if (c.status == status) res.code = c.code;
-    res.backendCode = status;
-    return res;
-}
-
-}  // namespace l2cp
-
-// ---- msanL2cpProtocolTable ------------------------------------------------------------------
 
 using Proto = msanL2cpProtocolTable::msanL2cpProtocolEntry;
 

@@ -10,7 +10,6 @@ using Port = msanPortTable::msanPortEntry;
 namespace {
 
 constexpr const char* kUsageTypeLeaf = "msanPortUsageType";
-constexpr uint32_t kUsageTypeBit = 0x02;
 // The combo modes the table passes through, shown as they are.
 constexpr hxNode::ValueMap kUsageTypes[] = {{1, 1}, {2, 2}};
 
@@ -31,8 +30,10 @@ const std::vector<hxNode::Leaf<Port::st_BllData>>& Port::leaves() {
     using R = st_BllData;
     static const std::vector<hxNode::Leaf<R>> table = {
         hxNode::readOnly("ifName", &R::ifName),
-        // A stored mode other than 1 or 2 has no usage type: 20, "Usage type".
-        hxNode::mib::mapped(kUsageTypeLeaf, &R::comboMode, kUsageTypes, "Usage type", setComboMode),
+        // A body's member that is no number names "Usage Type"; a body value or a stored mode
+        // other than 1 or 2 is 21 or 20 with "Usage type".
+        hxNode::mib::mapped(kUsageTypeLeaf, &R::comboMode, kUsageTypes, "Usage Type", setComboMode)
+            .valueLabelled("Usage type"),
     };
     return table;
 }
@@ -73,21 +74,6 @@ hxResult_t Port::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     if (res.code != 0) return res;
     data.ifName = p[1];
     return _setValues(data);
-}
-
-hxResult_t Port::parseJson(st_BllData& data, rapidjson::Value& body) {
-    if (!body.IsObject()) return fail(21, __LINE__);
-    data.mask = 0;
-    hxResult_t res = result();
-    long mode = 0;
-    const int answer = hxJson::checkRead_Number(kUsageTypeLeaf, body, mode, res, "Usage Type");
-    if (answer == 1) return res;
-    if (answer == 0) {
-        if (mode != 1 && mode != 2) return fail(21, __LINE__, "Usage type");
-        data.comboMode = static_cast<int>(mode);
-        data.mask |= kUsageTypeBit;
-    }
-    return result();
 }
 
 hxResult_t Port::setComboMode(const st_BllData& data) {

@@ -325,18 +325,11 @@ hxResult_t Binding::postKey(const uriParameters& p, request_rec* r) {
     if (p[kMacName].size() > kAclNameMax) return fail(27, __LINE__, kMacNameLeaf);
     const int direction = p[kDirection] == "1" ? 1 : 2;
 
-    hxNode::BodyText text;
     bool given = false;
-    res = hxNode::readBodyText(sHxModuleName, r, text, given);
+    std::vector<st_BllData> items;
+    res = bodyItems(r, given, items);
     if (res.code != 0) return res;
     if (given) {
-        rapidjson::Value body;
-        res = hxNode::parseBodyText(sHxModuleName, text, body);
-        if (res.code != 0) return res;
-        std::vector<st_BllData> items;
-        bool isArray = false;
-        res = parseJson(items, body, isArray);
-        if (res.code != 0) return res;
         for (const st_BllData& item : items) {
             const struct {
                 uint32_t bit;
@@ -356,19 +349,23 @@ hxResult_t Binding::postKey(const uriParameters& p, request_rec* r) {
     return _createNew(profile, direction, sequence, index, p[kMacName]);
 }
 
-// Every binding of the body checked before the first is made; those made before a refusal stay.
-hxResult_t Binding::postBody(request_rec* r) {
+hxResult_t Binding::bodyItems(request_rec* r, bool& given, std::vector<st_BllData>& items) {
     hxNode::BodyText text;
-    bool given = false;
     hxResult_t res = hxNode::readBodyText(sHxModuleName, r, text, given);
     if (res.code != 0 || !given) return res;
     rapidjson::Value body;
     res = hxNode::parseBodyText(sHxModuleName, text, body);
     if (res.code != 0) return res;
-    std::vector<st_BllData> items;
     bool isArray = false;
-    res = parseJson(items, body, isArray);
-    if (res.code != 0) return res;
+    return parseJson(items, body, isArray);
+}
+
+// Every binding of the body checked before the first is made; those made before a refusal stay.
+hxResult_t Binding::postBody(request_rec* r) {
+    bool given = false;
+    std::vector<st_BllData> items;
+    hxResult_t res = bodyItems(r, given, items);
+    if (res.code != 0 || !given) return res;
     for (const st_BllData& item : items) {
         if ((item.mask & kNameBit) == 0) return fail(163, __LINE__, kSecProfileNameLeaf);
         if ((item.mask & kDirectionBit) == 0) return fail(163, __LINE__, kDirectionLeaf);

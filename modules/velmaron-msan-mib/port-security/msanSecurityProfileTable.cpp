@@ -1,6 +1,5 @@
 // The security profile table: only its variation points, its daemon calls and its writes.
 #include "hxRpcCall.h"
-#include "namedProfileWrites.h"
 #include "securityProfiles.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -9,7 +8,7 @@ namespace VELMARON_MSAN_MIB2 {
 namespace sec_profile {
 
 hxResult_t checkName(hxResult_t res, const std::string& name) {
-    return profile_write::checkName<msanSecurityProfileTable::msanSecurityProfileEntry>(std::move(res), name);
+    return msanSecurityProfileTable::msanSecurityProfileEntry::checkName(std::move(res), name);
 }
 
 }  // namespace sec_profile
@@ -232,12 +231,6 @@ hxResult_t Profile::securityProfile_setArl(const st_BllData& d, rpcSecProfArlTyp
     }
     return setProfile(d, [&](char* n, CLIENT* c) { return rpc_set_sec_profile_arl_1(n, type, value, c); });
 }
-
-hxResult_t Profile::http_POST_PATCH(bool isPost, uriParameters p, request_rec* r) {
-    return profile_write::postPatch<Profile>(isPost, p, r);
-}
-
-hxResult_t Profile::http_DELETE(uriParameters p, request_rec* r) { return profile_write::deleteProfiles<Profile>(p, r); }
 
 }  // namespace VELMARON_MSAN_MIB2
 }  // namespace VELMARON_MSAN_MIB

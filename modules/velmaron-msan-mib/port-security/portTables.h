@@ -107,13 +107,12 @@ public:
         static constexpr auto kKeyField = &st_BllData::ifName;
         static constexpr auto kIndexField = &st_BllData::interfaceId;
 
+        // "msanPortUsageType": a number (24, detail "Usage Type") of 1 or 2 (21, detail "Usage type").
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
         // A query lists every port the walk keeps, whatever the key.
         static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
                                             request_rec* r);
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
-        // "msanPortUsageType": a number (24, detail "Usage Type") of 1 or 2 (21, detail "Usage type").
-        static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
         // A refusal is 131 with the daemon's status.
         static hxResult_t _getData(unsigned interfaceId, st_BllData& data);
         // Ethernet ports of both kinds; other interfaces are passed over (137).

@@ -13,7 +13,7 @@
 
 #include <rpc/rpc.h>
 
-#include "hxNodeMib.h"
+#include "hxNodeMibNamedProfile.h"
 #include "secprofile.h"
 
 namespace VELMARON_MSAN_MIB {
@@ -37,19 +37,14 @@ public:
     // creates the profile, then sends the settings the body names; PATCH sends them to a
     // profile no interface uses (54 before the body is read). DELETE by key, or by a body
     // naming the profiles ({"msanSecurityProfileName": ...} or an array of such objects).
-    class msanSecurityProfileEntry : public hxNode::Mib<msanSecurityProfileEntry> {
+    class msanSecurityProfileEntry : public hxNode::MibNamedProfile<msanSecurityProfileEntry> {
     public:
         static constexpr const char* sHxModuleName = "Security profile";
-        static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
-        static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
-        static constexpr const hxNode::Expression& kExpression = hxNode::kNameListLevel;
         static constexpr const char* kEntryName = "msanSecurityProfileEntry";
         static constexpr const char* kKeyName = kSecProfileNameLeaf;
         static constexpr size_t kNameMax = sizeof(rpcSecProf::name) - 1;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanSecurityProfileTable"};
-        static constexpr int kEndCode = 45;
-        static constexpr bool kQueryReadsKeyEntry = false;
         // ARP inspection after the three binding limits; storm control and rate limits follow.
         static constexpr std::array<const char*, 11> kSetterOrder{
             "msanSecurityProfileProtectedPort",         "msanSecurityProfileMacSg",
@@ -75,10 +70,9 @@ public:
             uint32_t mask = 0;
         };
         static constexpr auto kKeyField = &st_BllData::name;
+        static constexpr auto kAppliedField = &st_BllData::applied;
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
-        static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
-        static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         // The members read with their types (21, 22, 23, 32); the filtering mode stored as 1 for
         // 1 and 0 for any other value.
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
@@ -195,6 +189,8 @@ public:
         static hxResult_t readBindings(hxResult_t res, const std::string& profile, st_BllData& data);
         // The body-form POST and the key-form POST.
         static hxResult_t postBody(request_rec* r);
+        // The bindings a body names, when the request has one (`given`).
+        static hxResult_t bodyItems(request_rec* r, bool& given, std::vector<st_BllData>& items);
         static hxResult_t postKey(const uriParameters& p, request_rec* r);
     };
 };
