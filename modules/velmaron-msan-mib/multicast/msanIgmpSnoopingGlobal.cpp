@@ -31,10 +31,7 @@ hxResult_t set(int code, Stub stub) {
 
 }  // namespace
 
-CLIENT* msanIgmpSnoopingGlobal::rpcIgmpRoutine() {
-    static yrpc::Handle handle(IGMP_PROG);
-    return handle.get();
-}
+CLIENT* msanIgmpSnoopingGlobal::rpcIgmpRoutine() { return programClient<IGMP_PROG>(); }
 
 const std::vector<hxNode::Leaf<R>>& msanIgmpSnoopingGlobal::leaves() {
     static const std::vector<hxNode::Leaf<R>> table = {

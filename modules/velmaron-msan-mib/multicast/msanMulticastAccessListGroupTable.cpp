@@ -71,10 +71,7 @@ hxResult_t msanMulticastAccessListGroupTable::msanMulticastAccessListGroupTable_
     return Group::listLevel(p, r);
 }
 
-CLIENT* Group::rpcIgmpRoutine() {
-    static yrpc::Handle handle(IGMP_PROG);
-    return handle.get();
-}
+CLIENT* Group::rpcIgmpRoutine() { return programClient<IGMP_PROG>(); }
 
 const std::vector<hxNode::KeyPart<Group::st_BllData>>& Group::keyParts() {
     using R = st_BllData;

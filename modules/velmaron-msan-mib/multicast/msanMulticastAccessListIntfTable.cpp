@@ -36,15 +36,9 @@ hxResult_t msanMulticastAccessListIntfTable::msanMulticastAccessListIntfTable_(u
     return Intf::listLevel(p, r);
 }
 
-CLIENT* Intf::rpcIgmpRoutine() {
-    static yrpc::Handle handle(IGMP_PROG);
-    return handle.get();
-}
+CLIENT* Intf::rpcIgmpRoutine() { return programClient<IGMP_PROG>(); }
 
-CLIENT* Intf::rpcInterfaceRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Intf::rpcInterfaceRoutine() { return programClient<INTERFACE_PROG>(); }
 
 hxNode::RemoveAndAdd& Intf::replacement() {
     static hxNode::RemoveAndAdd steps;

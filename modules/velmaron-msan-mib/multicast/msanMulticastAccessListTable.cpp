@@ -36,10 +36,7 @@ hxResult_t msanMulticastAccessListTable::msanMulticastAccessListTable_(uriParame
     return Acl::listLevel(p, r);
 }
 
-CLIENT* Acl::rpcIgmpRoutine() {
-    static yrpc::Handle handle(IGMP_PROG);
-    return handle.get();
-}
+CLIENT* Acl::rpcIgmpRoutine() { return programClient<IGMP_PROG>(); }
 
 const std::vector<hxNode::Leaf<Acl::st_BllData>>& Acl::leaves() {
     // Set only through the URL's key.

@@ -54,10 +54,7 @@ hxResult_t msanMulticastGroupTable::msanMulticastGroupTable_(uriParameters p, re
     return Group::listLevel(p, r);
 }
 
-CLIENT* Group::rpcIgmpRoutine() {
-    static yrpc::Handle handle(IGMP_PROG);
-    return handle.get();
-}
+CLIENT* Group::rpcIgmpRoutine() { return programClient<IGMP_PROG>(); }
 
 hxNode::RemoveAndAdd& Group::replacement() {
     static hxNode::RemoveAndAdd steps;

@@ -41,10 +41,7 @@ hxResult_t msanMulticastProfileStaticGroupTable::msanMulticastProfileStaticGroup
     return StaticGroup::listLevel(p, r);
 }
 
-CLIENT* StaticGroup::rpcMulticastProfileRoutine() {
-    static yrpc::Handle handle(MCASTPROFILE_PROG);
-    return handle.get();
-}
+CLIENT* StaticGroup::rpcMulticastProfileRoutine() { return programClient<MCASTPROFILE_PROG>(); }
 
 const std::vector<hxNode::KeyPart<StaticGroup::st_BllData>>& StaticGroup::keyParts() {
     using R = st_BllData;

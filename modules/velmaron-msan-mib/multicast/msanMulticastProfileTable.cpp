@@ -54,15 +54,9 @@ hxResult_t msanMulticastProfileTable::msanMulticastProfileTable_(uriParameters p
     return McastProfile::listLevel(p, r);
 }
 
-CLIENT* McastProfile::rpcMulticastProfileRoutine() {
-    static yrpc::Handle handle(MCASTPROFILE_PROG);
-    return handle.get();
-}
+CLIENT* McastProfile::rpcMulticastProfileRoutine() { return programClient<MCASTPROFILE_PROG>(); }
 
-CLIENT* McastProfile::rpcNetworkRoutine() {
-    static yrpc::Handle handle(NETWORK_PROG);
-    return handle.get();
-}
+CLIENT* McastProfile::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
 const std::vector<hxNode::Leaf<McastProfile::st_BllData>>& McastProfile::leaves() {
     using R = st_BllData;

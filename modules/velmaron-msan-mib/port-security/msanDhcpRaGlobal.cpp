@@ -57,10 +57,7 @@ void copyFormat(char (&to)[130], const char (&from)[129]) {
 
 }  // namespace
 
-CLIENT* msanDhcpRaGlobal::rpcDhcpRaRoutine() {
-    static yrpc::Handle handle(DHCPRELAY_PROG);
-    return handle.get();
-}
+CLIENT* msanDhcpRaGlobal::rpcDhcpRaRoutine() { return programClient<DHCPRELAY_PROG>(); }
 
 const std::vector<hxNode::Leaf<R>>& msanDhcpRaGlobal::leaves() {
     static const std::vector<hxNode::Leaf<R>> table = [] {

@@ -32,10 +32,7 @@ hxResult_t globalCall(const char* leaf, int code, Stub stub, Status status, Copy
 
 }  // namespace
 
-CLIENT* Global::rpcMacsgRoutine() {
-    static yrpc::Handle handle(MACSECURITY_PROG);
-    return handle.get();
-}
+CLIENT* Global::rpcMacsgRoutine() { return programClient<MACSECURITY_PROG>(); }
 
 const std::vector<hxNode::Leaf<Global::st_BllData>>& Global::leaves() {
     using R = st_BllData;

@@ -92,15 +92,9 @@ hxResult_t msanErrorDisablePortTable::msanErrorDisablePortTable_(uriParameters p
     return Port::listLevel(p, r);
 }
 
-CLIENT* Port::rpcMacsgRoutine() {
-    static yrpc::Handle handle(MACSECURITY_PROG);
-    return handle.get();
-}
+CLIENT* Port::rpcMacsgRoutine() { return programClient<MACSECURITY_PROG>(); }
 
-CLIENT* Port::rpcInterfacesRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Port::rpcInterfacesRoutine() { return programClient<INTERFACE_PROG>(); }
 
 const std::vector<hxNode::Leaf<Port::st_BllData>>& Port::leaves() {
     using R = st_BllData;

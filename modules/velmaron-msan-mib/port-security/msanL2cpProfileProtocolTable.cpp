@@ -48,10 +48,7 @@ hxResult_t msanL2cpProfileProtocolTable::msanL2cpProfileProtocolTable_(uriParame
     return ProfileProto::listLevel(p, r);
 }
 
-CLIENT* ProfileProto::rpcL2cpRoutine() {
-    static yrpc::Handle handle(L2CP_PROG);
-    return handle.get();
-}
+CLIENT* ProfileProto::rpcL2cpRoutine() { return programClient<L2CP_PROG>(); }
 
 hxNode::RemoveAndAdd& ProfileProto::replacement() {
     static hxNode::RemoveAndAdd steps;

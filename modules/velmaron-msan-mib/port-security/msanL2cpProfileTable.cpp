@@ -24,10 +24,7 @@ hxResult_t msanL2cpProfileTable::msanL2cpProfileTable_(uriParameters p, request_
     return Profile::listLevel(p, r);
 }
 
-CLIENT* Profile::rpcL2cpRoutine() {
-    static yrpc::Handle handle(L2CP_PROG);
-    return handle.get();
-}
+CLIENT* Profile::rpcL2cpRoutine() { return programClient<L2CP_PROG>(); }
 
 const std::vector<hxNode::Leaf<Profile::st_BllData>>& Profile::leaves() {
     using R = st_BllData;

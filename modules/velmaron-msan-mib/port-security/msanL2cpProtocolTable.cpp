@@ -35,10 +35,7 @@ hxResult_t msanL2cpProtocolTable::msanL2cpProtocolTable_(uriParameters p, reques
     return Proto::listLevel(p, r);
 }
 
-CLIENT* Proto::rpcL2cpRoutine() {
-    static yrpc::Handle handle(L2CP_PROG);
-    return handle.get();
-}
+CLIENT* Proto::rpcL2cpRoutine() { return programClient<L2CP_PROG>(); }
 
 hxNode::RemoveAndAdd& Proto::replacement() {
     static hxNode::RemoveAndAdd steps;

@@ -28,10 +28,7 @@ hxResult_t msanPortStormControlTable::msanPortStormControlTable_(uriParameters p
     return Storm::listLevel(p, r);
 }
 
-CLIENT* Storm::rpcStormRoutine() {
-    static yrpc::Handle handle(STORMCONTROL_PROG);
-    return handle.get();
-}
+CLIENT* Storm::rpcStormRoutine() { return programClient<STORMCONTROL_PROG>(); }
 
 const std::vector<hxNode::Leaf<Storm::st_BllData>>& Storm::leaves() {
     using R = st_BllData;

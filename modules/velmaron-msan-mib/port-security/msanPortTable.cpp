@@ -21,10 +21,7 @@ const hxNode::Expression Port::kLevel = {
 
 hxResult_t msanPortTable::msanPortTable_(uriParameters p, request_rec* r) { return Port::listLevel(p, r); }
 
-CLIENT* Port::rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
+CLIENT* Port::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 
 const std::vector<hxNode::Leaf<Port::st_BllData>>& Port::leaves() {
     using R = st_BllData;

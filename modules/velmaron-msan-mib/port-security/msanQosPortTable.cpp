@@ -55,10 +55,7 @@ hxResult_t msanQosPortTable::msanQosPortTable_(uriParameters p, request_rec* r) 
     return Qos::listLevel(p, r);
 }
 
-CLIENT* Qos::rpcQosClient() {
-    static yrpc::Handle handle(QOS_PROG);
-    return handle.get();
-}
+CLIENT* Qos::rpcQosClient() { return programClient<QOS_PROG>(); }
 
 const std::vector<hxNode::KeyPart<Qos::st_BllData>>& Qos::keyParts() {
     using R = st_BllData;

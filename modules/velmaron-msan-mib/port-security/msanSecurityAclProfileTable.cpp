@@ -111,10 +111,7 @@ hxResult_t msanSecurityAclProfileTable::msanSecurityAclProfileTable_(uriParamete
     return Binding::http_methods(p, r);
 }
 
-CLIENT* Binding::rpcSecurityProfileRoutine() {
-    static yrpc::Handle handle(SECPROFILE_PROG);
-    return handle.get();
-}
+CLIENT* Binding::rpcSecurityProfileRoutine() { return programClient<SECPROFILE_PROG>(); }
 
 const std::vector<hxNode::Leaf<Binding::st_BllData>>& Binding::leaves() {
     using R = st_BllData;

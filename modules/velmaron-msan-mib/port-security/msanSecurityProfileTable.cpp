@@ -31,10 +31,7 @@ hxResult_t msanSecurityProfileTable::msanSecurityProfileTable_(uriParameters p, 
     return Profile::listLevel(p, r);
 }
 
-CLIENT* Profile::rpcSecurityProfileRoutine() {
-    static yrpc::Handle handle(SECPROFILE_PROG);
-    return handle.get();
-}
+CLIENT* Profile::rpcSecurityProfileRoutine() { return programClient<SECPROFILE_PROG>(); }
 
 const std::vector<hxNode::Leaf<Profile::st_BllData>>& Profile::leaves() {
     using R = st_BllData;
