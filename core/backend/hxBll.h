@@ -79,6 +79,8 @@ hxResult_t getDnsServers(rpcNetworkDnsInfo& dns);
 hxResult_t setDnsServers(rpcNetworkDnsInfo dns);
 hxResult_t setDnsIpAddresses(rpcNetworkDnsInfo dns);
 hxResult_t getDomainName(rpcStringResult& domain);
+// The name servers, then the domain name; the first failure is the answer.
+hxResult_t getNameServers(rpcNetworkDnsInfo& dns, rpcStringResult& domain);
 hxResult_t setDomainName(rpcStringResult domain);
 hxResult_t sntp_getInfo(rpcSntpInfoWSHost& info);
 hxResult_t sntp_update(rpcSntpConfigHost config);

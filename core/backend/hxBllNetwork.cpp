@@ -51,6 +51,11 @@ hxResult_t getDomainName(rpcStringResult& domain) {
     return readRecord("Domain Name", [](CLIENT* c) { return rpc_network_get_domainname_1(c); }, domain);
 }
 
+hxResult_t getNameServers(rpcNetworkDnsInfo& dns, rpcStringResult& domain) {
+    hxResult_t res = getDnsServers(dns);
+    return res.code != 0 ? res : getDomainName(domain);
+}
+
 hxResult_t sntp_getInfo(rpcSntpInfoWSHost& info) {
     return readRecord("SNTP get info", [](CLIENT* c) { return rpc_network_sntp_infowshost_1(c); }, info);
 }

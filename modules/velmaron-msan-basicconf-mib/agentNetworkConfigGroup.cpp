@@ -52,14 +52,11 @@ hxResult_t agentNetworkConfigGroup::_getData(st_BllData& data) {
     data.acsUrl = yrpc::textOfField(acs.url);
 
     rpcNetworkDnsInfo dns{};
-    res = hxBll::network::getDnsServers(dns);
+    rpcStringResult domain{};
+    res = hxBll::network::getNameServers(dns, domain);
     if (res.code != 0) return res;
     data.dnsPrimary = dns.primary;
     data.dnsSecondary = dns.secondary;
-
-    rpcStringResult domain{};
-    res = hxBll::network::getDomainName(domain);
-    if (res.code != 0) return res;
     data.domainName = yrpc::textOfField(domain.text);
     return res;
 }

@@ -32,13 +32,11 @@ hxResult_t msanAcsGlobal::_getData(st_BllData& data) {
     data.enabled = acs.enabled != 0;
     data.acsValue = acs.value;
     rpcNetworkDnsInfo dns{};
-    res = hxBll::network::getDnsServers(dns);
+    rpcStringResult domain{};
+    res = hxBll::network::getNameServers(dns, domain);
     if (res.code != 0) return res;
     data.dnsPrimary = dns.primary;
     data.dnsSecondary = dns.secondary;
-    rpcStringResult domain{};
-    res = hxBll::network::getDomainName(domain);
-    if (res.code != 0) return res;
     std::memcpy(data.domainName, domain.text, sizeof data.domainName);
     data.domainName[sizeof data.domainName - 1] = '\0';
     return res;
