@@ -1,4 +1,6 @@
 // The multicast ACL group table: only its variation points, its look-ups and its writes.
+#include "msanMulticastAccessListGroupTable.h"
+
 #include <cctype>
 #include <optional>
 

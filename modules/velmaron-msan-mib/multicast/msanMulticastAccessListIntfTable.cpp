@@ -1,4 +1,6 @@
 // The multicast ACL interface table: only its variation points, its look-ups and its writes.
+#include "msanMulticastAccessListIntfTable.h"
+
 #include <algorithm>
 #include <iterator>
 

@@ -1,10 +1,11 @@
 // The multicast ACL table, and what the three multicast ACL tables share: the daemon's ACL
 // list.
-#include "multicastAccessLists.h"
+#include "msanMulticastAccessListTable.h"
 
 #include <algorithm>
 
 #include "hxRpcCall.h"
+#include "multicastAccessLists.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,6 +1,10 @@
 // The multicast profile static group table: only its variation points, its walks and its writes.
+#include "msanMulticastProfileStaticGroupTable.h"
+
 #include "hxRpcCall.h"
 #include "hxYang.h"
+#include "mcastprofile.h"
+#include "msanMulticastProfileTable.h"
 #include "multicastGroups.h"
 #include "multicastProfiles.h"
 

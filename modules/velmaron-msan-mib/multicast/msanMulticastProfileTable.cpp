@@ -1,4 +1,6 @@
 // The multicast profile table: only its variation points, its daemon calls and its setters.
+#include "msanMulticastProfileTable.h"
+
 #include "hxRpcCall.h"
 #include "hxYang.h"
 #include "multicastProfiles.h"
