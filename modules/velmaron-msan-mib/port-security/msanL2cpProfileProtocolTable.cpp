@@ -1,4 +1,6 @@
 // The L2CP profile protocol table: only its variation points, its look-ups and its writes.
+#include "msanL2cpProfileProtocolTable.h"
+
 #include <algorithm>
 #include <iterator>
 

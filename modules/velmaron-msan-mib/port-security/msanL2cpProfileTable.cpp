@@ -1,4 +1,6 @@
 // The L2CP profile table: only its variation points, its reads and its writes.
+#include "msanL2cpProfileTable.h"
+
 #include <algorithm>
 
 #include "hxRpcCall.h"

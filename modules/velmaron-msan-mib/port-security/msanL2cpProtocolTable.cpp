@@ -1,4 +1,6 @@
 // The L2CP protocol table: only its variation points, its daemon calls and its writes.
+#include "msanL2cpProtocolTable.h"
+
 #include <algorithm>
 
 #include "hxRpcCall.h"

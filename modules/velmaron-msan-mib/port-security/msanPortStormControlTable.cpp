@@ -1,7 +1,8 @@
 // The port storm control table: only its variation points, its read and its writes.
+#include "msanPortStormControlTable.h"
+
 #include "../../storm-control/storm_common.h"
 #include "hxRpcCall.h"
-#include "portTables.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

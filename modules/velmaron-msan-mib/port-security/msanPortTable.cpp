@@ -1,6 +1,7 @@
 // The port table: only its variation points, its read and its write.
+#include "msanPortTable.h"
+
 #include "hxRpcCall.h"
-#include "portTables.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,8 +1,9 @@
 // The QoS port table: only its variation points, its reads and its write.
+#include "msanQosPortTable.h"
+
 #include <iterator>
 
 #include "hxRpcCall.h"
-#include "portTables.h"
 
 namespace VELMARON_MSAN_MIB {
 namespace VELMARON_MSAN_MIB2 {

@@ -1,5 +1,7 @@
 // The security ACL profile table: the access lists bound to security profiles. Its key has
 // five parts, which the level expression lets slide into the next place a part fits.
+#include "msanSecurityAclProfileTable.h"
+
 #include <cctype>
 #include <climits>
 #include <iterator>

@@ -1,4 +1,6 @@
 // The security profile table: only its variation points, its daemon calls and its writes.
+#include "msanSecurityProfileTable.h"
+
 #include "hxRpcCall.h"
 #include "securityProfiles.h"
 
