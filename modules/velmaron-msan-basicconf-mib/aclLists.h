@@ -21,8 +21,7 @@
 #include "hxRpcCall.h"
 #include "moduleWrappers.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // One access list as the tables show it.
 struct aclListData {
@@ -217,5 +216,4 @@ hxResult_t aclListEntry<P>::http_DELETE(uriParameters p, request_rec* r) {
     return Base::result();
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -3,8 +3,7 @@
 
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 namespace {
 
@@ -124,5 +123,4 @@ hxResult_t aclMacRuleTable::aclMacRuleTable_(uriParameters p, request_rec* r) {
     return aclMacRuleEntry::listLevel(p, r);
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

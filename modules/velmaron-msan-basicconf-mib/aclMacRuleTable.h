@@ -9,8 +9,7 @@
 
 #include "aclRuleActions.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 struct aclMacRules : aclRuleActions<aclMacRules>, aclRule::MacLists<aclMacRules> {
     static constexpr const char* kTableName = "aclMacRuleTable";
@@ -36,5 +35,4 @@ public:
     static hxResult_t aclMacRuleTable_(uriParameters p, request_rec* r);
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -1,8 +1,7 @@
 // The MAC access list table: its parameter set.
 #include "aclMacTable.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 bool aclMacLists::holds(rpcAclType type) { return type == BRIDGE_ACL_TYPE_MAC; }
 
@@ -19,5 +18,4 @@ hxResult_t aclMacTable::aclMacTable_(uriParameters p, request_rec* r) { return a
 
 template class aclListEntry<aclMacLists>;
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

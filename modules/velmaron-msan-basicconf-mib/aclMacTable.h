@@ -5,8 +5,7 @@
 
 #include "aclLists.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // MAC access lists: type 0, named freely; the bridge judges the name.
 struct aclMacLists {
@@ -30,5 +29,4 @@ public:
 
 extern template class aclListEntry<aclMacLists>;
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

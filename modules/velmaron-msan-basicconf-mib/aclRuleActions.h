@@ -17,8 +17,7 @@
 #include "hxBll.h"
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 using aclRuleItem = aclRule::Item;
 using aclRuleData = aclRule::Data;
@@ -82,5 +81,4 @@ struct aclRuleActions {
     }
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -5,8 +5,7 @@
 
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 namespace {
 
@@ -165,5 +164,4 @@ int aclIpRules::readConditions(aclRuleReader& in, std::vector<aclRuleItem>& item
 
 hxResult_t aclRuleTable::aclRuleTable_(uriParameters p, request_rec* r) { return aclRuleEntry::listLevel(p, r); }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

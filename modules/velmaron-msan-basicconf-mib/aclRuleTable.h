@@ -9,8 +9,7 @@
 
 #include "aclRuleActions.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 struct aclIpRules : aclRuleActions<aclIpRules>, aclRule::IpLists<aclIpRules> {
     static constexpr const char* kTableName = "aclRuleTable";
@@ -38,5 +37,4 @@ public:
     static hxResult_t aclRuleTable_(uriParameters p, request_rec* r);
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 namespace {
 
@@ -43,5 +42,4 @@ hxResult_t aclTable::aclTable_(uriParameters p, request_rec* r) { return aclEntr
 
 template class aclListEntry<aclIpLists>;
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

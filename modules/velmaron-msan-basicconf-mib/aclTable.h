@@ -5,8 +5,7 @@
 
 #include "aclLists.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // IP access lists: types 1 to 3, named by their number.
 struct aclIpLists {
@@ -33,5 +32,4 @@ public:
 
 extern template class aclListEntry<aclIpLists>;
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -7,8 +7,7 @@
 #include "useraccounting.h"
 #include "userRecord.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 const std::vector<hxNode::Leaf<agentAuthenticationGroup::st_BllData>>& agentAuthenticationGroup::leaves() {
     using R = st_BllData;
@@ -36,5 +35,4 @@ hxResult_t agentAuthenticationGroup::authentication_setDefault(const st_BllData&
         161, hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -10,8 +10,7 @@
 #include "hxNodeMib.h"
 #include "moduleWrappers.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // The default authentication list: the list name of the daemon's record of defaults.
 class agentAuthenticationGroup : public hxNode::Mib<agentAuthenticationGroup> {
@@ -33,5 +32,4 @@ public:
     static CLIENT* rpcUARoutine() { return hxBll::userAccounting::rpcUARoutine(); }
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -5,8 +5,7 @@
 #include "hxRpcCall.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 CLIENT* agentNetworkConfigGroup::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
@@ -74,5 +73,4 @@ hxResult_t agentNetworkConfigGroup::network_setProtocol(const st_BllData& data) 
         hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

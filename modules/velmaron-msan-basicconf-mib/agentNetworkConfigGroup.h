@@ -12,8 +12,7 @@
 #include "hxNodeMib.h"
 #include "moduleWrappers.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // The management interface: addresses, MAC, protocol, VLAN, ACS URL, name servers.
 class agentNetworkConfigGroup : public hxNode::Mib<agentNetworkConfigGroup> {
@@ -46,5 +45,4 @@ public:
     static CLIENT* rpcNetworkRoutine();
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

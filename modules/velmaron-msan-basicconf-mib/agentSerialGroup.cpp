@@ -4,8 +4,7 @@
 #include "hxRpcCall.h"
 #include "sysinfo.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 CLIENT* agentSerialGroup::rpcSysInfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
@@ -62,5 +61,4 @@ hxResult_t agentSerialGroup::serial_setSerialBaudRate(const st_BllData& data) {
         hxReplyIsStatus, 161, hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

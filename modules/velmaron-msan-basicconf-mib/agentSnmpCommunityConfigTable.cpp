@@ -3,8 +3,7 @@
 
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 using Community = agentSnmpCommunityConfigTable::agentSnmpCommunityConfigEntry;
 
@@ -108,5 +107,4 @@ hxResult_t Community::http_DELETE(uriParameters p, request_rec* r) {
     return Mib::http_DELETE(p, r);
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

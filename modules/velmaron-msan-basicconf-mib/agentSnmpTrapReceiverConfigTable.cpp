@@ -5,8 +5,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 using Receiver = agentSnmpTrapReceiverConfigTable::agentSnmpTrapReceiverConfigEntry;
 
@@ -151,5 +150,4 @@ hxResult_t Receiver::http_DELETE(uriParameters p, request_rec* r) {
     return Mib::http_DELETE(p, r);
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -11,8 +11,7 @@
 #include "moduleWrappers.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // A receiver is its community and address, the key "community,a.b.c.d"; it has no other
 // setting, so a PATCH only checks that it exists.
@@ -70,5 +69,4 @@ public:
     };
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

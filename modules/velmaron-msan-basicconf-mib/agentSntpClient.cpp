@@ -4,8 +4,7 @@
 #include "hxBll.h"
 #include "sntpConfig.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 const std::vector<hxNode::Leaf<agentSntpClient::st_BllData>>& agentSntpClient::leaves() {
     using R = st_BllData;
@@ -30,5 +29,4 @@ hxResult_t agentSntpClient::sntpClient_setMode(const st_BllData& data) {
     });
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -8,8 +8,7 @@
 #include "hxNodeMib.h"
 #include "moduleWrappers.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // The client mode, and the SNTP port, which is always 123.
 class agentSntpClient : public hxNode::Mib<agentSntpClient> {
@@ -32,5 +31,4 @@ public:
     static hxResult_t sntpClient_setMode(const st_BllData& data);
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

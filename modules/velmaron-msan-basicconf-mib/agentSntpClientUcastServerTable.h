@@ -10,8 +10,7 @@
 #include "hxNodeMib.h"
 #include "moduleWrappers.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // The server table's level: entry name, a server's host name or address (letters, digits, "-"
 // and "."), leaf.
@@ -75,5 +74,4 @@ public:
     }
 };
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -4,8 +4,7 @@
 #include "hxBll.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 const std::vector<hxNode::Leaf<agentSntpClientUnicast::st_BllData>>& agentSntpClientUnicast::leaves() {
     using R = st_BllData;
@@ -23,5 +22,4 @@ hxResult_t agentSntpClientUnicast::sntpClient_getInfo(st_BllData& data) {
     return res;
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -9,8 +9,7 @@
 #include "useraccounting.h"
 #include "userRecord.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 using Entry = agentUserConfigTable::agentUserConfigEntry;
 
@@ -201,5 +200,4 @@ hxResult_t Entry::http_DELETE_multiple(const uriParameters& p, rapidjson::Value&
     return result();
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -15,8 +15,7 @@
 #include "hxNodeMib.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // Held by every read-modify-write of the SNTP configuration record.
 std::mutex& sntpConfigLock();
@@ -42,5 +41,4 @@ hxResult_t changeSntpConfig(Change&& change) {
     return hxBll::network::sntp_update(config.config);
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

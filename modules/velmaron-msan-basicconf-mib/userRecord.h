@@ -7,8 +7,7 @@
 #include "hxBll.h"
 #include "useraccounting.h"
 
-namespace VELMARON_MSAN_BASICCONF_MIB {
-namespace VELMARON_MSAN_BASICCONF_MIB2 {
+namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 
 // One user record of the daemon, its password wiped as soon as the record is copied: nothing
 // of it is ever shown, logged or kept.
@@ -18,5 +17,4 @@ inline hxResult_t readUserRecord(int index, rpcUaUserDataResult& record) {
     return res;
 }
 
-}  // namespace VELMARON_MSAN_BASICCONF_MIB2
-}  // namespace VELMARON_MSAN_BASICCONF_MIB
+}  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -4,8 +4,7 @@
 #include "hxRpcCall.h"
 #include "igmp.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -125,5 +124,4 @@ hxResult_t msanIgmpSnoopingGlobal::setClear(const st_BllData& data) {
     return flushed.code != 0 ? flushed : reset;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -12,8 +12,7 @@
 
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 class msanIgmpSnoopingGlobal : public hxNode::Mib<msanIgmpSnoopingGlobal> {
 public:
@@ -56,5 +55,4 @@ public:
     static CLIENT* rpcIgmpRoutine();
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 #include "multicastAccessLists.h"
 #include "multicastGroups.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Group = msanMulticastAccessListGroupTable::msanMulticastAccessListGroupEntry;
 
@@ -297,5 +296,4 @@ hxResult_t Group::http_DELETE(uriParameters p, request_rec* r) {
     return _delete({group});
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

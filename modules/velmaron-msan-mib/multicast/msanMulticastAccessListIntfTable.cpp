@@ -8,8 +8,7 @@
 #include "interface.h"
 #include "multicastAccessLists.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Intf = msanMulticastAccessListIntfTable::msanMulticastAccessListIntfEntry;
 
@@ -260,5 +259,4 @@ hxResult_t Intf::http_DELETE(uriParameters p, request_rec* r) {
     return Mib::http_DELETE(p, r);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

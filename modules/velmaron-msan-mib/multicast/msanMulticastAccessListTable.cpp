@@ -7,8 +7,7 @@
 #include "hxRpcCall.h"
 #include "multicastAccessLists.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // ---- shared -------------------------------------------------------------------------------
 
@@ -99,5 +98,4 @@ hxResult_t Acl::http_DELETE(uriParameters p, request_rec* r) {
     return Mib::http_DELETE(p, r);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 #include "multicastAccessLists.h"
 #include "multicastGroups.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Group = msanMulticastGroupTable::msanMulticastGroupEntry;
 
@@ -293,5 +292,4 @@ hxResult_t Group::_modifyName(const st_BllData& wanted) {
                              [&] { return _createNew({old}); });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

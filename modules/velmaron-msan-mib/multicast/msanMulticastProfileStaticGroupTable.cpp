@@ -8,8 +8,7 @@
 #include "multicastGroups.h"
 #include "multicastProfiles.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using StaticGroup = msanMulticastProfileStaticGroupTable::msanMulticastProfileStaticGroupEntry;
 
@@ -246,5 +245,4 @@ hxResult_t StaticGroup::http_DELETE(uriParameters p, request_rec*) {
     return _delete(groupOf(key.part(0), key.has(1) ? key.numberOf(1) : 0));
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

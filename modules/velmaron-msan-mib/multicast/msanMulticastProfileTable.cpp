@@ -6,8 +6,7 @@
 #include "multicastProfiles.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using McastProfile = msanMulticastProfileTable::msanMulticastProfileEntry;
 
@@ -215,5 +214,4 @@ hxResult_t McastProfile::multicastProfile_setIgmpProxyProtocolVersion(const st_B
     });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

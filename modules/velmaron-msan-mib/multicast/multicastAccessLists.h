@@ -17,8 +17,7 @@
 #include "hxNodeMibProfile.h"
 #include "igmp.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // One multicast ACL as the daemon lists it (procedure 45): its name and its used ranges.
 struct McastAcl {
@@ -52,5 +51,4 @@ hxResult_t igmpWrite(hxResult_t res, CLIENT* (*client)(), Stub stub, std::initia
 
 }  // namespace mcast_acl
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -10,8 +10,7 @@
 #include "hxNodeMib.h"
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 namespace mcast_group {
 
 constexpr const char* kVlanLeaf = "dot1qVlanIndex";
@@ -62,5 +61,4 @@ bool readKey(const std::string& raw, const hxNode::PartKind (&kinds)[N], hxNode:
 }
 
 }  // namespace mcast_group
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 #include "hxNodeLeaf.h"
 #include "oltManager.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Leaf;
 using R = msanOltGlobal::st_BllData;
@@ -88,5 +87,4 @@ hxResult_t msanOltGlobal::blackListRefresh(const st_BllData& data) {
     return res;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 #include "oltManager.h"
 #include "oltStatistics.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -73,5 +72,4 @@ hxResult_t Stat::_getData(const std::string& interfaceName, unsigned interval, s
         });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

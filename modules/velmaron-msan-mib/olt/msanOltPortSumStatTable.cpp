@@ -5,8 +5,7 @@
 #include "oltManager.h"
 #include "oltStatistics.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -49,5 +48,4 @@ hxResult_t SumStat::_getData(const std::string& interfaceName, st_BllData& data)
         [&](const rpcOltStatisticsDailyResult* reply) { data.record = reply->statistics; });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 #include "hxRpcCall.h"
 #include "oltManager.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -186,5 +185,4 @@ hxResult_t Entry::oltPort_setPhysicalPowerLevel(const st_BllData& d) {
                           [&](CLIENT* c) { return rpc_gponportprofile_set_1(profile, c); }, kSetCode);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -10,8 +10,7 @@
 #include "interface.h"
 #include "oltManager.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -341,5 +340,4 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     return _delete(name);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

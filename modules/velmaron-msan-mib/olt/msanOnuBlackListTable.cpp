@@ -8,8 +8,7 @@
 #include "hxYang.h"
 #include "oltManager.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -95,5 +94,4 @@ hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
     return res;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

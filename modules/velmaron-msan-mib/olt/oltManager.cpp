@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 hxResult_t activateUnknownOnus(hxResult_t result, CLIENT* (*creator)(), unsigned port, int code) {
     // Any serial number, so that every unknown ONU is let in again.
@@ -15,5 +14,4 @@ hxResult_t activateUnknownOnus(hxResult_t result, CLIENT* (*creator)(), unsigned
                           [&](CLIENT* c) { return rpc_oltport_activate_unkn_onu_1(port, request, c); }, code);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -5,8 +5,7 @@
 #include "hxRpcCall.h"
 #include "olt.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 inline const rpcGponResult& gponResult(const rpcGponResult& reply) { return reply; }
 template <class Reply>
@@ -32,5 +31,4 @@ hxResult_t oltManagerCall(hxResult_t result, CLIENT* (*creator)(), Stub stub, in
 // try again: the OLT manager is asked to activate them. A refusal is `code`.
 hxResult_t activateUnknownOnus(hxResult_t result, CLIENT* (*creator)(), unsigned port, int code);
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -10,8 +10,7 @@
 #include "hxNodeMib.h"
 #include "olt.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // A 64-bit counter of the record shown, as an unsigned JSON number.
 template <class R, auto M>
@@ -88,5 +87,4 @@ inline hxResult_t portId(const std::string& name, unsigned& id) {
     return hxBll::interfaces::interface_stringToId(name, id);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -6,8 +6,7 @@
 #include "hxYang.h"
 #include "onuQosProfileCalls.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanOnuFlowProfileTable::msanOnuFlowProfileEntry;
 using R = Entry::st_BllData;
@@ -117,5 +116,4 @@ hxResult_t Entry::onuFlowProfile_createAndSet(st_BllData data) {
                                                kWriteCodes);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -3,8 +3,7 @@
 
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanOnuMulticastProfileTable::msanOnuMulticastProfileEntry;
 using R = Entry::st_BllData;
@@ -214,5 +213,4 @@ hxResult_t Entry::onuMulticastProfile_setMcastGemPort(const st_BllData& d) {
     });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -5,8 +5,7 @@
 
 #include "onuQosProfileCalls.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanOnuTcontProfileTable::msanOnuTcontProfileEntry;
 using R = Entry::st_BllData;
@@ -76,5 +75,4 @@ hxResult_t Entry::onuTcontProfile_createAndSet(st_BllData data) {
                                                kWriteCodes);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

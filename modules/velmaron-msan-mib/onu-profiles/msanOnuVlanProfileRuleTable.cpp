@@ -8,8 +8,7 @@
 
 #include "onuVlanProfileCalls.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanOnuVlanProfileRuleTable::msanOnuVlanProfileRuleEntry;
 using R = Entry::st_BllData;
@@ -455,5 +454,4 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     return _delete(name, -1);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -6,8 +6,7 @@
 
 #include "onuVlanProfileCalls.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanOnuVlanProfileTable::msanOnuVlanProfileEntry;
 using R = Entry::st_BllData;
@@ -141,5 +140,4 @@ hxResult_t Entry::http_POST_multiple(bool, uriParameters, request_rec* r) {
     return result();
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

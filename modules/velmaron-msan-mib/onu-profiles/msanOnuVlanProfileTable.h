@@ -18,8 +18,7 @@
 #include "hxNodeMibProfile.h"
 #include "onuvlanprofile.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 class msanOnuVlanProfileTable {
 public:
@@ -83,5 +82,4 @@ public:
     };
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -12,8 +12,7 @@
 #include "hxRpcCall.h"
 #include "onuqos.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 namespace onuQosProfiles {
 
 constexpr auto kInfoStatus = [](const auto* r) { return static_cast<int>(r->status); };
@@ -70,5 +69,4 @@ hxResult_t createAndSet(const std::string& name, Info& info, Mask mask, CreateAn
 }
 
 }  // namespace onuQosProfiles
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

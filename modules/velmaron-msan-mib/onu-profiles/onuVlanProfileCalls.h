@@ -9,8 +9,7 @@
 #include "hxRpcCall.h"
 #include "onuvlanprofile.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 namespace onuVlanProfiles {
 
 // A bare status record, and one nested in a reply as `result`.
@@ -44,5 +43,4 @@ hxResult_t allNames(std::vector<std::string>& names) {
 }
 
 }  // namespace onuVlanProfiles
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

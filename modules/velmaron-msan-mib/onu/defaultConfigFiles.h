@@ -8,8 +8,7 @@
 
 #include "hxFile.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // The directory, without a trailing "/".
 inline constexpr const char* kOnuDefaultConfigDirectory = "/opt/qn4751/neroot/active/etc/config/onu-default";
@@ -20,5 +19,4 @@ inline int listDefaultConfigFiles(std::vector<stFileAttrib>& files, st_ErrMsg& e
     return listFiles(std::string(kOnuDefaultConfigDirectory) + "/", "", e_DType_regular, files, error);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Leaf;
 using Entry = msanOnuCfgAttributeTable::msanOnuCfgAttributeEntry;
@@ -339,5 +338,4 @@ hxResult_t Entry::appendAll(std::vector<st_BllData> records) {
     return result();
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

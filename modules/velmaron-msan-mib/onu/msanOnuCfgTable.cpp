@@ -12,8 +12,7 @@
 #include "hxYang.h"
 #include "defaultConfigFiles.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -376,5 +375,4 @@ bool Entry::_fileExists(const std::string& fileName) {
     return std::any_of(files.begin(), files.end(), [&](const stFileAttrib& f) { return f.name == fileName; });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

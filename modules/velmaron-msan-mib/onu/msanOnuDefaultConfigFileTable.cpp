@@ -8,8 +8,7 @@
 #include "defaultConfigFiles.h"
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Leaf;
 using Entry = msanOnuDefaultConfigFileTable::msanOnuDefaultConfigFileEntry;
@@ -104,5 +103,4 @@ hxResult_t Entry::_deleteFile(const std::string& name) {
     return result();
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 #include "hxVxUtil.h"
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Leaf;
 using Entry = msanOnuInfoTable::msanOnuInfoEntry;
@@ -228,5 +227,4 @@ hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
     return res;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 #include "hxYang.h"
 #include "upgradeTexts.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -178,5 +177,4 @@ hxResult_t Entry::_setValues(st_BllData& data) {
     return res;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

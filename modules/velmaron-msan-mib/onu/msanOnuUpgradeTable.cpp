@@ -10,8 +10,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -213,5 +212,4 @@ hxResult_t Entry::_setValues(st_BllData& data) {
         [&] { return setTask(*task); }, [&] { return setTask(*previous); });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Ani = msanOnuVideoAniPortTable::msanOnuVideoAniPortEntry;
 
@@ -25,5 +24,4 @@ void Ani::take(const rpcCatvAniStatus& s, VideoPortData& d) {
     d.power = s.totalOpticalPower;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

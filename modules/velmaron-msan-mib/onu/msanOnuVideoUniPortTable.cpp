@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Uni = msanOnuVideoUniPortTable::msanOnuVideoUniPortEntry;
 
@@ -24,5 +23,4 @@ void Uni::take(const rpcCatvUniStatus& s, VideoPortData& d) {
     d.operState = static_cast<long>(static_cast<uint32_t>(s.operState));
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

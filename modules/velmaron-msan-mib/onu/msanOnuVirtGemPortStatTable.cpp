@@ -6,8 +6,7 @@
 #include "client.h"
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -139,5 +138,4 @@ hxResult_t Entry::_getDataAll(std::vector<st_BllData>& entries) {
     }
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -1,8 +1,7 @@
 // The ONU manager's status table shared by the OLT and ONU tables.
 #include "onuManager.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 int onuManagerCode(int status, int otherCode) {
     switch (status) {
@@ -29,5 +28,4 @@ int onuManagerCode(int status, int otherCode) {
     }
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -20,8 +20,7 @@
 #define MSAN_IFKEY_ONU MSAN_IFKEY_NAME MSAN_IFKEY_SEPARATOR MSAN_IFKEY_SEPARATOR        // 3 groups
 #define MSAN_IFKEY_GEM_PORT MSAN_IFKEY_ONU MSAN_IFKEY_SEPARATOR                         // 4 groups
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // The level of the lists keyed by one ONU: entry name; an ONU key with exactly two encoded
 // separators (another form is no key); a member name.
@@ -120,5 +119,4 @@ hxResult_t onuConfigWalk(const char* moduleName, const hxResult_t& ok, First fir
         });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -18,8 +18,7 @@
 #include "onuManager.h"
 #include "onu.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // One video port as the ONU manager holds it.
 struct VideoPortData {
@@ -74,5 +73,4 @@ public:
     static CLIENT* rpcInterfacesRoutine();
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 
 #include "hxNodeLeaf.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // What the upgrade tables answer for a value they do not take.
 constexpr int kOnuUpgradeInvalidCode = 273;
@@ -36,5 +35,4 @@ void copyText(char (&field)[N], const std::string& text) {
     std::strncpy(field, text.c_str(), N - 1);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

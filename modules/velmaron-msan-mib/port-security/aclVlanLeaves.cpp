@@ -1,8 +1,7 @@
 // The readers of the VLAN leaves both ACL rule tables of VELMARON-MSAN-MIB share.
 #include "aclVlanLeaves.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using aclRule::kAnyUnsigned;
 
@@ -58,5 +57,4 @@ int readRemoval(aclRule::Reader& in, aclRule::Data& data, const char* name, bool
     return 0;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -12,8 +12,7 @@
 #include "bridge.h"
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // The two members of an action or condition that the body may give together, with their labels
 // (empty: the member names itself).
@@ -106,5 +105,4 @@ struct msanAclRules {
     }
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

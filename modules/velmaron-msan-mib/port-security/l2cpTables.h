@@ -16,8 +16,7 @@
 #include "hxNodeMibProfile.h"
 #include "l2cp.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace l2cp {
 
@@ -59,5 +58,4 @@ inline hxResult_t readProfiles(hxResult_t res, CLIENT* (*client)(), std::vector<
 
 }  // namespace l2cp
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -3,8 +3,7 @@
 
 #include "hxResult.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 namespace macSourceGuard {
 
 // The status of a reply of the daemon.
@@ -17,5 +16,4 @@ inline hxResult_t naming(hxResult_t res, int code, const char* leaf) {
 }
 
 }  // namespace macSourceGuard
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

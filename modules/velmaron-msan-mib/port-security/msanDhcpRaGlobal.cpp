@@ -8,8 +8,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -131,5 +130,4 @@ hxResult_t msanDhcpRaGlobal::setRemoteIdCustomFormat(const st_BllData& data) {
                [&](CLIENT* c) { return rpc_dra_rid_format_set_1(const_cast<char*>(format.c_str()), c); });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -12,8 +12,7 @@
 
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 class msanDhcpRaGlobal : public hxNode::Mib<msanDhcpRaGlobal> {
 public:
@@ -47,5 +46,4 @@ public:
     static CLIENT* rpcDhcpRaRoutine();
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

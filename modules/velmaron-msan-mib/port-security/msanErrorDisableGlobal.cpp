@@ -5,8 +5,7 @@
 #include "macSourceGuard.h"
 #include "macsecurity.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Global = msanErrorDisableGlobal;
 using macSourceGuard::macsgStatus;
@@ -82,5 +81,4 @@ hxResult_t Global::setRecovery(const st_BllData& data) {
         hxReplyIsStatus, hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

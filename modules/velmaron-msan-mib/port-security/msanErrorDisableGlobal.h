@@ -10,8 +10,7 @@
 
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // The recovery interval in minutes over the daemon's seconds, and whether the MAC source guard
 // is a detection cause and an automatic recovery cause (1 yes, 2 no). PATCH sets the members
@@ -44,5 +43,4 @@ public:
     static CLIENT* rpcMacsgRoutine();
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 #include "macSourceGuard.h"
 #include "macsecurity.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Port = msanErrorDisablePortTable::msanErrorDisablePortEntry;
 using macSourceGuard::macsgStatus;
@@ -181,5 +180,4 @@ hxResult_t Port::_getDataAll(std::vector<st_BllData>& entries) {
     return res;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -6,8 +6,7 @@
 
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -124,5 +123,4 @@ hxResult_t msanIpAclRuleTable::msanIpAclRuleTable_(uriParameters p, request_rec*
     return msanIpAclRuleEntry::listLevel(p, r);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -14,8 +14,7 @@
 
 #include "aclVlanLeaves.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 struct msanIpAclRules : msanAclRules<msanIpAclRules>, aclRule::IpLists<msanIpAclRules> {
     static constexpr const char* kTableName = "msanIpAclRuleTable";
@@ -52,5 +51,4 @@ public:
     static hxResult_t msanIpAclRuleTable_(uriParameters p, request_rec* r);
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 #include "hxRpcCall.h"
 #include "l2cpTables.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using ProfileProto = msanL2cpProfileProtocolTable::msanL2cpProfileProtocolEntry;
 
@@ -256,5 +255,4 @@ hxResult_t ProfileProto::http_DELETE(uriParameters p, request_rec* r) {
     return _delete(key);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -6,8 +6,7 @@
 #include "hxRpcCall.h"
 #include "l2cpTables.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Profile = msanL2cpProfileTable::msanL2cpProfileEntry;
 
@@ -118,5 +117,4 @@ hxResult_t Profile::http_DELETE(uriParameters p, request_rec* r) {
     return _delete(name);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -6,8 +6,7 @@
 #include "hxRpcCall.h"
 #include "l2cpTables.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Proto = msanL2cpProtocolTable::msanL2cpProtocolEntry;
 
@@ -179,5 +178,4 @@ hxResult_t Proto::http_DELETE(uriParameters p, request_rec* r) {
     return Mib::http_DELETE(p, r);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

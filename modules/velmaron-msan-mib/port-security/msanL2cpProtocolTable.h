@@ -14,8 +14,7 @@
 #include "hxNodeMib.h"
 #include "hxNodeReplace.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 class msanL2cpProtocolTable {
 public:
@@ -95,5 +94,4 @@ public:
     };
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -1,8 +1,7 @@
 // The MAC ACL rule table of VELMARON-MSAN-MIB: its ACLs and the order of its VLAN leaves.
 #include "msanMacAclRuleTable.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // One entry's changes, in the order the rule's leaves are applied.
 int msanMacAclRules::readMembers(aclRule::Reader& in, aclRule::Data& data) {
@@ -16,5 +15,4 @@ hxResult_t msanMacAclRuleTable::msanMacAclRuleTable_(uriParameters p, request_re
     return msanMacAclRuleEntry::listLevel(p, r);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -13,8 +13,7 @@
 
 #include "aclVlanLeaves.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 struct msanMacAclRules : msanAclRules<msanMacAclRules>, aclRule::MacLists<msanMacAclRules> {
     static constexpr const char* kTableName = "msanMacAclRuleTable";
@@ -43,5 +42,4 @@ public:
     static hxResult_t msanMacAclRuleTable_(uriParameters p, request_rec* r);
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

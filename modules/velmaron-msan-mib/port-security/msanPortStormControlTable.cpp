@@ -4,8 +4,7 @@
 #include "../../storm-control/storm_common.h"
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Storm = msanPortStormControlTable::msanPortStormControlEntry;
 
@@ -118,5 +117,4 @@ hxResult_t Storm::stormControl_setRate(unsigned interfaceId, rpcStormType type, 
                      161, hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

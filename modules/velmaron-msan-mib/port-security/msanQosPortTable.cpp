@@ -5,8 +5,7 @@
 
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Qos = msanQosPortTable::msanQosPortEntry;
 
@@ -207,5 +206,4 @@ hxResult_t Qos::setLimit(const st_BllData& data, const char* detail, rpcQosRes* 
                      hxReplyIsStatus, 161, hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 #include "hxRpcCall.h"
 #include "securityProfiles.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Binding = msanSecurityAclProfileTable::msanSecurityAclProfileEntry;
 
@@ -402,5 +401,4 @@ hxResult_t Binding::http_DELETE(uriParameters p, request_rec*) {
     return _delete(profile, p[kDirection] == "1" ? 1 : 2, index, p[kMacName], false);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -4,8 +4,7 @@
 #include "hxRpcCall.h"
 #include "securityProfiles.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace sec_profile {
 
@@ -231,5 +230,4 @@ hxResult_t Profile::securityProfile_setArl(const st_BllData& d, rpcSecProfArlTyp
     return setProfile(d, [&](char* n, CLIENT* c) { return rpc_set_sec_profile_arl_1(n, type, value, c); });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

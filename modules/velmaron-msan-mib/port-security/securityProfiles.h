@@ -9,8 +9,7 @@
 
 #include "hxResult.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 constexpr const char* kSecProfileNameLeaf = "msanSecurityProfileName";
 
@@ -21,5 +20,4 @@ hxResult_t checkName(hxResult_t res, const std::string& name);
 
 }  // namespace sec_profile
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

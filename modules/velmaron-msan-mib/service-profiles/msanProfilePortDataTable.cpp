@@ -6,8 +6,7 @@
 #include "hxJson.h"
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanProfilePortDataTable::msanProfilePortDataEntry;
 using R = Entry::st_BllData;
@@ -163,5 +162,4 @@ hxResult_t Entry::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     return _setValues(data);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -17,8 +17,7 @@
 #include "hxNodeMibProfile.h"
 #include "vlanprofile.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 class msanProfilePortDataTable {
 public:
@@ -74,5 +73,4 @@ public:
     };
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

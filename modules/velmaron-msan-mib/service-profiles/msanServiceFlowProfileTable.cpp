@@ -13,8 +13,7 @@
 #include "hxYang.h"
 #include "profileRecordLeaves.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanServiceFlowProfileTable::msanServiceFlowProfileEntry;
 using R = Entry::st_BllData;
@@ -429,5 +428,4 @@ hxResult_t Entry::flowProfile_setToDefault(const std::string& name) {
                   __func__, __LINE__);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -6,8 +6,7 @@
 
 #include "hxJson.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanServicePortProfileTable::msanServicePortProfileEntry;
 using R = Entry::st_BllData;
@@ -120,5 +119,4 @@ hxResult_t Entry::http_DELETE_multiple(uriParameters p, rapidjson::Value& array)
     return eachOf(p, array, http_DELETE_single);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

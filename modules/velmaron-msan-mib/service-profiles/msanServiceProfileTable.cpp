@@ -13,8 +13,7 @@
 #include "hxYang.h"
 #include "profileRecordLeaves.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanServiceProfileTable::msanServiceProfileEntry;
 using R = Entry::st_BllData;
@@ -385,5 +384,4 @@ hxResult_t Entry::_setValues(st_BllData& data) {
     return hxBll::servProfile::reconfigureUplinkPorts(data.name, 1);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 #include "hxJson.h"
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanUplinkPortVlanTable::msanUplinkPortVlanEntry;
 using R = Entry::st_BllData;
@@ -293,5 +292,4 @@ hxResult_t Entry::_delete(const std::string& ifName, int vlanId) {
     return set_NetworkVlan(id, vlanId, VLANPROFILE_VID_NOT_FORCED);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -1,8 +1,7 @@
 // msanVlanPortProfileTable: the applications of VLAN profiles to interfaces.
 #include "msanVlanPortProfileTable.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanVlanPortProfileTable::msanVlanPortProfileEntry;
 using R = Entry::st_BllData;
@@ -38,5 +37,4 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec*) {
     return _delete(data.interfaceName, data.profileName);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

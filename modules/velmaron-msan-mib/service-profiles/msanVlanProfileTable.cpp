@@ -7,8 +7,7 @@
 #include "hxRpcCall.h"
 #include "hxYang.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanVlanProfileTable::msanVlanProfileEntry;
 using R = Entry::st_BllData;
@@ -269,5 +268,4 @@ hxResult_t Entry::_setValues(st_BllData& data) {
     return hxBll::servProfile::reconfigureUplinkPorts(data.name, 2);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -14,8 +14,7 @@
 #include "hxRpcCall.h"
 #include "hxUri.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 namespace portProfiles {
 
 // The URL key's interface and profile, decoded (the level has checked that they decode).
@@ -288,5 +287,4 @@ private:
 };
 
 }  // namespace portProfiles
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

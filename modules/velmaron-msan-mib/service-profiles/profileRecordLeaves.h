@@ -10,8 +10,7 @@
 #include "hxJson.h"
 #include "hxNodeMibProfile.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 namespace profileRecords {
 
 // The key, the rows' leaves, then whether the profile is used (1, 2): the URL's leaf or every
@@ -56,5 +55,4 @@ hxResult_t readName(typename E::st_BllData& data, rapidjson::Value& body, size_t
 }
 
 }  // namespace profileRecords
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

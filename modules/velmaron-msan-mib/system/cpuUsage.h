@@ -4,8 +4,7 @@
 
 #include "sysinfo.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 template <class R>
 void copyUsage(const rpcCPULoad& load, R& data) {
@@ -15,5 +14,4 @@ void copyUsage(const rpcCPULoad& load, R& data) {
     data.avg = static_cast<unsigned>(load.avgUsage);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

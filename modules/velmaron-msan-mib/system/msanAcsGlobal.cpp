@@ -5,8 +5,7 @@
 
 #include "hxBll.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 const std::vector<hxNode::Leaf<msanAcsGlobal::st_BllData>>& msanAcsGlobal::leaves() {
     using R = st_BllData;
@@ -66,5 +65,4 @@ hxResult_t msanAcsGlobal::network_setAcsClientStatus(const st_BllData& data) {
     return hxBll::acs::setAcsClientStatus(acs);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -8,8 +8,7 @@
 
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // The ACS client's server URL and state, with the name servers and domain it uses.
 class msanAcsGlobal : public hxNode::Mib<msanAcsGlobal> {
@@ -40,5 +39,4 @@ public:
     static hxResult_t network_setAcsClientStatus(const st_BllData& data);
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

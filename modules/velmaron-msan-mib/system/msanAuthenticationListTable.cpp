@@ -4,8 +4,7 @@
 #include "hxRpcCall.h"
 #include "useraccounting.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanAuthenticationListTable::msanAuthenticationListEntry;
 
@@ -126,5 +125,4 @@ hxResult_t Entry::authenticationList_deleteLogin(const std::string& name) {
         hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 
 using hxNode::Leaf;
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -101,5 +100,4 @@ hxResult_t msanBoardConfTable::msanBoardConfEntry::getBoardType(std::string& typ
     return res;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

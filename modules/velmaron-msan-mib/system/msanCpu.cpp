@@ -7,8 +7,7 @@
 
 using hxNode::Leaf;
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 CLIENT* msanCpu::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
@@ -27,5 +26,4 @@ hxResult_t msanCpu::getCpuLoad(st_BllData& data) {
                      hxReplyCode, 153, [&](const rpcResultCPULoad* reply) { copyUsage(reply->load, data); });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 
 using hxNode::Leaf;
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 hxResult_t msanCpuDetailTable::msanCpuDetailTable_(uriParameters p, request_rec* r) {
     return msanCpuDetailEntry::listLevel(p, r);
@@ -50,5 +49,4 @@ hxResult_t msanCpuDetailTable::msanCpuDetailEntry::getCpuLoadCore(std::vector<st
     return result();
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

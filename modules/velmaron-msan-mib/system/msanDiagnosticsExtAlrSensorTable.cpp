@@ -5,8 +5,7 @@
 
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanDiagnosticsExtAlrSensorTable::msanDiagnosticsExtAlrSensorEntry;
 
@@ -123,5 +122,4 @@ hxResult_t Entry::_setValues(st_BllData& data) {
     return setSensorData(data.sensors);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -8,8 +8,7 @@
 
 using hxNode::Leaf;
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 hxResult_t msanDiagnosticsTempTable::msanDiagnosticsTempTable_(uriParameters p, request_rec* r) {
     return msanDiagnosticsTempEntry::listLevel(p, r);
@@ -102,5 +101,4 @@ hxResult_t msanDiagnosticsTempTable::msanDiagnosticsTempEntry::_getDataBySensorI
     return fail(160, __LINE__);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

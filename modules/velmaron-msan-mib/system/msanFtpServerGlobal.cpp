@@ -4,8 +4,7 @@
 #include "hxRpcCall.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 CLIENT* msanFtpServerGlobal::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
@@ -34,5 +33,4 @@ hxResult_t msanFtpServerGlobal::network_setFtpServerAdminState(const st_BllData&
 }
 
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // The node's own FTP server: enabled (1) or disabled (2).
 class msanFtpServerGlobal : public hxNode::Mib<msanFtpServerGlobal> {
@@ -33,5 +32,4 @@ public:
     static CLIENT* rpcNetworkRoutine();
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

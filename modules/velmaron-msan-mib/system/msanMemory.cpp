@@ -6,8 +6,7 @@
 
 using hxNode::Leaf;
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 CLIENT* msanMemory::rpcSysinfoRoutine() { return programClient<SYSINFO_PROG>(); }
 
@@ -38,5 +37,4 @@ hxResult_t msanMemory::getMemory(unsigned long& total, unsigned long& free, unsi
                      });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -7,8 +7,7 @@
 #include "hxRpcCall.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 CLIENT* msanNetworkGlobal::rpcNetworkRoutine() { return programClient<NETWORK_PROG>(); }
 
@@ -78,5 +77,4 @@ hxResult_t msanNetworkGlobal::network_setDhcpClientLocalOption82(const st_BllDat
         hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

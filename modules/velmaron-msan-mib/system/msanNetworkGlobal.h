@@ -9,8 +9,7 @@
 
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // Address, mask and gateway, and the two DHCP options.
 class msanNetworkGlobal : public hxNode::Mib<msanNetworkGlobal> {
@@ -40,5 +39,4 @@ public:
     static CLIENT* rpcNetworkRoutine();
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

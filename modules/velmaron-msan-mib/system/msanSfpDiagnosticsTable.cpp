@@ -3,8 +3,7 @@
 
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -71,5 +70,4 @@ const std::vector<Leaf<SfpModuleRecord>>& Diagnostics::leaves() {
     return table;
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

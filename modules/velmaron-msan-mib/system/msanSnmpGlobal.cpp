@@ -7,8 +7,7 @@
 #include "hxRpcCall.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 constexpr const char* kPortLeaf = "msanSnmpTrapRecvUdpPort";
@@ -78,5 +77,4 @@ hxResult_t msanSnmpGlobal::http_POST_PATCH(bool, uriParameters p, request_rec* r
     return _setValues(data);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -9,8 +9,7 @@
 
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // The UDP port traps are sent to: read with the trap receivers, set by a call of its own. A
 // PATCH names the port in its URL ("msanSnmpGlobal=162"); with the leaf's name or nothing there
@@ -39,5 +38,4 @@ private:
     static hxResult_t portOfUrl(const std::string& text, unsigned& port);
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

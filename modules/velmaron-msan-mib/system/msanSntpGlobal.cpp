@@ -9,8 +9,7 @@
 #include "hxYang.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 namespace {
 
@@ -135,5 +134,4 @@ hxResult_t msanSntpGlobal::setSntpTimeZoneDstEnd(const st_BllData& data) {
                       data.endDay, data.endTime);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

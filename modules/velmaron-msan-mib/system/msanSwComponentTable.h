@@ -13,8 +13,7 @@
 #include "hxNodeMib.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // Entry name, a key of letters, digits, "_" and "-", leaf.
 inline constexpr hxNode::Expression kSwComponentListLevel = {
@@ -63,5 +62,4 @@ public:
     };
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

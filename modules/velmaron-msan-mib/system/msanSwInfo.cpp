@@ -5,8 +5,7 @@
 
 #include "hxRpcCall.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Allocator;
 using hxNode::Leaf;
@@ -83,5 +82,4 @@ hxResult_t msanSwInfo::getSwBuildTime(st_BllData& data) {
                      [&](const rpcNetworkSWVersion* reply) { data.swVersion = *reply; });
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

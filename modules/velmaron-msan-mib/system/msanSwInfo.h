@@ -13,8 +13,7 @@
 #include "hxNodeMib.h"
 #include "network.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 class msanSwInfo : public hxNode::Mib<msanSwInfo> {
 public:
@@ -43,5 +42,4 @@ public:
     static CLIENT* rpcNetworkRoutine();
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

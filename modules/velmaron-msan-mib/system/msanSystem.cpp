@@ -6,8 +6,7 @@
 #include "network.h"
 #include "sysinfo.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using hxNode::Leaf;
 
@@ -66,5 +65,4 @@ hxResult_t msanSystem::setDateTime(const st_BllData& data) {
         hxReplyIsStatus, 161, hxNoCopy);
 }
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -16,8 +16,7 @@
 #include "hxBll.h"
 #include "hxNodeMib.h"
 
-namespace VELMARON_MSAN_MIB {
-namespace VELMARON_MSAN_MIB2 {
+namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 // Entry name, then after "=" or "/" an interface whose slashes are percent-encoded; no leaf.
 inline constexpr hxNode::Expression kSfpListLevel = {
@@ -64,5 +63,4 @@ public:
     }
 };
 
-}  // namespace VELMARON_MSAN_MIB2
-}  // namespace VELMARON_MSAN_MIB
+}  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2
