@@ -73,14 +73,12 @@ const std::vector<Leaf<R>>& VideoPortEntry<C>::leaves() {
 
 template <class C>
 CLIENT* VideoPortEntry<C>::rpcOnuEquipmentRoutine() {
-    static yrpc::Handle handle(ONU_PROG);
-    return handle.get();
+    return Base::template programClient<ONU_PROG>();
 }
 
 template <class C>
 CLIENT* VideoPortEntry<C>::rpcInterfacesRoutine() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
+    return Base::template programClient<INTERFACE_PROG>();
 }
 
 template <class C>
