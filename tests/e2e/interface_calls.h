@@ -10,6 +10,7 @@
 
 #include "e2e.h"
 #include "interface.h"
+#include "restconf_client.h"
 #include "sim.h"
 
 namespace interface_calls {
@@ -72,7 +73,7 @@ inline std::string describe(const nodesim::CallRecord& c) {
 
 // A suite over the node of a test file's interfaces. `Self` is the fixture (one snapshot each).
 template <class Self>
-class Suite : public e2e::Suite<e2e::Stack> {
+class Suite : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     // In SetUpTestSuite: the stack, the interfaces, what `seed` puts in place (the lock held),
     // then that state kept for every test.
@@ -93,15 +94,10 @@ protected:
     static void begin(const std::string& path, long status) {
         restore();
         sim().clearFaults();
-        ASSERT_EQ(request("GET", path).status, status);
-        sim().clearCalls();
+        logIn(path, status);
     }
     void TearDown() override { sim().clearFaults(); }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& cookie = admin()) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), method, cookie, body).reply;
-    }
     // The calls to the interface daemon and to `programs`, in order, as `text` describes them.
     static std::vector<std::string> callsTo(std::initializer_list<unsigned long> programs,
                                             std::string (*text)(const nodesim::CallRecord&)) {
@@ -110,10 +106,6 @@ protected:
             if (c.program == INTERFACE_PROG || std::find(programs.begin(), programs.end(), c.program) != programs.end())
                 out.push_back(text(c));
         return out;
-    }
-    static const std::string& admin() {
-        static const std::string cookie = sessionCookie("admin", "Gp0n-admin!");
-        return cookie;
     }
 
     static inline nodesim::Snapshot snapshot;

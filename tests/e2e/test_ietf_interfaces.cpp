@@ -24,7 +24,6 @@
 namespace {
 
 using e2e::error;
-using e2e::kAdmin;
 using e2e::ok;
 using e2e::pretty;
 
@@ -359,7 +358,7 @@ TEST_F(InterfacesStateTest, SpeedCodes) {
 // A board of type 12 with the OpenOLT agent installed: "COMBO" and "CORD2" are on. The board
 // type is fixed for the life of Apache's process, so the suite has a server of its own; the
 // node's fixed paths are moved aside and restored.
-class BoardFeaturesTest : public ::testing::Test {
+class BoardFeaturesTest : public e2e::RestconfSuite<Stack> {
 protected:
     static constexpr const char* kBoardIdFile = "/tmp/get_board_id";
     static constexpr const char* kAgent = "/opt/qn4751/neroot/active/openolt_agent/bin/openolt";
@@ -379,8 +378,7 @@ protected:
         stack = new Stack(12);
     }
     static void TearDownTestSuite() {
-        delete stack;
-        stack = nullptr;
+        e2e::RestconfSuite<Stack>::TearDownTestSuite();
         namespace fs = std::filesystem;
         std::error_code ec;
         if (agentCreated) fs::remove_all(createdRoot, ec);
@@ -396,16 +394,10 @@ protected:
         list = keep;
         list[0].type = 1;  // a combo port
     }
-    static Reply get(const std::string& path) {
-        return httpRequest(stack->apache.url("/restconf/data/" + path), "GET", kAdmin).reply;
-    }
-
-    static Stack* stack;
     static bool boardFileMoved;
     static bool agentCreated;
     static std::filesystem::path createdRoot;
 };
-Stack* BoardFeaturesTest::stack = nullptr;
 bool BoardFeaturesTest::boardFileMoved = false;
 bool BoardFeaturesTest::agentCreated = false;
 std::filesystem::path BoardFeaturesTest::createdRoot;

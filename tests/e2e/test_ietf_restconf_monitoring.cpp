@@ -18,7 +18,6 @@
 namespace {
 
 using e2e::error;
-using e2e::kAdmin;
 using e2e::ok;
 using e2e::pretty;
 
@@ -75,8 +74,7 @@ TEST_F(MonitoringTest, StreamsWithTheirLocations) {
     };
     for (const auto& c : cases) EXPECT_EQ(get(c.path), ok(c.body)) << c.path;
     EXPECT_EQ(request("DELETE", "ietf-restconf-monitoring:"), ok(R"({"ietf-restconf-monitoring:":{}})"));
-    EXPECT_EQ(httpRequest(stack->apache.url("/restconf/operations/ietf-restconf-monitoring:restconf-state/streams/stream=kpi"),
-                          "GET", kAdmin).reply,
+    EXPECT_EQ(request("GET", "ietf-restconf-monitoring:restconf-state/streams/stream=kpi", "", route().operations()),
               ok(streams(kKpi)));
 
     // The address is the daemon's of the moment.

@@ -22,7 +22,6 @@
 namespace {
 
 using e2e::error;
-using e2e::kAdmin;
 using e2e::ok;
 using e2e::pretty;
 
@@ -98,7 +97,7 @@ TEST_F(SystemTest, SystemAndItsLeaves) {
     };
     for (const auto& c : cases) EXPECT_EQ(get(c.path), ok(c.body)) << c.path;
     // Operations are served like data.
-    EXPECT_EQ(httpRequest(stack->apache.url("/restconf/operations/ietf-system:system/hostname"), "GET", kAdmin).reply,
+    EXPECT_EQ(request("GET", "ietf-system:system/hostname", "", route().operations()),
               ok(R"({"ietf-system:":{"system":{"hostname":"gpon-olt-01"}}})"));
 
     EXPECT_EQ(get("ietf-system:system?depth=1"), error(500, 13, 0, "System_: Invalid HTTP URL query filter; "));

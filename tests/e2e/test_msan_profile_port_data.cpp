@@ -122,7 +122,7 @@ TEST_F(ProfilePortData, ListAndKeyedReads) {
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("GET", c.path), c.reply) << c.path;
+        EXPECT_EQ(get(c.path), c.reply) << c.path;
         EXPECT_EQ(calls(), c.calls) << c.path;
     }
 }
@@ -133,12 +133,12 @@ TEST_F(ProfilePortData, ReadFailuresEndTheList) {
         auto lock = sim().lock();
         daemon().ports[11].refusals[RPC_GET_INTERFACE_NATIVE_CVID] = 5;
     }
-    EXPECT_EQ(request("GET", kTable), dataError(500, 160, 5, "Error: Getting value.; "));
+    EXPECT_EQ(get(kTable), dataError(500, 160, 5, "Error: Getting value.; "));
     EXPECT_EQ(calls(), (Calls{"list 0", "list 1", "cvid 11"}));
     restore();
     sim().clearCalls();
     sim().failCall(VLANPROFILE_PROG, RPC_GET_INTERFACE_SVID);
-    EXPECT_EQ(request("GET", kTable), dataError(500, 30, 0, "RPC call not successful; "));
+    EXPECT_EQ(get(kTable), dataError(500, 30, 0, "RPC call not successful; "));
     EXPECT_EQ(calls(), (Calls{"list 0", "list 1", "cvid 11", "svid 11"}));
 }
 
@@ -184,10 +184,10 @@ TEST_F(ProfilePortData, PatchWritesTheGivenValuesInOrder) {
 }
 
 TEST_F(ProfilePortData, DebugVerbsAnswerUnderTheirNames) {
-    EXPECT_EQ(request("GET", kTable + "/debugEnable"), dataError(500, 10, 0, "Invalid HTTP request; Debug enable"));
-    EXPECT_EQ(request("GET", kTable + "/debugGet"),
+    EXPECT_EQ(get(kTable + "/debugEnable"), dataError(500, 10, 0, "Invalid HTTP request; Debug enable"));
+    EXPECT_EQ(get(kTable + "/debugGet"),
               error(500, 10, 0, "msanProfilePortDataTable: Invalid HTTP request; Debug enabled"));
-    EXPECT_EQ(request("GET", kTable + "/debugDisable"), dataError(500, 10, 0, "Invalid HTTP request; Debug disable"));
+    EXPECT_EQ(get(kTable + "/debugDisable"), dataError(500, 10, 0, "Invalid HTTP request; Debug disable"));
 }
 
 }  // namespace

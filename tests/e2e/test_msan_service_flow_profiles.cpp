@@ -652,9 +652,8 @@ TEST_F(ServiceFlowProfiles, DebugVerbsAnswerUnderTheirNames) {
     EXPECT_EQ(get(kProfiles + "/debugDisable"),
               error(500, 10, 0, "Service Flow profile: Invalid HTTP request; Debug disable"));
     // Switching them is no read-only user's; reading is.
-    const std::string monitor = sessionCookie("monitor", "m0nitor-only");
-    auto asMonitor = [&](const std::string& verb) {
-        return httpRequest(stack->apache.url("/restconf/data/" + kProfiles + "/" + verb), "GET", monitor, "").reply;
+    auto asMonitor = [](const std::string& verb) {
+        return request("GET", kProfiles + "/" + verb, "", route().as(e2e::kMonitor));
     };
     EXPECT_EQ(asMonitor("debugEnable").status, 403);
     EXPECT_EQ(asMonitor("debugGet"),

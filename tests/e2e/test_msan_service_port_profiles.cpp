@@ -124,18 +124,18 @@ TEST_F(ServicePortProfiles, ApplicationsAreWalkedListedByInterfaceAndReadOne) {
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("GET", c.path), c.reply) << c.path;
+        EXPECT_EQ(get(c.path), c.reply) << c.path;
         EXPECT_EQ(calls(), c.calls) << c.path;
     }
 }
 
 TEST_F(ServicePortProfiles, DaemonFailuresEndTheRead) {
     sim().failCall(SERVPROFILE_PROG, RPC_GET_NEXT_INTERFACE_SERV_PROFILE);
-    EXPECT_EQ(request("GET", kTable), portError(500, 30, 0, "RPC call not successful; "));
+    EXPECT_EQ(get(kTable), portError(500, 30, 0, "RPC call not successful; "));
     sim().clearFaults();
     sim().stopProgram(INTERFACE_PROG);
-    EXPECT_EQ(request("GET", kTable), portError(500, 30, 0, "RPC call not successful; "));
-    EXPECT_EQ(request("GET", kEntry + "=gpon0%2F1%2F1"), portError(500, 30, 0, "RPC call not successful; "));
+    EXPECT_EQ(get(kTable), portError(500, 30, 0, "RPC call not successful; "));
+    EXPECT_EQ(get(kEntry + "=gpon0%2F1%2F1"), portError(500, 30, 0, "RPC call not successful; "));
     sim().startProgram(INTERFACE_PROG);
 }
 
@@ -158,7 +158,7 @@ TEST_F(ServicePortProfiles, AnEndlessInterfaceListStopsAt5000Positions) {
         p.interfaces = {5000, 5001};
         daemon().profiles = std::vector<ServProfile>{p};
     }
-    EXPECT_EQ(request("GET", kTable), entries({entry("gpon0/40/8", "gold")}));
+    EXPECT_EQ(get(kTable), entries({entry("gpon0/40/8", "gold")}));
     const Calls made = calls();
     EXPECT_EQ(std::count(made.begin(), made.end(), "list 5000"), 0);
     EXPECT_EQ(made.back(), "next 5000 'gold'");
@@ -226,14 +226,14 @@ TEST_F(ServicePortProfiles, WritesApplyAndRemoveInOrderUpToTheFirstFailure) {
 }
 
 TEST_F(ServicePortProfiles, DebugVerbsAnswerUnderTheirNames) {
-    EXPECT_EQ(request("GET", kTable + "/debugEnable", "", kMonitor).status, 403);
-    EXPECT_EQ(request("GET", kTable + "/debugEnable"), portError(500, 10, 0, "Invalid HTTP request; Debug enable"));
-    EXPECT_EQ(request("GET", kTable + "/debugGet"),
+    EXPECT_EQ(request("GET", kTable + "/debugEnable", "", route().as(kMonitor)).status, 403);
+    EXPECT_EQ(get(kTable + "/debugEnable"), portError(500, 10, 0, "Invalid HTTP request; Debug enable"));
+    EXPECT_EQ(get(kTable + "/debugGet"),
               error(500, 10, 0, "msanServicePortProfileTable: Invalid HTTP request; Debug enabled"));
-    EXPECT_EQ(request("GET", kTable + "/debugDisable"), portError(500, 10, 0, "Invalid HTTP request; Debug disable"));
-    EXPECT_EQ(request("GET", kTable + "/debugGet"),
+    EXPECT_EQ(get(kTable + "/debugDisable"), portError(500, 10, 0, "Invalid HTTP request; Debug disable"));
+    EXPECT_EQ(get(kTable + "/debugGet"),
               error(500, 10, 0, "msanServicePortProfileTable: Invalid HTTP request; Debug disabled"));
-    EXPECT_EQ(request("GET", kEntry + "x"), error(400, 14, 0, "msanServicePortProfileTable: URL has invalid file path; "));
+    EXPECT_EQ(get(kEntry + "x"), error(400, 14, 0, "msanServicePortProfileTable: URL has invalid file path; "));
 }
 
 }  // namespace

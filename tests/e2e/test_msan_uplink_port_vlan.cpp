@@ -154,7 +154,7 @@ TEST_F(UplinkPortVlan, OneWalkServesEveryRead) {
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("GET", c.path), c.reply) << c.path;
+        EXPECT_EQ(get(c.path), c.reply) << c.path;
         EXPECT_EQ(calls(), c.calls) << c.path;
     }
 }
@@ -194,7 +194,7 @@ TEST_F(UplinkPortVlan, AFailedStepAnswersOnlyTheError) {
         restore();
         sim().clearFaults();
         c.fault();
-        EXPECT_EQ(request("GET", kTable), c.reply) << c.what;
+        EXPECT_EQ(get(kTable), c.reply) << c.what;
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(UplinkPortVlan, AnInterfaceWithoutEndOfVlansStopsAt5000) {
     }
     std::vector<std::string> listed;
     for (int vlan = 1; vlan <= 5000; ++vlan) listed.push_back(entry("ge0/2", vlan, 1, 1));
-    EXPECT_EQ(request("GET", kEntry + "=ge0%2F2"), entries(listed));
+    EXPECT_EQ(get(kEntry + "=ge0%2F2"), entries(listed));
     const Calls made = calls();
     EXPECT_EQ(std::count(made.begin(), made.end(), "next 15 5000"), 0);
     EXPECT_EQ(std::count(made.begin(), made.end(), "next 15 4999"), 1);
@@ -219,9 +219,9 @@ TEST_F(UplinkPortVlan, MulticastModesRoundTrip) {
     for (int mode = 1; mode <= 5; ++mode) {
         const std::string body = R"({"msanUplinkPortVlanMode":2,"msanUplinkPortVlanMulticastMode":)" +
                                  std::to_string(mode) + "}";
-        EXPECT_EQ(request("POST", kEntry + "=ge0%2F2,7", body), kDone) << mode;
+        EXPECT_EQ(post(kEntry + "=ge0%2F2,7", body), kDone) << mode;
         EXPECT_EQ(multicast().at({15, 7}), mode - 1) << mode;
-        EXPECT_EQ(request("GET", kEntry + "=ge0%2F2,7"), entries({entry("ge0/2", 7, 2, mode)})) << mode;
+        EXPECT_EQ(get(kEntry + "=ge0%2F2,7"), entries({entry("ge0/2", 7, 2, mode)})) << mode;
     }
 }
 
@@ -339,7 +339,7 @@ TEST_F(UplinkPortVlan, RefusedWritesStopWhereRefused) {
         vlanDaemon().ports[15].refusals[RPC_SET_FORCED_NETWORK_INTERFACE_VID] = 7;
     }
     const std::string both = R"({"msanUplinkPortVlanMode":1,"msanUplinkPortVlanMulticastMode":2})";
-    EXPECT_EQ(request("POST", kEntry + "=ge0%2F2,400", both),
+    EXPECT_EQ(post(kEntry + "=ge0%2F2,400", both),
               vlanError(400, 46, 7, "Error setting value 'Network VLAN'; Interface refused"));
     EXPECT_EQ(calls(), (Calls{"id ge0/2", "type 15", "id ge0/2", "force 15 400 1"}));
     EXPECT_EQ(multicast(), seededMulticast());
@@ -351,7 +351,7 @@ TEST_F(UplinkPortVlan, RefusedWritesStopWhereRefused) {
         auto lock = sim().lock();
         mcastDaemon().refusals[RPC_SET_VLAN_MULTICAST_MODE] = 1;
     }
-    EXPECT_EQ(request("PATCH", kEntry + "=ge0%2F2,400", both),
+    EXPECT_EQ(patch(kEntry + "=ge0%2F2,400", both),
               vlanError(400, 46, 1, "Error setting value 'VLAN Multicast Mode'; Multicast mode refused"));
     EXPECT_EQ(calls(), (Calls{"id ge0/2", "force 15 400 1", "set mcast 15 400 1"}));
     EXPECT_EQ(forced().at(15), (std::map<int, int>{{400, 1}}));
@@ -360,7 +360,7 @@ TEST_F(UplinkPortVlan, RefusedWritesStopWhereRefused) {
     // No reply is 30.
     restore();
     sim().failCall(VLANPROFILE_PROG, RPC_SET_FORCED_NETWORK_INTERFACE_VID);
-    EXPECT_EQ(request("DELETE", kEntry + "=ge0%2F1,100"), vlanError(500, 30, 0, "RPC call not successful 'Network VLAN'; "));
+    EXPECT_EQ(del(kEntry + "=ge0%2F1,100"), vlanError(500, 30, 0, "RPC call not successful 'Network VLAN'; "));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(VlanPortProfiles, ApplicationsAreWalkedAndReadAsWritten) {
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("GET", c.path), c.reply) << c.path;
+        EXPECT_EQ(get(c.path), c.reply) << c.path;
         EXPECT_EQ(calls(), c.calls) << c.path;
     }
 }
@@ -144,10 +144,10 @@ TEST_F(VlanPortProfiles, WritesTakeTheUrlKeyAlone) {
 }
 
 TEST_F(VlanPortProfiles, DebugVerbsAnswerUnderTheirNames) {
-    EXPECT_EQ(request("GET", kTable + "/debugEnable"), portError(500, 10, 0, "Invalid HTTP request; Debug enable"));
-    EXPECT_EQ(request("GET", kTable + "/debugGet"),
+    EXPECT_EQ(get(kTable + "/debugEnable"), portError(500, 10, 0, "Invalid HTTP request; Debug enable"));
+    EXPECT_EQ(get(kTable + "/debugGet"),
               error(500, 10, 0, "msanVlanPortProfileTable: Invalid HTTP request; Debug enabled"));
-    EXPECT_EQ(request("GET", kTable + "/debugDisable"), portError(500, 10, 0, "Invalid HTTP request; Debug disable"));
+    EXPECT_EQ(get(kTable + "/debugDisable"), portError(500, 10, 0, "Invalid HTTP request; Debug disable"));
 }
 
 }  // namespace

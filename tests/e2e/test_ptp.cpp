@@ -14,8 +14,6 @@
 
 namespace {
 
-using e2e::kAdmin;
-
 namespace ptpd = nodesim::ptp;
 
 using Stack = e2e::Stack;
@@ -27,6 +25,9 @@ Reply error(int status, int code, int backend, const std::string& message, const
 }
 
 const Reply kOk{200, "text/html", ""};
+
+// Where instances are created.
+const std::string kInstances = "ietf-ptp:ptp/instance-list";
 
 // The document of the switch.
 Reply enabledDoc(bool on) {
@@ -123,7 +124,7 @@ const std::string kEntry4 = R"(                {
                     }
                 })";
 
-class PtpTest : public e2e::Suite<Stack> {
+class PtpTest : public e2e::RestconfSuite<Stack> {
 protected:
     void SetUp() override {
         {
@@ -132,15 +133,6 @@ protected:
         }
         sim().clearCalls();
         sim().clearFaults();
-    }
-
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& tree = "data") {
-        return httpRequest(stack->apache.url("/restconf/" + tree + "/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
-    static Reply post(const std::string& body, const std::string& path = "ietf-ptp:ptp/instance-list") {
-        return request("POST", path, body);
     }
 
     // The PTP daemon's calls, oldest first, as "procedure(arguments)".
@@ -266,7 +258,7 @@ TEST_F(PtpTest, SwitchIsReadFromTheClockStatistics) {
     EXPECT_EQ(get("ietf-ptp:ptp/enabled?fields=enabled"), enabledDoc(true));
     EXPECT_EQ(get("ietf-ptp:ptp/enabled/extra"), enabledDoc(true));
     EXPECT_EQ(get("ietf-ptp:ptp/enabled=false"), enabledDoc(true));
-    EXPECT_EQ(request("GET", "ietf-ptp:ptp/enabled", "", "operations"), enabledDoc(true));
+    EXPECT_EQ(request("GET", "ietf-ptp:ptp/enabled", "", route().operations()), enabledDoc(true));
     EXPECT_EQ(calls(), (Calls{"23(-1)", "23(-1)", "23(-1)", "23(-1)", "23(-1)", "23(-1)"}));
 }
 
@@ -292,7 +284,7 @@ TEST_F(PtpTest, SwitchKeysThatAreNeitherTrueNorFalse) {
     const Reply invalid = error(400, 6701, 0, "enabled: Error: Invalid value. 'enabled'");
     EXPECT_EQ(request("PATCH", "ietf-ptp:ptp/enabled=TRUE"), invalid);
     EXPECT_EQ(request("PATCH", "ietf-ptp:ptp/enabled=1"), invalid);
-    EXPECT_EQ(request("PATCH", "ietf-ptp:ptp/enabled", R"({"enabled": true})"), invalid);
+    EXPECT_EQ(patch("ietf-ptp:ptp/enabled", R"({"enabled": true})"), invalid);
     // A write acts on the whole key or not at all.
     EXPECT_EQ(request("PATCH", "ietf-ptp:ptp/enabled=true,x"), error(500, 17, 0, "ptp: Invalid HTTP URL parameter"));
     EXPECT_EQ(calls(), Calls{});
@@ -404,7 +396,7 @@ const char* const kFullBody = R"({
 })";
 
 TEST_F(PtpTest, CreatesAnInstanceWithPortsAndStreams) {
-    EXPECT_EQ(post(kFullBody), kOk);
+    EXPECT_EQ(post(kInstances, kFullBody), kOk);
     EXPECT_EQ(calls(), (Calls{"3(2)", "6(2,1,2,5,44)", "13(2,500)", "12(2,16)", "5(2,2,0)", "7(2,3,\"ge0/3\")",
                               "7(2,1,\"\")", "9(2,3,0,\"192.0.2.1\",1,1,255)",
                               "9(2,1,0,\"224.0.1.129\",0,1,0)"}));
@@ -438,15 +430,15 @@ TEST_F(PtpTest, CreatesAnInstanceWithPortsAndStreams) {
 
 TEST_F(PtpTest, WritesOnlyWhatTheBodyGives) {
     // No body: nothing to do.
-    EXPECT_EQ(post(""), kOk);
+    EXPECT_EQ(post(kInstances, ""), kOk);
     // Timers alone go to instance 0 when the body names none: the daemon refuses.
-    EXPECT_EQ(post(R"({"default-ds": {"hold-off-time": 300}})"),
+    EXPECT_EQ(post(kInstances, R"({"default-ds": {"hold-off-time": 300}})"),
               error(400, 6705, -2, "instance-list: Error: Setting dataset. 'Hold off timer'", "Invalid clock instance"));
     // The URL's instance serves a body that names none, without creating it.
-    EXPECT_EQ(post(R"({"default-ds": {"announce-timeout-intervals": 1}})", "ietf-ptp:ptp/instance-list=4"),
+    EXPECT_EQ(post("ietf-ptp:ptp/instance-list=4", R"({"default-ds": {"announce-timeout-intervals": 1}})"),
               error(400, 6705, -5,
                     "instance-list: Error: Setting dataset. 'Announce timeout'", "Clock instance not configured"));
-    EXPECT_EQ(post(R"({"instance-number": 4, "default-ds": "ignored"})", "ietf-ptp:ptp/instance-list=4"), kOk);
+    EXPECT_EQ(post("ietf-ptp:ptp/instance-list=4", R"({"instance-number": 4, "default-ds": "ignored"})"), kOk);
     EXPECT_EQ(calls(), (Calls{"13(0,300)", "12(4,1)", "3(4)"}));
 }
 
@@ -463,7 +455,7 @@ TEST_F(PtpTest, InvalidEnumerationTexts) {
         {R"({"port-ds-list": [{"transfer-type": "unicast", "unicast-negotiation": "on"}]})", "unicast-negotiation"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(post(std::string(R"({"instance-number": 1, )") + (c.body + 1)),
+        EXPECT_EQ(post(kInstances, std::string(R"({"instance-number": 1, )") + (c.body + 1)),
                   error(400, 6701, 0, std::string("instance-list: Error: Invalid value. '") + c.member + "'"))
             << c.body;
     EXPECT_EQ(calls(), Calls{});
@@ -524,11 +516,11 @@ TEST_F(PtpTest, BodiesRefusedBeforeAnyCall) {
         {R"("instance")", error(500, 21, 0, "instance-list: JSON - parsing error")},
         {R"({"instance-number": 1)", error(500, 21, 0, "instance-list: JSON - parsing error")},
     };
-    for (const auto& c : cases) EXPECT_EQ(post(c.body), c.reply) << c.body;
+    for (const auto& c : cases) EXPECT_EQ(post(kInstances, c.body), c.reply) << c.body;
     // A URL key is a number, and the body names the same instance or none.
-    EXPECT_EQ(post(R"({"instance-number": 1})", "ietf-ptp:ptp/instance-list=x"),
+    EXPECT_EQ(post("ietf-ptp:ptp/instance-list=x", R"({"instance-number": 1})"),
               error(500, 17, 0, "instance-list: Invalid HTTP URL parameter 'instance-number'"));
-    EXPECT_EQ(post(R"({"instance-number": 1})", "ietf-ptp:ptp/instance-list=2"),
+    EXPECT_EQ(post("ietf-ptp:ptp/instance-list=2", R"({"instance-number": 1})"),
               error(409, 43, 0, "instance-list: Different profile name 'instance-number'"));
     EXPECT_EQ(calls(), Calls{});
 }
@@ -537,7 +529,7 @@ TEST_F(PtpTest, LaterSetterRefusedLeavesEarlierWrites) {
     // A number of ports other than one is refused after the instance was created.
     std::string body = kFullBody;
     body.replace(body.find(R"("number-ports": 1)"), 17, R"("number-ports": 2)");
-    EXPECT_EQ(post(body), error(400, 6709, 0, "instance-list: Error: Value out of range. 'number-ports'"));
+    EXPECT_EQ(post(kInstances, body), error(400, 6709, 0, "instance-list: Error: Value out of range. 'number-ports'"));
     EXPECT_EQ(calls(), Calls{"3(2)"});
 
     sim().clearCalls();
@@ -545,7 +537,8 @@ TEST_F(PtpTest, LaterSetterRefusedLeavesEarlierWrites) {
         r.code = PTP_RET_INVALID_PORT;
         std::snprintf(reinterpret_cast<char*>(r.text), sizeof r.text, "Port busy");
     });
-    EXPECT_EQ(post(kFullBody), error(400, 6705, -3, "instance-list: Error: Setting dataset. 'Interface'", "Port busy"));
+    EXPECT_EQ(post(kInstances, kFullBody),
+              error(400, 6705, -3, "instance-list: Error: Setting dataset. 'Interface'", "Port busy"));
     EXPECT_EQ(calls(), (Calls{"3(2)", "6(2,1,2,5,44)", "13(2,500)", "12(2,16)", "5(2,2,0)", "7(2,3,\"ge0/3\")"}));
     auto lock = sim().lock();
     ASSERT_NE(sim().state<nodesim::Ptp>().clocks.find(2), nullptr);
@@ -555,7 +548,7 @@ TEST_F(PtpTest, LaterSetterRefusedLeavesEarlierWrites) {
 TEST_F(PtpTest, DeletesByKey) {
     seedInstances();
     EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list=3", R"({"instance-number": 1})"), kOk);
-    EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list=3"),
+    EXPECT_EQ(del("ietf-ptp:ptp/instance-list=3"),
               error(400, 6703, -5,
                     "instance-list: Error: Deleting clock instance. 'Delete clock instance'",
                     "Clock instance not configured"));
@@ -576,7 +569,7 @@ TEST_F(PtpTest, DeletesByKey) {
         {"ietf-ptp:ptp/instance-list=%31%41",
          error(500, 17, 0, "instance-list: Invalid HTTP URL parameter 'Instance number'")},
     };
-    for (const auto& c : refused) EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+    for (const auto& c : refused) EXPECT_EQ(del(c.path), c.reply) << c.path;
     EXPECT_EQ(calls(), Calls{});
 }
 

@@ -20,7 +20,6 @@
 namespace {
 
 using e2e::error;
-using e2e::kAdmin;
 using e2e::kDone;
 using e2e::ok;
 
@@ -47,7 +46,7 @@ const std::string kNetwork = member("agentNetworkIPAddress", text("192.168.10.20
                              member("agentNetworkSecondaryDnsIpAddress", text("9.9.9.9")) + "," +
                              member("agentNetworkDomainName", text("access.example.net"));
 
-class BasicconfMibTest : public e2e::Suite<e2e::Stack> {
+class BasicconfMibTest : public e2e::RestconfSuite<e2e::Stack> {
 protected:
     void SetUp() override {
         {
@@ -59,11 +58,6 @@ protected:
         sim().clearFaults();
     }
 
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& tree = "data") {
-        return httpRequest(stack->apache.url("/restconf/" + tree + "/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     static std::vector<unsigned long> procedures(unsigned long program) {
         std::vector<unsigned long> out;
         for (const auto& c : sim().calls(program)) out.push_back(c.procedure);
@@ -77,21 +71,21 @@ protected:
 
 TEST_F(BasicconfMibTest, ModuleEntryAndRouter) {
     const Reply whole = network(kNetwork);
-    for (const char* tree : {"data", "operations"}) {
+    for (const e2e::Route& tree : {route().data(), route().operations()}) {
         // The bare module is the management network group, whatever the method.
         for (const char* method : {"GET", "PATCH"}) {
-            EXPECT_EQ(request(method, kModule, "", tree), whole) << tree << method;
-            EXPECT_EQ(request(method, kModule + ":", "", tree), whole) << tree << method;
+            EXPECT_EQ(request(method, kModule, "", tree), whole) << tree.root << method;
+            EXPECT_EQ(request(method, kModule + ":", "", tree), whole) << tree.root << method;
         }
-        EXPECT_EQ(request("GET", kTop, "", tree), whole) << tree;
-        EXPECT_EQ(request("GET", kTop + "/", "", tree), whole) << tree;
+        EXPECT_EQ(request("GET", kTop, "", tree), whole) << tree.root;
+        EXPECT_EQ(request("GET", kTop + "/", "", tree), whole) << tree.root;
     }
     // The bare module honours the group's leaf and query.
     EXPECT_EQ(get(kModule + ":/agentNetworkMgmtVlan"), network(member("agentNetworkMgmtVlan", "1")));
     EXPECT_EQ(get(kModule + ":?fields=agentNetworkSubnetMask"),
               network(member("agentNetworkSubnetMask", text("255.255.255.0"))));
     // The top container alone takes the group's PATCH.
-    EXPECT_EQ(request("PATCH", kTop, R"({"agentNetworkMgmtVlan":7})"), kDone);
+    EXPECT_EQ(patch(kTop, R"({"agentNetworkMgmtVlan":7})"), kDone);
     EXPECT_EQ(get(kTop + "/agentNetworkConfigGroup/agentNetworkMgmtVlan"), network(member("agentNetworkMgmtVlan", "7")));
 
     const Reply unknownTop = error(400, 14, 0, "VELMARON_MSAN_BASICCONF_MIB: URL has invalid file path; ");
@@ -137,7 +131,7 @@ TEST_F(BasicconfMibTest, NetworkGroupReadsFiveDaemonsForEachToken) {
     Reply down = get(kTop + "/agentNetworkConfigGroup/agentNetworkMgmtVlan");
     sim().startProgram(ACS_PROG);
     EXPECT_EQ(down, error(500, 30, 0, "BLL ACS: RPC call not successful 'Curernt Info'; "));
-    EXPECT_EQ(request("POST", kTop + "/agentNetworkConfigGroup", "{}"),
+    EXPECT_EQ(post(kTop + "/agentNetworkConfigGroup", "{}"),
               error(501, 12, 0, "Agent Network Config Group: HTTP method not supported; "));
 }
 
@@ -147,13 +141,13 @@ TEST_F(BasicconfMibTest, NetworkGroupPatchesVlanThenProtocol) {
         auto lock = sim().lock();
         return state<nodesim::Network>().dhcp;
     };
-    EXPECT_EQ(request("PATCH", group, R"({"agentNetworkConfigProtocol":3,"agentNetworkMgmtVlan":10})"), kDone);
+    EXPECT_EQ(patch(group, R"({"agentNetworkConfigProtocol":3,"agentNetworkMgmtVlan":10})"), kDone);
     const std::vector<unsigned long> sets = {RPC_NETWORK_SET_VLAN, RPC_NETWORK_SET_PROTOCOL};
     auto calls = procedures(NETWORK_PROG);
     EXPECT_EQ(std::vector<unsigned long>(calls.end() - 2, calls.end()), sets);
     EXPECT_TRUE(dhcp());
     EXPECT_EQ(get(group + "/agentNetworkConfigProtocol"), network(member("agentNetworkConfigProtocol", "3")));
-    EXPECT_EQ(request("PATCH", group, R"({"agentNetworkConfigProtocol":1})"), kDone);
+    EXPECT_EQ(patch(group, R"({"agentNetworkConfigProtocol":1})"), kDone);
     EXPECT_FALSE(dhcp());
     EXPECT_EQ(get(group + "/agentNetworkConfigProtocol"), network(member("agentNetworkConfigProtocol", "1")));
 
@@ -178,16 +172,16 @@ TEST_F(BasicconfMibTest, NetworkGroupPatchesVlanThenProtocol) {
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("PATCH", group, c.body), c.reply) << c.body;
+        EXPECT_EQ(patch(group, c.body), c.reply) << c.body;
         for (unsigned long p : procedures(NETWORK_PROG))
             EXPECT_TRUE(p != RPC_NETWORK_SET_VLAN && p != RPC_NETWORK_SET_PROTOCOL) << c.body;
     }
     sim().clearCalls();
-    EXPECT_EQ(request("PATCH", group, ""), kDone);
+    EXPECT_EQ(patch(group, ""), kDone);
     EXPECT_TRUE(sim().calls().empty());
 
     // A refused VLAN stops before the protocol.
-    EXPECT_EQ(request("PATCH", group, R"({"agentNetworkMgmtVlan":5000,"agentNetworkConfigProtocol":3})"),
+    EXPECT_EQ(patch(group, R"({"agentNetworkMgmtVlan":5000,"agentNetworkConfigProtocol":3})"),
               error(400, 161, 1, "Agent Network Config Group: Error: Setting value. 'VLAN'; "));
     EXPECT_FALSE(dhcp());
 }
@@ -249,15 +243,15 @@ TEST_F(BasicconfMibTest, SerialGroupPatchesTimeoutThenBaudRate) {
         const auto& s = state<nodesim::SystemInfo>();
         return std::make_pair(s.serialTimeout, s.serialBaudRate);
     };
-    EXPECT_EQ(request("PATCH", group, R"({"agentSerialBaudrate":9})"),
+    EXPECT_EQ(patch(group, R"({"agentSerialBaudrate":9})"),
               error(500, 21, 0, "Agent Serial Group: JSON - parsing error 'Serial Baud Rate'; "));
-    EXPECT_EQ(request("PATCH", group, R"({"agentSerialParityType":1})"), kDone);
+    EXPECT_EQ(patch(group, R"({"agentSerialParityType":1})"), kDone);
     EXPECT_EQ(port(), std::make_pair(600u, 5));
-    EXPECT_EQ(request("PATCH", group, R"({"agentSerialBaudrate":8})"), kDone);
+    EXPECT_EQ(patch(group, R"({"agentSerialBaudrate":8})"), kDone);
     EXPECT_EQ(port(), std::make_pair(600u, 8));
 
     sim().clearCalls();
-    EXPECT_EQ(request("PATCH", group, R"({"agentSerialBaudrate":4,"agentSerialTimeout":5})"), kDone);
+    EXPECT_EQ(patch(group, R"({"agentSerialBaudrate":4,"agentSerialTimeout":5})"), kDone);
     EXPECT_EQ(procedures(SYSINFO_PROG), (std::vector<unsigned long>{RPC_GET_SERIAL_PORT_INFO,
                                                                     RPC_SET_SERIAL_PORT_TIMEOUT,
                                                                     RPC_SET_SERIAL_PORT_BAUDRATE}));
@@ -268,9 +262,9 @@ TEST_F(BasicconfMibTest, SerialGroupPatchesTimeoutThenBaudRate) {
         auto lock = sim().lock();
         state<nodesim::SystemInfo>().serialReadStatus = 3;
     }
-    EXPECT_EQ(request("PATCH", group, R"({"agentSerialTimeout":)"),
+    EXPECT_EQ(patch(group, R"({"agentSerialTimeout":)"),
               error(500, 160, 3, "Agent Serial Group: Error: Getting value. 'Serial Port Info'; "));
-    EXPECT_EQ(request("PATCH", group, R"({"agentSerialTimeout":9})"),
+    EXPECT_EQ(patch(group, R"({"agentSerialTimeout":9})"),
               error(500, 160, 3, "Agent Serial Group: Error: Getting value. 'Serial Port Info'; "));
     EXPECT_EQ(port(), std::make_pair(5u, 4));
 }

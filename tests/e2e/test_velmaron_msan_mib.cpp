@@ -15,7 +15,6 @@
 namespace {
 
 using e2e::error;
-using e2e::kAdmin;
 using e2e::ok;
 
 using Stack = e2e::Stack;
@@ -177,13 +176,8 @@ const std::map<std::string, Reply> kBuiltBareRefused = {
 const Reply kUnknownNode = error(400, 14, 0, "VELMARON-MSAN-MIB2: URL has invalid file path; ");
 const Reply kUnknownTop = error(400, 14, 0, "VELMARON-MSAN-MIB: URL has invalid file path; ");
 
-class MsanMibTest : public e2e::Suite<Stack> {
+class MsanMibTest : public e2e::RestconfSuite<Stack> {
 protected:
-    static Reply request(const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& tree = "data") {
-        return httpRequest(stack->apache.url("/restconf/" + tree + "/" + path), method, kAdmin, body).reply;
-    }
-    static Reply get(const std::string& path) { return request("GET", path); }
     // The node's class answers 12 for PUT.
     static void expectReaches(const std::string& rest, const std::string& node) {
         auto built = kBuilt.find(node);
@@ -269,7 +263,7 @@ TEST_F(MsanMibTest, OperationsGoToTheOperationsDispatcher) {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanCpu", unknown},
         {"VELMARON-MSAN-MIB:", unknown},
     };
-    for (const auto& c : cases) EXPECT_EQ(request("POST", c.path, "{}", "operations"), c.reply) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(request("POST", c.path, "{}", route().operations()), c.reply) << c.path;
 }
 
 }  // namespace
