@@ -579,6 +579,33 @@ private:
     }
 };
 
+// A module's own switch and daemon handles, one set for each `Module` (a tag the module
+// declares: `struct Module : hxNode::GenAModuleOwn<Module>` with its `sHxModuleName`, and
+// `kDebugSetName` where the switch's line names another function), so that no two modules
+// share a switch or a handle. The module names its functions after these:
+// `inline constexpr auto debugSwitch = &Module::debugSwitch;`,
+// `inline constexpr auto rpcCfmClient = &Module::client<CFM_PROG>;`.
+template <class Module>
+struct GenAModuleOwn {
+    static constexpr const char* kDebugSetName = "debugSet";
+    // Off when the module is loaded.
+    static DebugSwitch& debugSwitch() {
+        static DebugSwitch flag;
+        return flag;
+    }
+    static hxResult_t debugSet(bool on) {
+        return genADebugSet(Module::sHxModuleName, debugSwitch(), on, Module::kDebugSetName);
+    }
+    static bool debugGet() { return debugSwitch().on; }
+    // The module's handle of a daemon program, made on first use and again after a transport
+    // failure.
+    template <unsigned long Program>
+    static CLIENT* client() {
+        static yrpc::Handle handle(Program);
+        return handle.get();
+    }
+};
+
 // The classes of a module with one debug switch for all of them: a module states
 // `template <class C> using Node = hxNode::GenAOfModule<C, debugSwitch>;`.
 template <class C, DebugSwitch& (*Switch)()>

@@ -76,15 +76,6 @@ uriParameters belowKey(const uriParameters& in) {
 
 }  // namespace
 
-hxNode::DebugSwitch& debugSwitch() {
-    static hxNode::DebugSwitch flag;
-    return flag;
-}
-
-hxResult_t bridgeDebugSet(bool on) { return hxNode::setDebug(sHxModuleName, debugSwitch(), on, __func__); }
-
-bool bridgeDebugGet() { return debugSwitch().on; }
-
 hxResult_t bridges_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
     uriParameters p = hxNode::parseLevel(in[1], kEntryLevel);
     hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);

@@ -23,10 +23,16 @@ constexpr const char* sHxModuleName = "bridges";
 
 using Allocator = hxNode::Allocator;
 
+// The module's own switch.
+struct Module : hxNode::GenAModuleOwn<Module> {
+    static constexpr const char* sHxModuleName = bridges::sHxModuleName;
+    static constexpr const char* kDebugSetName = "bridgeDebugSet";
+};
+
 // The module's debug switch: one for every class of the module, off when the module is loaded.
-hxNode::DebugSwitch& debugSwitch();
-hxResult_t bridgeDebugSet(bool on);
-bool bridgeDebugGet();
+inline constexpr auto debugSwitch = &Module::debugSwitch;
+inline constexpr auto bridgeDebugSet = &Module::debugSet;
+inline constexpr auto bridgeDebugGet = &Module::debugGet;
 
 hxResult_t bridges_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
 hxResult_t bridges_bridge(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);

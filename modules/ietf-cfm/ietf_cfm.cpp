@@ -1,12 +1,9 @@
-// The module entry, its switch and handles, and the three routers.
+// The module entry and the three routers.
 #include "ietf_cfm.h"
 
-#include "cfm.h"
-#include "client.h"
 #include "dot1agCfmMa.h"
 #include "dot1agCfmMd.h"
 #include "dot1agCfmMep.h"
-#include "interface.h"
 
 namespace ietf_cfm {
 
@@ -32,25 +29,6 @@ const hxNode::Expression kMepLevel = {
     "([a-zA-Z0-9\\-]+)?(=([0-9]+))?(,([0-9]+))?(,([0-9]+))?(,([0-9]+))?(\\/(.+))?", {1, 3, 5, 7, 9, 11}, 6};
 
 }  // namespace
-
-hxNode::DebugSwitch& debugSwitch() {
-    static hxNode::DebugSwitch flag;
-    return flag;
-}
-
-hxResult_t debugSet(bool on) { return hxNode::genADebugSet(sHxModuleName, debugSwitch(), on); }
-
-bool debugGet() { return debugSwitch().on; }
-
-CLIENT* rpcCfmClient() {
-    static yrpc::Handle handle(CFM_PROG);
-    return handle.get();
-}
-
-CLIENT* rpcInterfacesClient() {
-    static yrpc::Handle handle(INTERFACE_PROG);
-    return handle.get();
-}
 
 hxResult_t ietf_cfm_(uriParameters params, restconfChildResource kind, request_rec* r) {
     return hxNode::genAModuleEntry(kModule, params, kind, r);

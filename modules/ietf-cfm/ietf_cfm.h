@@ -12,8 +12,10 @@
 
 #include <vector>
 
+#include "cfm.h"
 #include "hxMain.h"
 #include "hxNodeGenA.h"
+#include "interface.h"
 
 namespace ietf_cfm {
 
@@ -21,14 +23,19 @@ constexpr const char* sHxModuleName = "ietf-cfm";
 
 using Allocator = hxNode::Allocator;
 
+// The module's own switch and daemon handles.
+struct Module : hxNode::GenAModuleOwn<Module> {
+    static constexpr const char* sHxModuleName = ietf_cfm::sHxModuleName;
+};
+
 // The module's one debug switch, off when the module is loaded.
-hxNode::DebugSwitch& debugSwitch();
-hxResult_t debugSet(bool on);
-bool debugGet();
+inline constexpr auto debugSwitch = &Module::debugSwitch;
+inline constexpr auto debugSet = &Module::debugSet;
+inline constexpr auto debugGet = &Module::debugGet;
 
 // The CFM and interface daemons' handles; a failed one is made again at its next use.
-CLIENT* rpcCfmClient();
-CLIENT* rpcInterfacesClient();
+inline constexpr auto rpcCfmClient = &Module::client<CFM_PROG>;
+inline constexpr auto rpcInterfacesClient = &Module::client<INTERFACE_PROG>;
 
 hxResult_t restconfData(uriParameters p, request_rec* r);
 hxResult_t ietf_cfm_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);

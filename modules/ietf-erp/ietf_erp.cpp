@@ -1,9 +1,6 @@
-// The module entry, its switch and handles, the daemon reads the classes share, and the two
-// container routers.
+// The module entry, the daemon reads the classes share, and the two container routers.
 #include "ietf_erp.h"
 
-#include "cfm.h"
-#include "client.h"
 #include "erp_config.h"
 #include "erp_state.h"
 #include "hxRpcCall.h"
@@ -23,30 +20,11 @@ const GenAChild kTops[] = {
 // failing erp-config is left out.
 const hxNode::GenAModule kModule = {sHxModuleName, "ietf-erp:", "restconfData", "ietf_erp_all", kTops,
                                     std::size(kTops), debugSwitch(), ietf_erp_all, Combine::LastResult,
-                                    "erpDebugSet", operations_::operations};
+                                    Module::kDebugSetName, operations_::operations};
 
 auto erpsStatus = [](const auto* reply) { return static_cast<int>(reply->result); };
 
 }  // namespace
-
-hxNode::DebugSwitch& debugSwitch() {
-    static hxNode::DebugSwitch flag;
-    return flag;
-}
-
-hxResult_t erpDebugSet(bool on) { return hxNode::genADebugSet(sHxModuleName, debugSwitch(), on, __func__); }
-
-bool erpDebugGet() { return debugSwitch().on; }
-
-CLIENT* rpcErpsClient() {
-    static yrpc::Handle handle(ERPS_PROG);
-    return handle.get();
-}
-
-CLIENT* rpcCfmClient() {
-    static yrpc::Handle handle(CFM_PROG);
-    return handle.get();
-}
 
 hxResult_t ietf_erp_(uriParameters params, restconfChildResource kind, request_rec* r) {
     return hxNode::genAModuleEntry(kModule, params, kind, r);

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "cfm.h"
 #include "erps.h"
 #include "hxMain.h"
 #include "hxNodeGenA.h"
@@ -30,15 +31,21 @@ using Allocator = hxNode::Allocator;
 using hxNode::Combine;
 using hxNode::Join;
 
+// The module's own switch and daemon handles.
+struct Module : hxNode::GenAModuleOwn<Module> {
+    static constexpr const char* sHxModuleName = ietf_erp::sHxModuleName;
+    static constexpr const char* kDebugSetName = "erpDebugSet";
+};
+
 // The module's one debug switch, off when the module is loaded.
-hxNode::DebugSwitch& debugSwitch();
-hxResult_t erpDebugSet(bool on);
-bool erpDebugGet();
+inline constexpr auto debugSwitch = &Module::debugSwitch;
+inline constexpr auto erpDebugSet = &Module::debugSet;
+inline constexpr auto erpDebugGet = &Module::debugGet;
 
 // The ERPS daemon's handle, and the CFM daemon's (linked MEPs of the instance ports); a failed
 // one is made again at its next use.
-CLIENT* rpcErpsClient();
-CLIENT* rpcCfmClient();
+inline constexpr auto rpcErpsClient = &Module::client<ERPS_PROG>;
+inline constexpr auto rpcCfmClient = &Module::client<CFM_PROG>;
 
 hxResult_t restconfData(uriParameters p, request_rec* r);
 hxResult_t ietf_erp_all(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a);
