@@ -68,6 +68,14 @@ struct Selection {
     bool refusedQuery() const { return tokens != nullptr && !tokens->empty() && (*tokens)[0] != "fields"; }
 };
 
+// The selection of a GET without a query: the URL's leaf, or every leaf when it names none.
+inline Selection leafSelection(const std::string& leaf, bool all) {
+    Selection s;
+    s.leaf = leaf;
+    s.all = all || s.leaf.empty();
+    return s;
+}
+
 // The selection of a GET with a query: the request's tokens, read into `tokens`, which the
 // selection points to (so they live as long as the caller's vector).
 inline Selection querySelection(request_rec* r, bool all, std::vector<std::string>& tokens) {
@@ -283,10 +291,7 @@ public:
     }
 
     static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a) {
-        Selection s;
-        s.leaf = C::kKey == KeyKind::None ? p[1] : p[2];
-        s.all = all || s.leaf.empty();
-        return readByKey(p[1], s, value, a);
+        return readByKey(p[1], leafSelection(C::kKey == KeyKind::None ? p[1] : p[2], all), value, a);
     }
 
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,

@@ -356,10 +356,7 @@ public:
     }
 
     static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a) {
-        Selection s;
-        s.leaf = p[C::kLeafSlot];
-        s.all = all || s.leaf.empty();
-        return readSelected(p, s, value, a);
+        return readSelected(p, leafSelection(p[C::kLeafSlot], all), value, a);
     }
 
     // The data is read first; no token: an empty list, an entry without members, or an empty

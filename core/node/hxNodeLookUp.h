@@ -20,10 +20,7 @@ template <class C, class Base = Node<C>>
 class LookUpList : public Base {
 public:
     static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a) {
-        Selection s;
-        s.leaf = p[2];
-        s.all = all || s.leaf.empty();
-        return answer(p[1], false, s, value, a);
+        return answer(p[1], false, leafSelection(p[2], all), value, a);
     }
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
                                         request_rec* r) {

@@ -84,20 +84,13 @@ hxResult_t filtering_entry::createJson(std::string member, jsonData_t data, bool
 
 hxResult_t filtering_entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
                                                    Allocator& a) {
-    hxNode::Selection s;
-    s.leaf = p[3];
-    s.all = all || p[3].empty();
-    return answer(p, s, value, a, __func__);
+    return answer(p, hxNode::leafSelection(p[3], all), value, a, __func__);
 }
 
 hxResult_t filtering_entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
                                               request_rec* r) {
     std::vector<std::string> tokens;
-    check_url_query_args(r, tokens, all);
-    hxNode::Selection s;
-    s.all = all;
-    s.tokens = &tokens;
-    return answer(p, s, value, a, __func__);
+    return answer(p, hxNode::querySelection(r, all, tokens), value, a, __func__);
 }
 
 // No VLAN id (or 0): the whole table, a MAC given or not; a VLAN id: that VLAN's entries, or

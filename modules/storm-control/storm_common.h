@@ -109,10 +109,7 @@ public:
         return hxNode::Node<C>::http_methods(p, r);
     }
     static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& out, hxNode::Allocator& a) {
-        hxNode::Selection s;
-        s.leaf = p[3];
-        s.all = all || s.leaf.empty();
-        return readClasses<C>(p, s, out, a);
+        return readClasses<C>(p, hxNode::leafSelection(p[3], all), out, a);
     }
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& out, hxNode::Allocator& a,
                                         request_rec* r) {

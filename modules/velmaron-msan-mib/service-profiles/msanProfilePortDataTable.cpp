@@ -115,7 +115,7 @@ hxResult_t Entry::_setValues(st_BllData& data) {
 }
 
 hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
-    const hxNode::Selection s = portProfiles::leafSelection(p, all);
+    const hxNode::Selection s = hxNode::leafSelection(p[2], all);
     rapidjson::Value list(rapidjson::kArrayType);
     hxResult_t res = result();
     if (!p[1].empty()) {
@@ -135,7 +135,7 @@ hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::V
 hxResult_t Entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
                                     request_rec* r) {
     std::vector<std::string> tokens;
-    const hxNode::Selection s = portProfiles::querySelection(r, all, tokens);
+    const hxNode::Selection s = hxNode::querySelection(r, all, tokens);
     rapidjson::Value list(rapidjson::kArrayType);
     hxResult_t res = walkInterfaces(portProfiles::keptTypes(), [&](unsigned id, const std::string& name) {
         if (!p[1].empty() && name != p[1]) return result();

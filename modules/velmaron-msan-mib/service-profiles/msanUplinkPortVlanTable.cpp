@@ -78,13 +78,13 @@ const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
 // ---- reading ----------------------------------------------------------------------------------
 
 hxResult_t Entry::http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
-    return readWalk(p, portProfiles::leafSelection(p, all), value, a);
+    return readWalk(p, hxNode::leafSelection(p[2], all), value, a);
 }
 
 hxResult_t Entry::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, hxNode::Allocator& a,
                                     request_rec* r) {
     std::vector<std::string> tokens;
-    return readWalk(p, portProfiles::querySelection(r, all, tokens), value, a);
+    return readWalk(p, hxNode::querySelection(r, all, tokens), value, a);
 }
 
 hxResult_t Entry::_getNextVlan(unsigned ifIndex, int vlanId, int& nextVlanId, int& vlanMode, int& multicastMode) {

@@ -42,22 +42,6 @@ hxResult_t walkProfiles(unsigned id, Visit visit) {
     return E::result();
 }
 
-// What a GET shows of each entry: without a query the URL's leaf or every leaf; with one its
-// tokens, held in `tokens`.
-inline hxNode::Selection leafSelection(const uriParameters& p, bool all) {
-    hxNode::Selection s;
-    s.leaf = p[2];
-    s.all = all || s.leaf.empty();
-    return s;
-}
-inline hxNode::Selection querySelection(request_rec* r, bool all, std::vector<std::string>& tokens) {
-    check_url_query_args(r, tokens, all);
-    hxNode::Selection s;
-    s.all = all;
-    s.tokens = &tokens;
-    return s;
-}
-
 // An entry with the URL's leaf or every leaf, or with a query's tokens (13 when the first is
 // not "fields"), appended to `list`; createJson's failure ends it, appending nothing.
 template <class E>
@@ -125,7 +109,7 @@ hxResult_t appliedEntry(const std::string& interfaceName, const std::string& pro
 template <class E>
 hxResult_t read(const uriParameters& p, bool all, rapidjson::Value& value, hxNode::Allocator& a) {
     using R = typename E::st_BllData;
-    const hxNode::Selection s = leafSelection(p, all);
+    const hxNode::Selection s = hxNode::leafSelection(p[2], all);
     std::string interfaceName, profileName;
     urlKey<E>(p[1], interfaceName, profileName);
     rapidjson::Value list(rapidjson::kArrayType);
@@ -158,7 +142,7 @@ template <class E>
 hxResult_t query(const uriParameters& p, bool all, rapidjson::Value& value, hxNode::Allocator& a, request_rec* r) {
     using R = typename E::st_BllData;
     std::vector<std::string> tokens;
-    const hxNode::Selection s = querySelection(r, all, tokens);
+    const hxNode::Selection s = hxNode::querySelection(r, all, tokens);
     std::string interfaceName, profileName;
     urlKey<E>(p[1], interfaceName, profileName);
     rapidjson::Value list(rapidjson::kArrayType);
