@@ -29,6 +29,9 @@ struct slot_port {
     unsigned subSubPort = 0;
 };
 
+// The id of the interface `name`, asked on the caller's own handle under the caller's result:
+// no reply 30, a daemon status `code` with the status as back-end code.
+hxResult_t idOfName(hxResult_t result, CLIENT* (*creator)(), const std::string& name, unsigned& id, int code);
 // Position n of the daemon's interface list (from 0); any daemon status is the end (135).
 hxResult_t get_NextInterface(unsigned position, unsigned& id, std::string& name, rpcIfcType& type);
 // The same step for a walk that keeps only the interfaces of the types `kept`: an interface of

@@ -53,6 +53,13 @@ hxResult_t nextInterfaceFiltered(unsigned position, unsigned& id, std::string& n
 
 }  // namespace
 
+hxResult_t idOfName(hxResult_t result, CLIENT* (*creator)(), const std::string& name, unsigned& id, int code) {
+    return hxRpcCall(
+        std::move(result), INTERFACE_PROG, creator,
+        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, code,
+        [&](const rpcIfcResultId* reply) { id = reply->id; });
+}
+
 hxResult_t get_NextInterfaceOfTypes(unsigned position, unsigned& id, std::string& name,
                                     std::initializer_list<rpcIfcType> kept) {
     return nextInterfaceFiltered(position, id, name, kept, true);

@@ -2,6 +2,7 @@
 #include "mepWalk.h"
 
 #include "cfm.h"
+#include "hxBll.h"
 #include "hxRpcCall.h"
 #include "hxVxUtil.h"
 #include "interface.h"
@@ -122,9 +123,7 @@ MepSetting settingOf(const MepRecord& m) {
 hxResult_t interfaceIdOf(hxResult_t result, const std::string& name, unsigned& id) {
     id = 0;
     if (name.empty()) return result;
-    return hxRpcCall(std::move(result), INTERFACE_PROG, rpcInterfacesClient,
-                     [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); },
-                     hxReplyCode, 131, [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return hxBll::interfaces::idOfName(std::move(result), rpcInterfacesClient, name, id, 131);
 }
 
 hxNode::RemoveAndAdd& mepWrites() {

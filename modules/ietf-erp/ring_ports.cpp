@@ -1,6 +1,7 @@
 // The ring's two ports and the interfaces bound to them, as the ERPS daemon's ring
 // configuration lists them; the interface daemon names the interfaces.
 #include "client.h"
+#include "hxBll.h"
 #include "hxRpcCall.h"
 #include "interface.h"
 #include "rings.h"
@@ -145,9 +146,7 @@ hxResult_t Port::_setInterface(const st_BllData& data) {
     tracePorts(__func__, __LINE__, data, ports);
     interfaceId_t id = 0;
     if (!data.interface.empty()) {
-        res = hxRpcCall(result(), INTERFACE_PROG, rpcInterfacesClient,
-                        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(data.interface.c_str()), c); },
-                        hxReplyCode, 131, [&](const rpcIfcResultId* reply) { id = reply->id; });
+        res = hxBll::interfaces::idOfName(result(), rpcInterfacesClient, data.interface, id, 131);
         if (res.code != 0) return res;
     }
     const int number = portNumber(data.portId);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hxBoard.h"
+#include "hxBll.h"
 #include "hxRpcCall.h"
 #include "ietf_interfaces.h"
 
@@ -210,11 +211,7 @@ hxResult_t interfaces_state::interface::readList(const std::string& key, bool st
 }
 
 hxResult_t interfaces_state::interface::_getInterfaceId(const std::string& name, unsigned& id) {
-    return hxRpcCall(
-        result("name"), INTERFACE_PROG, rpcInterfacesClient,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); },
-        hxReplyCode, kInvalidInterface,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return hxBll::interfaces::idOfName(result("name"), rpcInterfacesClient, name, id, kInvalidInterface);
 }
 
 // One entry's states, its type (where the caller lacks it), its counters (where asked) and its

@@ -59,10 +59,7 @@ CLIENT* OnuStat::rpcInterfacesRoutine() { return programClient<INTERFACE_PROG>()
 
 hxResult_t OnuStat::_getInterfacePortIntf(const std::string& name, unsigned& port, unsigned& onu) {
     unsigned id = 0;
-    hxResult_t res = hxRpcCall(
-        result(), INTERFACE_PROG, rpcInterfacesRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, 131,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
+    hxResult_t res = hxBll::interfaces::idOfName(result(), rpcInterfacesRoutine, name, id, 131);
     if (res.code != 0) return res;
     return hxRpcCall(
         result(), INTERFACE_PROG, rpcInterfacesRoutine,

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "hxBll.h"
 #include "hxJson.h"
 #include "hxRpcCall.h"
 #include "hxYang.h"
@@ -175,10 +176,7 @@ hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& text, unsigned& id) {
-    return hxRpcCall(
-        result(), INTERFACE_PROG, rpcInterfaceRoutine,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(text.c_str()), c); }, hxReplyCode, 131,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
+    return hxBll::interfaces::idOfName(result(), rpcInterfaceRoutine, text, id, 131);
 }
 
 hxResult_t Entry::_getInterfaceName(unsigned id, std::string& text) {

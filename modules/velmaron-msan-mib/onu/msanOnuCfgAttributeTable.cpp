@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "hxBll.h"
 #include "hxRpcCall.h"
 
 namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
@@ -95,7 +96,7 @@ hxNode::RemoveAndAdd& Entry::writes() {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& ifName, unsigned& index) {
-    return interfaceIdOf(result(kIfName), rpcInterfaceRoutine, ifName, index, 131);
+    return hxBll::interfaces::idOfName(result(kIfName), rpcInterfaceRoutine, ifName, index, 131);
 }
 
 // ---- reading ----------------------------------------------------------------------------

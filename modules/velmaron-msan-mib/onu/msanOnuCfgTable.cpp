@@ -189,7 +189,7 @@ CLIENT* Entry::rpcOnuEquipmentRoutine() { return programClient<ONU_PROG>(); }
 CLIENT* Entry::rpcInterfacesRoutine() { return programClient<INTERFACE_PROG>(); }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    return interfaceIdOf(result("msanOnuCfgIfName"), rpcInterfacesRoutine, name, id, 131);
+    return hxBll::interfaces::idOfName(result("msanOnuCfgIfName"), rpcInterfacesRoutine, name, id, 131);
 }
 
 hxResult_t Entry::_getData(const std::string& name, st_BllData& data) {

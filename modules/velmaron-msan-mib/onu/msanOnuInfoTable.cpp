@@ -177,7 +177,7 @@ std::string Entry::omccVersionToString(rpcOnuCfgOmccVersion version) {
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    return interfaceIdOf(result(), rpcInterfacesRoutine, name, id, kInvalidInterfaceCode);
+    return hxBll::interfaces::idOfName(result(), rpcInterfacesRoutine, name, id, kInvalidInterfaceCode);
 }
 
 hxResult_t Entry::_getInterfaceName(unsigned id, std::string& name) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client.h"
+#include "hxBll.h"
 #include "hxRpcCall.h"
 
 namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
@@ -65,7 +66,7 @@ hxResult_t Entry::lookUp(const std::string& key, bool, std::vector<st_BllData>& 
 }
 
 hxResult_t Entry::_getInterfaceId(const std::string& name, unsigned& id) {
-    hxResult_t res = interfaceIdOf(result(), rpcInterfaceRoutine, name, id, 131);
+    hxResult_t res = hxBll::interfaces::idOfName(result(), rpcInterfaceRoutine, name, id, 131);
     if (res.code == 0 || res.code == 30) return res;
     res.code = 265;
     res.detail = "msanIfName";

@@ -63,16 +63,6 @@ hxResult_t onuManagerCall(hxResult_t result, CLIENT* (*creator)(), Stub stub, in
     return onuManagerCall(std::move(result), creator, stub, code, mapped, hxNoCopy);
 }
 
-// The interface daemon's id of an interface name, on the caller's handle: `code` when the
-// daemon refuses the name (its status as back-end code), 30 without a reply.
-inline hxResult_t interfaceIdOf(hxResult_t result, CLIENT* (*creator)(), const std::string& name, unsigned& id,
-                                int code) {
-    return hxRpcCall(
-        std::move(result), INTERFACE_PROG, creator,
-        [&](CLIENT* c) { return rpc_interface_id_get_1(const_cast<char*>(name.c_str()), c); }, hxReplyCode, code,
-        [&](const rpcIfcResultId* reply) { id = reply->id; });
-}
-
 // A first/next walk of the ONU manager. `first(found)` reads the first entry and `next(found)`
 // the one after the entry last read, each setting `found` when there was one (a status that
 // ends the list is theirs to tell); `visit()` takes the entry last read. A walk stops at

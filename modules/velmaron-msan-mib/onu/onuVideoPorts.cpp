@@ -2,6 +2,7 @@
 // of one ONU's ports, the admin state setting and the removal, written once for both tables.
 #include "onuVideoPorts.h"
 
+#include "hxBll.h"
 #include "msanOnuVideoAniPortTable.h"
 #include "msanOnuVideoUniPortTable.h"
 
@@ -83,7 +84,7 @@ CLIENT* VideoPortEntry<C>::rpcInterfacesRoutine() {
 
 template <class C>
 hxResult_t VideoPortEntry<C>::_getInterfaceId(const std::string& name, unsigned& id) {
-    return interfaceIdOf(Base::result(C::kNames.ifName), rpcInterfacesRoutine, name, id, 265);
+    return hxBll::interfaces::idOfName(Base::result(C::kNames.ifName), rpcInterfacesRoutine, name, id, 265);
 }
 
 template <class C>
