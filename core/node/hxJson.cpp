@@ -1,5 +1,6 @@
 // Typed readers of single JSON members. Pure: no Apache here (hxJsonBody.cpp reads bodies).
 #include "hxJson.h"
+#include "hxUtf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,10 +40,11 @@ rapidjson::Value* findMember(const std::string& name, rapidjson::Value& object, 
 }
 
 // The member as a whole number in [low, high]. A fraction or a non-number is a type error; a
-// whole number outside the range is a range error naming the type.
+// whole number outside the range is a range error. Both name the member (or its display
+// text): the client knows its members, not the reader's type.
 template <class T>
 int readWhole(const std::string& name, rapidjson::Value& object, T& out, hxResult_t& result,
-              const std::string& display, int typeCode, const char* typeName, int64_t low, int64_t high) {
+              const std::string& display, int typeCode, int64_t low, int64_t high) {
     int answer = 0;
     rapidjson::Value* v = findMember(name, object, result, display, answer);
     if (v == nullptr) return answer;
@@ -68,7 +70,6 @@ int readWhole(const std::string& name, rapidjson::Value& object, T& out, hxResul
     }
     if (!inRange) {
         result.code = kOutOfRange;
-        result.detail = typeName;
         return 1;
     }
     out = static_cast<T>(value);
@@ -97,29 +98,29 @@ int checkRead_String(std::string name, rapidjson::Value& object, std::string& ou
 }
 
 int checkRead_Number(std::string name, rapidjson::Value& object, int& out, hxResult_t& result, std::string display) {
-    return readWhole(name, object, out, result, display, 23, "int", std::numeric_limits<int32_t>::min(),
+    return readWhole(name, object, out, result, display, 23, std::numeric_limits<int32_t>::min(),
                      std::numeric_limits<int32_t>::max());
 }
 
 int checkRead_Number(std::string name, rapidjson::Value& object, long& out, hxResult_t& result, std::string display) {
     // The daemons' long fields travel as 32 bits.
-    return readWhole(name, object, out, result, display, 24, "long", std::numeric_limits<int32_t>::min(),
+    return readWhole(name, object, out, result, display, 24, std::numeric_limits<int32_t>::min(),
                      std::numeric_limits<int32_t>::max());
 }
 
 int checkRead_Number(std::string name, rapidjson::Value& object, unsigned char& out, hxResult_t& result,
                      std::string display) {
-    return readWhole(name, object, out, result, display, 25, "unsigned char", 0, 255);
+    return readWhole(name, object, out, result, display, 25, 0, 255);
 }
 
 int checkRead_Number(std::string name, rapidjson::Value& object, unsigned short& out, hxResult_t& result,
                      std::string display) {
-    return readWhole(name, object, out, result, display, 25, "unsigned short", 0, 65535);
+    return readWhole(name, object, out, result, display, 25, 0, 65535);
 }
 
 int checkRead_Number(std::string name, rapidjson::Value& object, unsigned int& out, hxResult_t& result,
                      std::string display) {
-    return readWhole(name, object, out, result, display, 25, "unsigned int", 0, std::numeric_limits<uint32_t>::max());
+    return readWhole(name, object, out, result, display, 25, 0, std::numeric_limits<uint32_t>::max());
 }
 
 int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResult_t& result, std::string display) {
@@ -160,6 +161,26 @@ bool findNulText(const rapidjson::Value& root, std::string& member) {
     return false;
 }
 
+bool textsAreUtf8(const rapidjson::Value& root) {
+    const auto valid = [](const rapidjson::Value& text) { return hxUtf8Valid(text.GetString(), text.GetStringLength()); };
+    std::vector<const rapidjson::Value*> pending{&root};
+    while (!pending.empty()) {
+        const rapidjson::Value* value = pending.back();
+        pending.pop_back();
+        if (value->IsString()) {
+            if (!valid(*value)) return false;
+        } else if (value->IsObject()) {
+            for (auto it = value->MemberBegin(); it != value->MemberEnd(); ++it) {
+                if (!valid(it->name)) return false;
+                pending.push_back(&it->value);
+            }
+        } else if (value->IsArray()) {
+            for (auto it = value->Begin(); it != value->End(); ++it) pending.push_back(it);
+        }
+    }
+    return true;
+}
+
 std::string inputToString(rapidjson::Document& doc) { return inputToString(static_cast<rapidjson::Value&>(doc)); }
 
 std::string inputToString(rapidjson::Value& value) {
@@ -173,7 +194,9 @@ std::string inputToString(rapidjson::Value& value) {
 
 bool hxParseJsonText(const std::string& text, rapidjson::Document& doc) {
     // JSON texts are UTF-8: a body that is not is no JSON, and its texts would be stored as
-    // bytes no reply could carry.
+    // bytes no reply could carry. The parser checks the bytes; an escape can still decode to
+    // what is no UTF-8 (a lone low surrogate, "\udc00", becomes ED B0 80), so the decoded
+    // texts are checked as well.
     doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
-    return !doc.HasParseError();
+    return !doc.HasParseError() && hxJson::textsAreUtf8(doc);
 }

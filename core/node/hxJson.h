@@ -30,7 +30,7 @@ int read_body(request_rec* r, const char** body, long* length);
 // doc's allocator.
 int http_analyseUrlAndParseJson(request_rec* r, bool& present, rapidjson::Document& doc, rapidjson::Value& out);
 
-// Parses a body text; a text that is not UTF-8 does not parse. Iterative, so that no nesting depth can exhaust a worker's stack.
+// Parses a body text; a text that is not UTF-8, as sent or once its escapes are decoded, does not parse. Iterative, so that no nesting depth can exhaust a worker's stack.
 bool hxParseJsonText(const std::string& text, rapidjson::Document& doc);
 
 namespace hxJson {
@@ -52,6 +52,10 @@ int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResu
 // array's). The daemons' texts end at a NUL, so such a body would act on a shorter text.
 // Iterative, as bodies may nest deeply.
 bool findNulText(const rapidjson::Value& root, std::string& member);
+
+// Whether every text and member name in the value, as decoded, is UTF-8 (a "\u" escape of a
+// lone surrogate is not). Iterative.
+bool textsAreUtf8(const rapidjson::Value& root);
 
 // Pretty-printed text (four blanks of indentation).
 std::string inputToString(rapidjson::Document& doc);

@@ -161,6 +161,9 @@ public:
     static constexpr bool kTraceFailureCodes = false;
     // A body must carry at least one member the class reads; one without any is 21.
     static constexpr bool kBodyNeedsMember = false;
+    // A DELETE whose URL names a leaf of an entry changes nothing: 12 with the leaf as detail,
+    // or (true) a plain success, where the class's model makes such a DELETE harmless.
+    static constexpr bool kLeafDeleteIsNoOp = false;
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -203,6 +206,7 @@ public:
             }
         }
         p[0] = C::kEntryName;
+        const std::string rawKey = p[1];
         if (!p[1].empty()) {
             // A key taken only in part would name a shorter key: refused for writes, and for
             // numbers always, as "12x" is no number.
@@ -220,6 +224,14 @@ public:
                 // within kNumberKeyMax as a number key does.
                 Key key;
                 if (!splitKey(p[1], key) || !numbersWithinMax(key)) return levelFail(17, __LINE__);
+            }
+            // A DELETE of anything below the entry, a name the expression takes as no leaf
+            // included, is no DELETE of the entry.
+            if constexpr ((C::kMethods & kDelete) != 0) {
+                if (methodOf(r) == kDelete && C::deleteLeaf(p).empty()) {
+                    const std::string below = nameBelowEntry(text, rawKey);
+                    if (!below.empty()) return answerLeafDelete(below);
+                }
             }
         }
         return C::http_methods(p, r);
@@ -506,10 +518,14 @@ public:
 
     // ---- DELETE ------------------------------------------------------------------------
 
+    // The leaf a DELETE's URL names below an entry, empty for none: a list level's slot 2,
+    // where the template's GET reads it too. A class whose level puts it elsewhere restates this.
+    static std::string deleteLeaf(const uriParameters& p) {
+        if constexpr (C::kKey == KeyKind::None) return std::string();
+        else return p[2];
+    }
+
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
-        if constexpr (C::kKey != KeyKind::None) {
-            if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
-        }
         if (!p[1].empty() || C::kForm == Form::GenA) {
             Key key;
             if constexpr (C::kForm == Form::GenA) {
@@ -550,10 +566,18 @@ public:
 
     // A DELETE whose URL names a leaf of an entry (`leaf` not empty) deletes nothing: a leaf is
     // no entry, and removing the entry for it would remove more than asked (12, the leaf as
-    // detail). Every DELETE of an entry, in either form, asks this first.
+    // detail). The method dispatch asks this before any class's DELETE runs; a router that
+    // reaches a DELETE outside the dispatch asks it itself.
     static hxResult_t refuseLeafDelete(const std::string& leaf) {
         if (leaf.empty()) return result();
         return fail(12, __LINE__, leaf.c_str());
+    }
+
+    // A DELETE naming `leaf` (not empty) below an entry does nothing: 12, or a success where
+    // the class says such a DELETE is harmless.
+    static hxResult_t answerLeafDelete(const std::string& leaf) {
+        if constexpr (C::kLeafDeleteIsNoOp) return result();
+        else return refuseLeafDelete(leaf);
     }
 
     // Whether the parsed body gave the leaf `name`: its mask bit is set (a name no leaf has:
@@ -633,7 +657,12 @@ private:
             if (m == kPatch) return C::http_PATCH(p, r);
         }
         if constexpr ((C::kMethods & kDelete) != 0) {
-            if (m == kDelete) return C::http_DELETE(p, r);
+            if (m == kDelete) {
+                // Checked here, so that no class's own DELETE can act on an entry for its leaf.
+                const std::string leaf = C::deleteLeaf(p);
+                if (!leaf.empty()) return answerLeafDelete(leaf);
+                return C::http_DELETE(p, r);
+            }
         }
         return fail(C::kMethodNotServedCode, __LINE__);
     }

@@ -63,7 +63,10 @@ hxResult_t readBodyText(const char* moduleName, request_rec* r, BodyText& text, 
         // or holds a NUL in a text is refused now, before any of them.
         if (hxParseJsonText(body, text.doc)) {
             refuseNulText(text.doc, res);
-        } else if (text.doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
+        } else if (!text.doc.HasParseError() ||
+                   text.doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
+            // Parsed, but a decoded text is not UTF-8; or bytes that are not.
+            text.notUtf8 = true;
             res.code = 21;
         }
     }
@@ -72,7 +75,7 @@ hxResult_t readBodyText(const char* moduleName, request_rec* r, BodyText& text, 
 
 hxResult_t parseBodyText(const char* moduleName, BodyText& text, rapidjson::Value& body) {
     hxResult_t res = hxResult(moduleName);
-    if (text.doc.HasParseError()) {
+    if (text.doc.HasParseError() || text.notUtf8) {
         res.code = 21;
         return res;
     }

@@ -155,10 +155,9 @@ hxResult_t checkFixedKey(const char* moduleName, const std::string& key, const c
 }
 
 bool decodeNameKey(std::string& key) {
-    bool ok = false;
-    std::string decoded = uri_unescape(key, &ok);
-    if (!ok) return false;
-    key = decoded;
+    std::optional<std::string> decoded = uri_unescape(key);
+    if (!decoded) return false;
+    key = std::move(*decoded);
     return true;
 }
 
@@ -170,6 +169,15 @@ bool decodeNumberKey(const std::string& key, unsigned& number) {
     if (v > 0xFFFFFFFFull) return false;
     number = static_cast<unsigned>(v);
     return true;
+}
+
+std::string nameBelowEntry(const std::string& levelText, const std::string& rawKey) {
+    const size_t at = levelText.find("=" + rawKey);
+    if (rawKey.empty() || at == std::string::npos) return std::string();
+    const size_t slash = at + 1 + rawKey.size();
+    if (slash >= levelText.size() || levelText[slash] != '/') return std::string();
+    const size_t end = levelText.find_first_of("/?", slash + 1);
+    return levelText.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
 }
 
 bool keyTakenWhole(const std::string& levelText, const std::string& rawKey) {

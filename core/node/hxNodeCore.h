@@ -90,6 +90,9 @@ bool decodeNumberKey(const std::string& key, unsigned& number);
 // Whether the key after "<node>=" in the level's text runs up to the next "/", "?" or the end:
 // an expression that matched only the front of a key would act on a shorter key.
 bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
+// The name after "=<rawKey>/" in a list level's text, up to the next "/" or "?" (empty for
+// none), whether or not the level's expression takes it as a leaf.
+std::string nameBelowEntry(const std::string& levelText, const std::string& rawKey);
 
 // Gen A levels whose key has one fixed value (the single bridge, the single component): a
 // key that is neither empty nor that value is 17 with the node's name as detail.
@@ -103,6 +106,7 @@ hxResult_t readBody(const char* moduleName, request_rec* r, bool& present, rapid
 // A body read and parsed whose parse error, if any, is not answered yet.
 struct BodyText {
     rapidjson::Document doc;
+    bool notUtf8 = false;  // parsed, but a text in it is not UTF-8 once decoded
 };
 
 // The same in two steps, for classes that act between them: the body (10, 11; present false

@@ -407,11 +407,14 @@ public:
         return res;
     }
 
-    // The URL's entry, never the entry of a leaf it names (12, whatever the keys).
+    // The leaf in the leaf slot, its query left off: the dispatch refuses a DELETE of it (12,
+    // whatever the keys) before the class's DELETE runs.
+    static std::string deleteLeaf(const uriParameters& p) {
+        if constexpr (C::kLeafSlot != 0) return pathOf(p[C::kLeafSlot]);
+        else return std::string();
+    }
+
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
-        if constexpr (C::kLeafSlot != 0) {
-            if (hxResult_t res = Base::refuseLeafDelete(pathOf(p[C::kLeafSlot])); res.code != 0) return res;
-        }
         if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;
         if (r == nullptr) return Base::fail(10, __LINE__);
         typename C::st_BllData data{};

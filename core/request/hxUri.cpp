@@ -52,15 +52,13 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
     }
 }
 
-std::string uri_unescape(const std::string& text, bool* ok) {
-    if (ok) *ok = false;
+std::optional<std::string> uri_unescape(const std::string& text) {
     // GLib refuses a bad escape and an encoded NUL; both leave nothing usable.
     std::unique_ptr<char, GFreeDeleter> decoded(g_uri_unescape_string(text.c_str(), nullptr));
-    if (!decoded) return std::string();
+    if (!decoded) return std::nullopt;
     // A key is a text of the daemons' tables and comes back in replies: UTF-8 or unusable.
     std::string result(decoded.get());
-    if (!hxUtf8Valid(result)) return std::string();
-    if (ok) *ok = true;
+    if (!hxUtf8Valid(result)) return std::nullopt;
     return result;
 }
 

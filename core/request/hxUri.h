@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
                       const unsigned* groups, unsigned count);
 
 // Percent-decoding. A bad escape, an encoded NUL or a decoded text that is not UTF-8 makes
-// the key unusable: ok is set false and the result is empty (callers answer code 17).
-std::string uri_unescape(const std::string& text, bool* ok = nullptr);
+// the key unusable: no text (callers answer code 17). An empty text is a valid decoding, so
+// the result must be looked at.
+[[nodiscard]] std::optional<std::string> uri_unescape(const std::string& text);
 std::string uri_escape(const std::string& text);
 
 // Tokens of a query text: runs of letters, digits, hyphen and backslash, at most 100 long.

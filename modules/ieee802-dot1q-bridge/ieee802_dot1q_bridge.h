@@ -59,11 +59,12 @@ public:
 };
 
 // The leaves of the one bridge or the one component: nothing to create or remove, so POST and
-// DELETE succeed without a call.
+// DELETE succeed without a call, a DELETE naming one of the leaves too.
 template <class C>
 class EntryNode : public Node<C> {
 public:
     static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
+    static constexpr bool kLeafDeleteIsNoOp = true;
     static hxResult_t http_POST(uriParameters, request_rec*) { return hxNode::Node<C>::result(); }
     static hxResult_t http_DELETE(uriParameters, request_rec*) { return hxNode::Node<C>::result(); }
 };

@@ -122,10 +122,6 @@ hxResult_t vlan_registration_entry::http_POST(uriParameters p, request_rec* r) {
 
 // The port leaves the VLAN; its tagging stays as it was.
 hxResult_t vlan_registration_entry::http_DELETE(uriParameters p, request_rec*) {
-    // The port map's entries are what a DELETE removes; any other member is a leaf.
-    if (p[2] != "port-map") {
-        if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
-    }
     if (p[1].empty()) return fail(341, __LINE__, "vid");
     st_BllData data{};
     _setDefault(data);

@@ -87,7 +87,6 @@ int unsignedNumber(Value& object, const char* member, const char* display, unsig
     if (answer != 0) return answer;
     if (value < 0) {
         res.code = 32;
-        res.detail = "unsigned int";
         return 1;
     }
     out = static_cast<unsigned>(value);

@@ -56,9 +56,9 @@ hxResult_t attachment_points::attachmentPoints_(uriParameters in, request_rec* r
         if (!raw.empty() || hxNode::isWrite(r)) return levelFail(17);
     }
     if (!raw.empty()) {
-        bool decoded = false;
-        p[1] = uri_unescape(raw, &decoded);
+        std::optional<std::string> decoded = uri_unescape(raw);
         if (!decoded) return levelFail(17);
+        p[1] = std::move(*decoded);
     }
     return Interface::http_methods(p, r);
 }

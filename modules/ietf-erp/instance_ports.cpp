@@ -131,11 +131,11 @@ hxResult_t Ports::at(uriParameters p, request_rec* r, rapidjson::Value& value, A
     hxResult_t res = ring::checkRing(sHxModuleName, "http_methods", index);
     if (res.code != 0) return res;
     uriParameters below = hxNode::parseLevel(p[1], kPortsLevel);
-    bool ok = true;
-    below[1] = uri_unescape(below[1], &ok);
+    const std::optional<std::string> port = uri_unescape(below[1]);
+    if (port) below[1] = *port;
     hxNode::traceGenASlots(debug(), "instance_ports", __LINE__, below, 4);
     if (!below[0].empty() && below[0] != "port") return failed(14, __LINE__);
-    if (!ok) return failed(17, __LINE__);
+    if (!port) return failed(17, __LINE__);
     if (!below[1].empty() && portNumber(below[1]) < 0) return failed(6507, __LINE__);
     below[kRingIdSlot] = std::to_string(index.ringId);
     below[kApsVlanSlot] = std::to_string(index.apsVlan);

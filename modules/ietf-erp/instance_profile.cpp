@@ -47,8 +47,14 @@ hxResult_t Profile::at(uriParameters p, request_rec* r, rapidjson::Value& value,
     hxResult_t res = ring::checkRing(sHxModuleName, "_getData", index);
     if (res.code != 0) return res;
     uriParameters below = hxNode::parseLevel(p[1], kProfileLevel);
-    below[1] = uri_unescape(below[1]);
+    // A name below the node that does not decode names nothing; empty, it would name them all.
+    const std::optional<std::string> name = uri_unescape(below[1]);
+    if (name) below[1] = *name;
     hxNode::traceGenASlots(debug(), "instance_profile_parameters", __LINE__, below, 4);
+    if (!name) {
+        hxNode::traceFailureCode(debugSwitch(), "instance_profile_parameters", __LINE__, 17);
+        return hxResult(sHxModuleName, 17);
+    }
     uriParameters q;
     q[kFirstSlot] = below[0];
     q[kSecondSlot] = below[1];

@@ -30,6 +30,11 @@ hxResult_t ptp(uriParameters in, request_rec* r) {
     if (r == nullptr) return hxResult(kContainerName, 10);
     const std::string text = in[1];
     uriParameters p = hxNode::parseLevel(text, kPtpLevel);
+    // What follows the keys names no other entry, but a DELETE of a member is no DELETE of the
+    // entry: the member goes where the dispatch looks for it.
+    std::string keys = p[1];
+    for (size_t i = 2; i < 4 && !p[i].empty(); ++i) keys += "," + p[i];
+    p[instance_list::kMemberSlot] = hxNode::nameBelowEntry(text, keys);
     if (!p[1].empty()) {
         // A write acts on the whole key or not at all.
         if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(text, p[1])) return hxResult(kContainerName, 17);

@@ -136,6 +136,10 @@ public:
     static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
     static hxResult_t http_POST_PATCH_single(bool post, uriParameters p, bool given, rapidjson::Value& body);
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
+    // The level's slots 1 to 3 are key parts; the router puts the member named below the
+    // entry, if any, in this slot.
+    static constexpr size_t kMemberSlot = 4;
+    static std::string deleteLeaf(const uriParameters& p) { return p[kMemberSlot]; }
 
     static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                  rapidjson::Value& out);

@@ -43,10 +43,7 @@ CLIENT* Thresholds::rpcStormRoutine() { return programClient<STORMCONTROL_PROG>(
 // number the field cannot hold, as a negative one is.
 hxResult_t Thresholds::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = Node::parseJson(data, body);
-    if (res.code == 25 && res.detail == "value" && body["value"].IsNumber()) {
-        res.code = 32;
-        res.detail = "unsigned int";
-    }
+    if (res.code == 25 && res.detail == "value" && body["value"].IsNumber()) res.code = 32;
     return res;
 }
 

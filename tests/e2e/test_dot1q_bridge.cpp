@@ -419,7 +419,7 @@ TEST_F(Dot1qBridgeTest, PostRefusals) {
         {list + "=40", R"({"name":5})",
          error(500, 22, 0, "vlan: LOGGING - JSON parsing: invalid data type (String) in 'name'; "), asked},
         {list + "=40", R"({"vid":4294967296})",
-         error(500, 32, 0, "vlan: LOGGING - JSON parsing: value is out of range! 'long'; "), asked},
+         error(500, 32, 0, "vlan: LOGGING - JSON parsing: value is out of range! 'vid'; "), asked},
         {list + "=40", R"({"vid":-1})",
          error(500, 32, 0, "vlan: LOGGING - JSON parsing: value is out of range! 'vid'; "), asked},
         {list + "=40", R"(["x"])", error(500, 21, 0, "vlan: JSON - parsing error; "), asked},

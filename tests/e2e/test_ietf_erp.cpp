@@ -356,7 +356,7 @@ TEST_F(ErpTest, RefusedOperations) {
         {"clear-ring", R"({"aps-vlan":4095})",
          failure(500, 32, "operation", "LOGGING - JSON parsing: value is out of range!", "aps vlan"), {}},
         {"clear-ring", R"({"aps-vlan":-1})",
-         failure(500, 32, "operation", "LOGGING - JSON parsing: value is out of range!", "unsigned int"), {}},
+         failure(500, 32, "operation", "LOGGING - JSON parsing: value is out of range!", "aps vlan"), {}},
         // Operation names are compared whole and exactly; only POST runs one.
         {"clear-Ring", "", failure(400, 14, "operations", "URL has invalid file path"), {}},
         {"clear-ring.x", "", failure(400, 14, "operations", "URL has invalid file path"), {}},
@@ -1138,7 +1138,7 @@ TEST_F(ErpProfileTest, Writes) {
          failure(500, 23, module, "LOGGING - JSON parsing: invalid data type (int) in", "wtr"), {getConfig(1)}, 0,
          timers1},
         {"PATCH", one, R"({"hold-off":4294967296})",
-         failure(500, 32, module, "LOGGING - JSON parsing: value is out of range!", "int"), {getConfig(1)}, 0,
+         failure(500, 32, module, "LOGGING - JSON parsing: value is out of range!", "hold-off"), {getConfig(1)}, 0,
          timers1},
         {"PATCH", one, R"({"wtr":1,"ring-id":2})", failure(409, 43, module, "Different profile name", "ring-id"),
          {getConfig(1)}, 0, timers1},

@@ -316,9 +316,9 @@ TEST_F(IgmpTest, EachMemberReachesTheDaemonAsItsSetterTakesIt) {
         {R"({"msanIgmpSnoopingLoggingVlanId":1099511627776})",
          globalError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanIgmpSnoopingLoggingVlanId'"), {}},
         {R"({"msanIgmpSnoopingGroupMembershipInterval":-1})",
-         globalError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'unsigned int'"), {}},
+         globalError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanIgmpSnoopingGroupMembershipInterval'"), {}},
         {R"({"msanIgmpSnoopingMaxResponseTime":4294967296})",
-         globalError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'unsigned int'"), {}},
+         globalError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanIgmpSnoopingMaxResponseTime'"), {}},
         // Every member is an integer.
         {R"({"msanIgmpSnoopingMaxResponseTime":"10"})",
          globalError(500, 23, 0, "LOGGING - JSON parsing: invalid data type (int) in 'msanIgmpSnoopingMaxResponseTime'"),

@@ -523,7 +523,7 @@ TEST_F(GponBoard, RefusedMembersSendNothing) {
          invalid(24, "LOGGING - JSON parsing: invalid data type (long) in", "msanOnuCfgAdminState")},
         {R"({"msanOnuCfgOnuDhcpMode":1.5})",
          invalid(24, "LOGGING - JSON parsing: invalid data type (long) in", "msanOnuCfgOnuDhcpMode")},
-        {R"({"msanOnuCfgOnuReset":4294967297})", invalid(32, "LOGGING - JSON parsing: value is out of range!", "long")},
+        {R"({"msanOnuCfgOnuReset":4294967297})", invalid(32, "LOGGING - JSON parsing: value is out of range!", "msanOnuCfgOnuReset")},
         {R"({"msanOnuCfgSerialNumber":"ABC"})", invalid(28, badData, "msanOnuCfgSerialNumber")},
         {R"({"msanOnuCfgSerialNumber":"ABCD1234567G"})", invalid(28, badData, "msanOnuCfgSerialNumber")},
         {R"({"msanOnuCfgSerialNumber":"AB\tD12345678"})", invalid(28, badData, "msanOnuCfgSerialNumber")},

@@ -375,7 +375,7 @@ TEST_F(OnuQosProfiles, TcontPostCreatesWithTheBodysMembersMaskedOverZeros) {
                "ONU TCONT profile: LOGGING - JSON parsing: invalid data type (int) in 'msanOnuTcontProfileTcontId'; "),
          {}},
         {kTcont + "=p7", R"({"msanOnuTcontProfileMaxDataRate":4294967295})",
-         error(500, 32, 0, "ONU TCONT profile: LOGGING - JSON parsing: value is out of range! 'int'; "), {}},
+         error(500, 32, 0, "ONU TCONT profile: LOGGING - JSON parsing: value is out of range! 'msanOnuTcontProfileMaxDataRate'; "), {}},
         {kTcont + "=p7", R"({"msanOnuTcontProfileFixedDataRate":1.5})",
          error(500, 23, 0,
                "ONU TCONT profile: LOGGING - JSON parsing: invalid data type (int) in "

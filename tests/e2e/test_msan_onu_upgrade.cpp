@@ -239,7 +239,7 @@ TEST_F(OnuUpgrade, RefusedBodiesSendNothing) {
         {R"({"msanOnuUpgradeMethod":3,"msanOnuUpgradeRebootMode":1})",
          error(409, 43, 0, "ONU upgrade: Different profile name 'msanOnuUpgradeMethod'; ")},
         {R"({"msanOnuUpgradeImageInstance":-1})",
-         error(500, 32, 0, "ONU upgrade: LOGGING - JSON parsing: value is out of range! 'unsigned int'; ")},
+         error(500, 32, 0, "ONU upgrade: LOGGING - JSON parsing: value is out of range! 'msanOnuUpgradeImageInstance'; ")},
         {R"({"msanOnuUpgradeOption":"2"})",
          error(500, 24, 0, "ONU upgrade: LOGGING - JSON parsing: invalid data type (long) in 'msanOnuUpgradeOption'; ")},
         {R"({"msanOnuUpgradeScheduledTime":1})",

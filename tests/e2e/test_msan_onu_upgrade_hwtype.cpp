@@ -182,7 +182,7 @@ TEST_F(OnuUpgradeHwType, RefusedWritesSendNothing) {
          error(409, 43, 0, kModule + "Different profile name 'msanOnuUpgradeHwTypeVendorId'; ")},
         {"=ABCD,1,2", R"({"msanOnuUpgradeHwTypeHwType":-1})",
          // The number reader names its type.
-         error(500, 32, 0, kModule + "LOGGING - JSON parsing: value is out of range! 'unsigned int'; ")},
+         error(500, 32, 0, kModule + "LOGGING - JSON parsing: value is out of range! 'msanOnuUpgradeHwTypeHwType'; ")},
         {"=ABCD,1,2", R"({"msanOnuUpgradeHwTypeImageName":7})",
          error(500, 22, 0, kModule + "LOGGING - JSON parsing: invalid data type (String) in 'msanOnuUpgradeHwTypeImageName'; ")},
         {"=ABCD,1,2", "[1]", error(500, 21, 0, kModule + "JSON - parsing error; ")},

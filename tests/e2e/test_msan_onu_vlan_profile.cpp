@@ -173,7 +173,7 @@ TEST_F(OnuVlanProfileTest, WritesByKeySetOnlyWhatTheBodyGives) {
                       "LOGGING - JSON parsing: invalid data type (unsigned int) in 'msanOnuVlanProfileInputTPID'; "),
          {}},
         {"POST", kEntry + "=p3", R"({"msanOnuVlanProfileInputTPID":-1})",
-         profileError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'unsigned int'; "), {}},
+         profileError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanOnuVlanProfileInputTPID'; "), {}},
         {"PATCH", kEntry + "=data", R"({"msanOnuVlanProfileInputTPID":33024,"msanOnuVlanProfileDownstreamMode":2})",
          kDone, {"mode? data", "tpid? data", "attached? data", "mode= data 1", "tpid= data 0 33024"}},
         {"PATCH", kEntry + "=video", R"({"msanOnuVlanProfileInputTPID":1})", attached, readOf("video")},

@@ -327,9 +327,9 @@ TEST_F(OnuVlanProfileRuleTest, ValuesOutsideTheMappingsAreRefused) {
          ruleError(500, 25, 0,
                    "LOGGING - JSON parsing: invalid data type (unsigned int) in 'msanOnuVlanProfileRuleAddSPcp'; ")},
         {R"({"msanOnuVlanProfileRuleAddCVlanId":-1})",
-         ruleError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'unsigned int'; ")},
+         ruleError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanOnuVlanProfileRuleAddCVlanId'; ")},
         {R"({"msanOnuVlanProfileRuleMatchSPcp":2147483648})",
-         ruleError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'long'; ")},
+         ruleError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanOnuVlanProfileRuleMatchSPcp'; ")},
         {R"({"msanOnuVlanProfileName":1})",
          ruleError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanOnuVlanProfileName'; ")},
     };

@@ -316,7 +316,7 @@ TEST_F(PortTablesTest, StormControlWritesSendOnlyTheGivenMembersInOrderToTheKeys
                     "LOGGING - JSON parsing: invalid data type (unsigned int) in 'msanPortBroadcastControlThreshold'"),
          {"id ge0/1"}, seeded},
         {"PATCH", kStorm + "=ge0%2F1", R"({"msanPortBroadcastControlThreshold":4294967296})",
-         stormError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'unsigned int'"), {"id ge0/1"}, seeded},
+         stormError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanPortBroadcastControlThreshold'"), {"id ge0/1"}, seeded},
         // Keys that name no interface, or name it only in part.
         {"PATCH", kStorm + "=xe9%2F9", R"({"msanPortBroadcastControlThreshold":1})", kUnknownInterface, {"id xe9/9"},
          seeded},
@@ -575,7 +575,7 @@ TEST_F(PortTablesTest, QosWritesMergeRateAndBurstOverTheCurrentValues) {
          qosError(500, 25, 0, "LOGGING - JSON parsing: invalid data type (unsigned int) in 'Peak data rate'"), readOnu1,
          seeded},
         {"PATCH", kQos + "=gpon0%2F1%2F1,2", R"({"msanQosPortPeakBurstSize":-1})",
-         qosError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'unsigned int'"), readOnu1, seeded},
+         qosError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'Peak burst size'"), readOnu1, seeded},
         // Refused before any QoS call, or before any call.
         {"PATCH", kQos + "=gpon9%2F9%2F9,1", R"({"msanQosPortPeakDataRate":1})", kUnknownInterface, {"id gpon9/9/9"},
          seeded},

@@ -292,7 +292,7 @@ TEST_F(SecProfileTest, PostCreatesTheProfileThenSendsTheBodysMembersInSetterOrde
         {kProfile + "=lab9", R"({"msanSecurityProfileMacLimit":"9"})",
          profileError(500, 23, 0, "LOGGING - JSON parsing: invalid data type (int) in 'msanSecurityProfileMacLimit'; "), {}},
         {kProfile + "=lab9", R"({"msanSecurityProfileMacLimit":4294967296})",
-         profileError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'int'; "), {}},
+         profileError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanSecurityProfileMacLimit'; "), {}},
     };
     for (const auto& c : cases) {
         sim().clearCalls();

@@ -215,7 +215,7 @@ TEST_F(SnmpTest, CommunityWritesRefusedBeforeAnyChange) {
         {"POST", kCommunity + "=nms", R"({"agentSnmpCommunityAccessMode":"2"})",
          communityError(500, 24, 0, "LOGGING - JSON parsing: invalid data type (long) in 'Access Mode'")},
         {"POST", kCommunity + "=nms", R"({"agentSnmpCommunityAccessMode":4294967297})",
-         communityError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'long'")},
+         communityError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'Access Mode'")},
         {"POST", kCommunity + "=nms", R"({"agentSnmpCommunityName":"other"})", mismatch},
         {"PATCH", kCommunity + "=private", R"({"agentSnmpCommunityName":"public"})", mismatch},
         {"PATCH", kCommunity + "=private", R"({"agentSnmpCommunityName":1})",
@@ -436,7 +436,7 @@ TEST_F(SnmpTest, TrapPortPatchTakesThePortFromTheUrlOrTheBody) {
          error(500, 25, 0, "SNMP Global: LOGGING - JSON parsing: invalid data type (unsigned int) in 'SNMP Port'; "),
          {"traps"}},
         {kSnmp, R"({"msanSnmpTrapRecvUdpPort":-1})",
-         error(500, 32, 0, "SNMP Global: LOGGING - JSON parsing: value is out of range! 'unsigned int'; "), {"traps"}},
+         error(500, 32, 0, "SNMP Global: LOGGING - JSON parsing: value is out of range! 'SNMP Port'; "), {"traps"}},
         {kSnmp + "=162", "{", error(500, 21, 0, "SNMP Global: JSON - parsing error; "), {"traps"}},
     };
     for (const auto& c : cases) {

@@ -501,7 +501,7 @@ TEST_F(PtpTest, BodiesRefusedBeforeAnyCall) {
         {R"({"default-ds": {"domain-number": 200}})",
          error(500, 32, 0, "instance-list: LOGGING - JSON parsing: value is out of range! 'domain-number'")},
         {R"({"default-ds": {"domain-number": 256}})",
-         error(500, 32, 0, "instance-list: LOGGING - JSON parsing: value is out of range! 'unsigned char'")},
+         error(500, 32, 0, "instance-list: LOGGING - JSON parsing: value is out of range! 'domain-number'")},
         {R"({"port-ds-list": [{"port-number": 1, )" + kStream.substr(0, kStream.size() - 1) + "40000}]}",
          error(500, 32, 0, "instance-list: LOGGING - JSON parsing: value is out of range! 'priority'")},
         {R"({"port-ds-list": [{"underlying-interface": "ge0/1-and-twenty-more"}]})",

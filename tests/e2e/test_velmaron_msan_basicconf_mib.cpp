@@ -162,7 +162,7 @@ TEST_F(BasicconfMibTest, NetworkGroupPatchesVlanThenProtocol) {
          error(500, 24, 0,
                "Agent Network Config Group: LOGGING - JSON parsing: invalid data type (long) in 'Config Protocol'; ")},
         {R"({"agentNetworkMgmtVlan":-1})",
-         error(500, 32, 0, "Agent Network Config Group: LOGGING - JSON parsing: value is out of range! 'unsigned int'; ")},
+         error(500, 32, 0, "Agent Network Config Group: LOGGING - JSON parsing: value is out of range! 'Management VLAN'; ")},
         {R"({"agentNetworkMgmtVlan":"7"})",
          error(500, 25, 0,
                "Agent Network Config Group: LOGGING - JSON parsing: invalid data type (unsigned int) in "

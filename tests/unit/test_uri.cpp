@@ -57,18 +57,14 @@ TEST(ParseUrlGroups, BadArgumentsTouchNothing) {
 }
 
 TEST(UriUnescape, DecodesAndRefusesBadEscapes) {
-    bool ok = false;
-    EXPECT_EQ(uri_unescape("0%2F1", &ok), "0/1");
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(uri_unescape("a+b", &ok), "a+b");
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(uri_unescape("caf%C3%A9", &ok), "caf\xC3\xA9");
-    EXPECT_TRUE(ok);
+    EXPECT_EQ(uri_unescape("0%2F1"), "0/1");
+    EXPECT_EQ(uri_unescape("a+b"), "a+b");
+    EXPECT_EQ(uri_unescape("caf%C3%A9"), "caf\xC3\xA9");
+    // The empty text decodes, and is told apart from a text that does not.
+    EXPECT_EQ(uri_unescape(""), "");
     // Decoded keys that are not UTF-8: a stray byte, an overlong "/", a surrogate, a cut sequence.
-    for (const char* bad : {"gpon0%2", "x%zz", "nul%00here", "%", "zz%FF", "%C0%AF", "%ED%A0%80", "ab%C3"}) {
-        EXPECT_EQ(uri_unescape(bad, &ok), "") << bad;
-        EXPECT_FALSE(ok) << bad;
-    }
+    for (const char* bad : {"gpon0%2", "x%zz", "nul%00here", "%", "zz%FF", "%C0%AF", "%ED%A0%80", "ab%C3"})
+        EXPECT_EQ(uri_unescape(bad), std::nullopt) << bad;
 }
 
 TEST(UriEscape, EncodesAllButUnreserved) {

@@ -63,7 +63,13 @@ TEST(Utf8, RepairingWriterKeepsValidTextsAndRepairsTheRest) {
 TEST(Utf8, BodiesThatAreNotUtf8DoNotParse) {
     rapidjson::Document d;
     EXPECT_TRUE(hxParseJsonText("{\"m\": \"caf\xC3\xA9\"}", d));
-    for (const char* bad : {"{\"m\": \"p\xFF\"}", "{\"m\xC0\xAF\": 1}", "{\"m\": \"\xED\xA0\x80\"}"}) {
+    // A pair of surrogate escapes is one character.
+    EXPECT_TRUE(hxParseJsonText(R"({"m": ["\ud83d\ude00"]})", d));
+    // Bytes that are not UTF-8, and escapes that decode to what is not: a lone low surrogate,
+    // a high one alone, a low one before a high one, deep in arrays or in a member name.
+    for (const char* bad : {"{\"m\": \"p\xFF\"}", "{\"m\xC0\xAF\": 1}", "{\"m\": \"\xED\xA0\x80\"}",
+                            R"({"m": "x\udc00b"})", R"({"m": "\ud800"})", R"({"m": "\udc00\ud800"})",
+                            R"({"a": [{"b": ["ok", "\udcff"]}]})", R"({"k\udc00": 1})"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(bad)));
         EXPECT_FALSE(hxParseJsonText(bad, d));
     }

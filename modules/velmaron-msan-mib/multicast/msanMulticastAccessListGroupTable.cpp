@@ -276,7 +276,6 @@ hxResult_t Group::http_POST(uriParameters p, request_rec* r) {
 // Groups from the body, every one present; or, without a body, by the key: one group, or with
 // neither VLAN nor address (or both 0) every group of the ACL.
 hxResult_t Group::http_DELETE(uriParameters p, request_rec* r) {
-    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     hxNode::Key key;
     bool given = false;
     std::vector<st_BllData> groups;

@@ -216,7 +216,6 @@ hxResult_t Group::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
 }
 
 hxResult_t Group::http_DELETE(uriParameters p, request_rec* r) {
-    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     auto held = replacement().serialise();
     hxNode::Key key;
     bool given = false;

@@ -236,7 +236,6 @@ hxResult_t StaticGroup::http_POST(uriParameters p, request_rec* r) {
 
 // By the key only: one group, or with no address (or 0.0.0.0) every group of the profile.
 hxResult_t StaticGroup::http_DELETE(uriParameters p, request_rec*) {
-    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     hxNode::Key key;
     hxResult_t res = urlKey(p[1], key);
     if (res.code == 0)

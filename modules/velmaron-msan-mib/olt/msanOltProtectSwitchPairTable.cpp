@@ -319,8 +319,6 @@ hxResult_t Entry::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
 }
 
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
-    // A member of a pair is no pair: removing the pair for it would remove more than asked.
-    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     if (!p[1].empty()) return _delete(p[1]);
     rapidjson::Document doc;
     rapidjson::Value body;

@@ -432,8 +432,6 @@ hxResult_t Entry::_delete(const std::string& name, int ruleId) {
 }
 
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
-    // A member of a rule is no rule: deleting the rule for it would delete more than asked.
-    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     if (!p[1].empty()) {
         const Key key = Entry::compositeKey(p[1]);
         return _delete(key.parts[0], key.has(1) ? static_cast<int>(key.numbers[1]) : -1);

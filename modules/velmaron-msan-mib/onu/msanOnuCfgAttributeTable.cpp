@@ -294,8 +294,6 @@ hxResult_t Entry::_createNew(st_BllData& data) {
 // ---- DELETE -----------------------------------------------------------------------------
 
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec*) {
-    // A member of an attribute is no attribute: without an id the whole list would go.
-    if (hxResult_t res = refuseLeafDelete(p[2]); res.code != 0) return res;
     auto held = writes().serialise();
     const hxNode::Key url = urlKey(p[1]);
     st_BllData data;

@@ -101,13 +101,16 @@ hxResult_t msanSecurityAclProfileTable::msanSecurityAclProfileTable_(uriParamete
             if (!p[i].empty()) taken += "," + p[i];
     }
     const bool whole = text.size() == taken.size() || text[taken.size()] == '/' || text[taken.size()] == '?';
+    // Every slot holds a key part: a member below the entry is looked for here.
+    const std::string below = hxNode::nameBelowEntry(text, taken.substr(taken.find('=') + 1));
     if (hxNode::isWrite(r) && !whole) return hxResult(sHxModuleName, 17);
-    bool decoded = true;
-    p[kProfile] = uri_unescape(p[kProfile], &decoded);
+    const std::optional<std::string> profile = uri_unescape(p[kProfile]);
+    if (profile) p[kProfile] = *profile;
     int number = 0;
-    if (!decoded || (!p[kSequence].empty() && !intOf(p[kSequence], number)) ||
+    if (!profile || (!p[kSequence].empty() && !intOf(p[kSequence], number)) ||
         (!p[kIndex].empty() && !intOf(p[kIndex], number)))
         return hxResult(sHxModuleName, 17);
+    if (hxNode::methodOf(r) == hxNode::kDelete && !below.empty()) return Binding::refuseLeafDelete(below);
     p[0] = Binding::kEntryName;
     return Binding::http_methods(p, r);
 }

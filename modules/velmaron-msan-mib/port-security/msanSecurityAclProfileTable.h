@@ -66,6 +66,8 @@ public:
         static hxResult_t http_POST(uriParameters p, request_rec* r) { return http_POST_PATCH(true, p, r); }
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
+        // The level's slots are all key parts; the table's router refuses a DELETE of a member.
+        static std::string deleteLeaf(const uriParameters&) { return std::string(); }
         // 20 for an IP ACL whose number does not fit an int.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
