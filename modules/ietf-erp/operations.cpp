@@ -123,8 +123,9 @@ hxResult_t operation::perform(const Kind& kind, request_rec* r, rapidjson::Value
             if (res.code != 0) return res;
         }
     }
+    // The body's failures name the operation; a text refused inside it names its member.
     if (res.code != 0) {
-        res.detail = kind.detail;
+        if (res.code != 27) res.detail = kind.detail;
         return res;
     }
     res = kind.action(data);

@@ -341,6 +341,13 @@ TEST_F(ErpTest, RefusedOperations) {
         // Bodies: a member of the wrong type fails even beside one that was read; a number
         // beyond what the daemon takes is refused, never cut.
         {"clear-statistics", "{}", failure(500, 21, "operation", "JSON - parsing error"), {}},
+        // A text holding a NUL names its member, not the operation.
+        {"switch-ring", R"({"ring-id":1,"port-id":"port\u00000","operation":"manual"})",
+         failure(500, 27, "operation", "LOGGING - JSON parsing: string too long", "port-id"), {}},
+        {"clear-ring", R"({"ring-name":"r\u0000"})",
+         failure(500, 27, "operation", "LOGGING - JSON parsing: string too long", "ring-name"), {}},
+        {"clear-statistics", R"({"aps-vlan":100,"ring-name":"\u0000"})",
+         failure(500, 27, "operation", "LOGGING - JSON parsing: string too long", "ring-name"), {}},
         {"clear-statistics", R"({"ring":1})", failure(500, 21, "operation", "JSON - parsing error"), {}},
         {"clear-statistics", "[1]", failure(500, 21, "operation", "JSON - parsing error"), {}},
         {"clear-ring", R"({"ring-id":)",
