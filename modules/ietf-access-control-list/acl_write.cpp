@@ -210,13 +210,16 @@ hxResult_t Acl::parseJson(st_BllData& data, Value& body) {
             if (type == t.text) data.rest.typeFlags = t.flags;
         if (data.rest.typeFlags < 0) return fail(199, __LINE__, "ACL type");
     }
-    auto aces = body.FindMember("aces");
-    if (aces == body.MemberEnd() || !aces->value.IsObject()) return result();
-    if (!aces->value.HasMember("ace")) {
+    // "aces" of another type would create the ACL without the ACEs it was sent.
+    Value* aces = nullptr;
+    answer = groupOf(body, "aces", "aces", aces, res);
+    if (answer == 1) return res;
+    if (answer == 2) return result();
+    if (!aces->HasMember("ace")) {
         res.code = 21;  // named by the last member read, if any
         return res;
     }
-    return parseJson_ace(data, aces->value["ace"]);
+    return parseJson_ace(data, (*aces)["ace"]);
 }
 
 // Every ACE starts from a fresh rule: nothing carries over from the one before. An "ace" of

@@ -40,6 +40,16 @@ bool keyUntaken(const std::string& text, const std::string& node, const std::str
     return after < text.size() && text[after] != '/' && text[after] != '?';
 }
 
+// What the URL names below the entry: the text after the entry's "/", up to a query.
+std::string nameBelowEntry(const std::string& text, const std::string& node, const std::string& rawKey) {
+    const std::string entry = rawKey.empty() ? node : node + "=" + rawKey;
+    const size_t at = text.find(entry);
+    if (at == std::string::npos) return "";
+    const size_t after = at + entry.size();
+    if (after >= text.size() || text[after] != '/') return "";
+    return text.substr(after + 1, text.find('?', after) - after - 1);
+}
+
 void addMember(rapidjson::Value& object, const char* name, rapidjson::Value value, hxNode::Allocator& a) {
     object.AddMember(rapidjson::StringRef(name), value, a);
 }
@@ -59,6 +69,12 @@ hxResult_t attachment_points::attachmentPoints_(uriParameters in, request_rec* r
         std::optional<std::string> decoded = uri_unescape(raw);
         if (!decoded) return levelFail(17);
         p[1] = std::move(*decoded);
+    }
+    // A DELETE naming a node below the interface ("egress", say) would otherwise detach every
+    // ACL of the interface, or the ACLs its body names: it deletes nothing, whatever the name.
+    if (hxNode::methodOf(r) == hxNode::kDelete) {
+        hxResult_t res = Interface::refuseLeafDelete(nameBelowEntry(in[1], p[0], raw));
+        if (res.code != 0) return res;
     }
     return Interface::http_methods(p, r);
 }
@@ -285,26 +301,29 @@ hxResult_t Interface::parseJson(st_BllData& data, rapidjson::Value& body) {
         if (found == body.MemberEnd()) continue;
         res = parseJson_aclSet(data, side.sets, found->value);
         if (res.code != 0) {
-            res.detail = side.member;
+            // A refusal that names no member of its own is named by its direction.
+            if (res.detail.empty()) res.detail = side.member;
             return res;
         }
     }
     return result();
 }
 
-// An "acl-sets" that is no object, or an "acl-set" that is no array, names no ACLs.
+// An "acl-sets" or "acl-set" of another type would name no ACL, and the write would answer
+// success having done nothing: each is refused under its own name.
 hxResult_t Interface::parseJson_aclSet(st_BllData&, std::vector<st_AclSet>& sets, rapidjson::Value& side) {
     if (!side.IsObject()) return fail(21, __LINE__);
     auto aclSets = side.FindMember("acl-sets");
-    if (aclSets == side.MemberEnd() || !aclSets->value.IsObject()) return result();
+    if (aclSets == side.MemberEnd()) return result();
+    if (!aclSets->value.IsObject()) return fail(21, __LINE__, "acl-sets");
     auto aclSet = aclSets->value.FindMember("acl-set");
     if (aclSet == aclSets->value.MemberEnd()) return fail(21, __LINE__);
-    if (!aclSet->value.IsArray()) return result();
+    if (!aclSet->value.IsArray()) return fail(21, __LINE__, "acl-set");
     for (auto& element : aclSet->value.GetArray()) {
         hxResult_t res = result();
         st_AclSet set;
         const int answer = hxJson::checkRead_String("name", element, set.name, res, "name");
-        if (answer == 1) return res;
+        if (answer == 1) return fail(res.code, __LINE__);  // named by its direction
         if (answer == 0) sets.push_back(std::move(set));
     }
     return result();
@@ -348,14 +367,14 @@ hxResult_t Interface::http_POST_PATCH_single(bool, uriParameters p, bool hasBody
     return _setValues(data);
 }
 
-// Elements attach one after another, so a name no element may attach is looked for in all of
-// them first. The look stops at an element whose body is refused: the loop never gets past it.
+// Elements attach one after another, so every element's body, and every name it would attach,
+// is checked before the first attaches.
 hxResult_t Interface::http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array) {
     for (rapidjson::Value& element : array.GetArray()) {
         st_BllData data;
         _setDefault(data);
-        if (parseJson(data, element).code != 0) break;
-        hxResult_t res = checkAttachableNames(data);
+        hxResult_t res = parseJson(data, element);
+        if (res.code == 0) res = checkAttachableNames(data);
         if (res.code != 0) return res;
     }
     return Node::http_POST_PATCH_multiple(isPost, p, array);

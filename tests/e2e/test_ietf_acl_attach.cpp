@@ -275,10 +275,15 @@ TEST_F(IetfAclAttachTest, PathsKeysAndMethods) {
     const Reply invalidPath = error(400, 14, 0, "Attachment points: URL has invalid file path; ");
     const Reply invalidKey = error(500, 17, 0, "Attachment points: Invalid HTTP URL parameter; ");
     const Reply notSupported = error(501, 12, 0, "Interface: HTTP method not supported; ");
+    const auto leaf = [](const std::string& name) {
+        return error(501, 12, 0, "Interface: HTTP method not supported '" + name + "'; ");
+    };
+    const bool noBody = true;
     const struct {
         const char* method;
         std::string path;
         Reply reply;
+        bool bodyless = false;  // else the body names the attached ACL
     } cases[] = {
         {"GET", "acls/attachment-points", invalidPath},
         {"GET", "acls/attachment-points/other=ge0%2F1", invalidPath},
@@ -293,13 +298,24 @@ TEST_F(IetfAclAttachTest, PathsKeysAndMethods) {
         {"POST", kPoints + "=ge0", invalidKey},
         {"PATCH", kGe01, notSupported},
         {"PUT", kGe01, notSupported},
+        // A DELETE naming a node below the interface detaches nothing, with a body or without
+        // (which would detach every ACL of the interface), whatever the name.
+        {"DELETE", kGe01 + "/ingress", leaf("ingress"), noBody},
+        {"DELETE", kGe01 + "/egress", leaf("egress"), noBody},
+        {"DELETE", kGe01 + "/ingress", leaf("ingress")},
+        {"DELETE", kGe01 + "/interface-id?depth=1", leaf("interface-id"), noBody},
+        {"DELETE", kGe01 + "/nosuch", leaf("nosuch"), noBody},
+        {"DELETE", kGe01 + "/ingress/acl-sets", leaf("ingress/acl-sets")},
+        {"DELETE", kGe01 + "/_x", leaf("_x"), noBody},
+        {"DELETE", kPoints + "/egress", leaf("egress")},
         // An interface the node does not have.
         {"GET", kPoints + "=ge9%2F9", error(400, 132, 2, "BLL interfaces: Error getting interface data. 'Interface'; ")},
     };
     seed({acl("b1", "in", {}, {{ge01, true}})});
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request(c.method, c.path, body("ge0/1", {"in"})), c.reply) << c.method << " " << c.path;
+        EXPECT_EQ(request(c.method, c.path, c.bodyless ? "" : body("ge0/1", {"in"})), c.reply)
+            << c.method << " " << c.path;
         EXPECT_EQ(calls(), Calls{}) << c.method << " " << c.path;
     }
     EXPECT_EQ(attachments(), std::vector<std::string>{"b1:" + id(ge01) + ":i"});
@@ -359,6 +375,9 @@ TEST_F(IetfAclAttachTest, PostAttachesFromAnObjectOrAnArray) {
 
 TEST_F(IetfAclAttachTest, PostRefusals) {
     seed({acl("b1", "one"), acl("b2", "two")});
+    const auto wrongType = [](const std::string& member) {
+        return error(500, 21, 0, "Interface: JSON - parsing error '" + member + "'; ");
+    };
     const Reply conflict = error(400, 1042, 0, "Interface: Specified conflicting interface. 'Attachement point'; ");
     const struct {
         std::string path;
@@ -385,8 +404,17 @@ TEST_F(IetfAclAttachTest, PostRefusals) {
         {kGe01, "[5]", error(500, 21, 0, "Interface: JSON - parsing error; "), {}},
         {kGe01, "5", error(500, 21, 0, "Interface: JSON - parsing error; "), {}},
         {kGe01, "{", error(500, 21, 0, "Interface: JSON - parsing error; "), {}},
-        // What names no ACL attaches nothing.
-        {kGe01, R"({"ingress":{"acl-sets":[]},"egress":{"acl-sets":{"acl-set":{}}}})", kEmpty, {}},
+        // "acl-sets" and "acl-set" of another type are refused under their own names, before
+        // anything attaches, also after a direction that names an ACL.
+        {kGe01, R"({"ingress":{"acl-sets":[]},"egress":{"acl-sets":{"acl-set":{}}}})", wrongType("acl-sets"), {}},
+        {kGe01, R"({"egress":{"acl-sets":{"acl-set":{"name":"one"}}}})", wrongType("acl-set"), {}},
+        {kGe01, R"({"ingress":{"acl-sets":"one"}})", wrongType("acl-sets"), {}},
+        {kGe01, R"({"ingress":{"acl-sets":{"acl-set":"one"}}})", wrongType("acl-set"), {}},
+        {kGe01, R"({"ingress":{"acl-sets":{"acl-set":[{"name":"one"}]}},"egress":{"acl-sets":null}})",
+         wrongType("acl-sets"), {}},
+        {kPoints, "[" + body("ge0/1", {"one"}) + R"(,{"interface-id":"ge0/1","egress":{"acl-sets":{"acl-set":"one"}}}])",
+         wrongType("acl-set"), {}},
+        // An element without a name names no ACL and attaches nothing.
         {kGe01, R"({"ingress":{"acl-sets":{"acl-set":[{"other":"one"}]}}})", kEmpty, {}},
     };
     for (const auto& c : cases) {
@@ -478,6 +506,14 @@ TEST_F(IetfAclAttachTest, DeleteWithBodyRemovesTheAclsItNames) {
          {}, {}},
         {kPoints, body("", {"one"}), error(400, 1041, 0, "Interface: Missing interface. 'Attachement point'; "), {}, {}},
         {kGe01, "[" + body("", {"one"}) + "]", error(500, 18, 0, "Interface: Multiple entry not supported; "), {}, {}},
+        // "acl-sets" and "acl-set" of another type name no ACL: refused before any removal.
+        {kGe01, R"({"ingress":{"acl-sets":{"acl-set":{"name":"one"}}}})",
+         error(500, 21, 0, "Interface: JSON - parsing error 'acl-set'; "), {}, {}},
+        {kGe01,
+         R"({"ingress":{"acl-sets":{"acl-set":[{"name":"two"}]}},"egress":{"acl-sets":[{"acl-set":[{"name":"one"}]}]}})",
+         error(500, 21, 0, "Interface: JSON - parsing error 'acl-sets'; "), {}, {}},
+        {kGe01, R"({"egress":{"acl-sets":"one"}})", error(500, 21, 0, "Interface: JSON - parsing error 'acl-sets'; "),
+         {}, {}},
         // The first failure stops; what went before stays removed.
         {kGe01, body("", {"two", "nosuch", "one"}), error(409, 193, 6, "BLL ACL: No such ACL name; "),
          {"312 two", "114 b2 " + id(ge01) + " 1", "312 nosuch"}, {"b1:" + id(ge01) + ":i", "b1:" + id(ge01) + ":e"}},

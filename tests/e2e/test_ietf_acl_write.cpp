@@ -346,6 +346,10 @@ TEST_F(IetfAclWriteTest, GroupsPortsAndValuesRefusedBeforeAnyCall) {
         {R"({"aces":{"ace":null}})", fail(500, 21, "JSON - parsing error 'ace'")},
         {R"({"name":"x","aces":{"ace":7}})", fail(500, 21, "JSON - parsing error 'ace'")},
         {R"({"type":"eth-acl-type","aces":{}})", fail(500, 21, "JSON - parsing error 'ACL type'")},
+        // Nor may "aces" be anything but an object.
+        {R"({"aces":[{"name":"r","actions":{"forwarding":"accept"}}]})", fail(500, 21, "JSON - parsing error 'aces'")},
+        {R"({"aces":"r1"})", fail(500, 21, "JSON - parsing error 'aces'")},
+        {R"({"name":"x","type":"eth-acl-type","aces":null})", fail(500, 21, "JSON - parsing error 'aces'")},
         {R"({"name":5})", fail(500, 22, "LOGGING - JSON parsing: invalid data type (String) in 'ACL name'")},
     };
     for (const auto& c : cases) {
