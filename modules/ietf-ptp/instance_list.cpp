@@ -221,12 +221,15 @@ hxResult_t instance_list::parseJson(st_BllData& data, rapidjson::Value& body) {
         if (data.instanceNumber > kSint8Max) return refuse(res, 32, "instance-number");
         data.instanceMask |= kInstanceGiven;
     }
+    // A container or list of another type would be passed over and the write answered as done.
     auto ds = body.FindMember("default-ds");
-    if (ds != body.MemberEnd() && ds->value.IsObject()) {
+    if (ds != body.MemberEnd() && !ds->value.IsObject()) return refuse(res, 21, "default-ds");
+    if (ds != body.MemberEnd()) {
         hxResult_t part = parseJson_defaultDs(data, ds->value);
         if (part.code != 0) return part;
     }
     auto ports = body.FindMember("port-ds-list");
+    if (ports != body.MemberEnd() && !ports->value.IsArray()) return refuse(res, 21, "port-ds-list");
     if (ports != body.MemberEnd()) {
         hxResult_t part = parseJson_portDsList(data, ports->value);
         if (part.code != 0) return part;

@@ -438,8 +438,10 @@ TEST_F(PtpTest, WritesOnlyWhatTheBodyGives) {
     EXPECT_EQ(post("ietf-ptp:ptp/instance-list=4", R"({"default-ds": {"announce-timeout-intervals": 1}})"),
               error(400, 6705, -5,
                     "instance-list: Error: Setting dataset. 'Announce timeout'", "Clock instance not configured"));
-    EXPECT_EQ(post("ietf-ptp:ptp/instance-list=4", R"({"instance-number": 4, "default-ds": "ignored"})"), kOk);
-    EXPECT_EQ(calls(), (Calls{"13(0,300)", "12(4,1)", "3(4)"}));
+    // A data set that is no object is refused, not passed over while the instance is created.
+    EXPECT_EQ(post("ietf-ptp:ptp/instance-list=4", R"({"instance-number": 4, "default-ds": "ignored"})"),
+              error(500, 21, 0, "instance-list: JSON - parsing error 'default-ds'"));
+    EXPECT_EQ(calls(), (Calls{"13(0,300)", "12(4,1)"}));
 }
 
 TEST_F(PtpTest, InvalidEnumerationTexts) {
@@ -512,6 +514,12 @@ TEST_F(PtpTest, BodiesRefusedBeforeAnyCall) {
         {R"({"default-ds": {"slave-only": 1}})",
          error(500, 29, 0, "instance-list: LOGGING - JSON parsing: invalid data type (bool) in 'slave-only'")},
         {R"({"port-ds-list": [7]})", error(500, 21, 0, "instance-list: JSON - parsing error")},
+        // A container or list of another type is refused under its name, not passed over.
+        {R"({"default-ds": 5})", error(500, 21, 0, "instance-list: JSON - parsing error 'default-ds'")},
+        {R"({"default-ds": [{"domain-number": 1}]})",
+         error(500, 21, 0, "instance-list: JSON - parsing error 'default-ds'")},
+        {R"({"port-ds-list": {"port-number": 1}})",
+         error(500, 21, 0, "instance-list: JSON - parsing error 'port-ds-list'")},
         {R"([{"instance-number": 1}])", error(500, 18, 0, "instance-list: Multiple entry not supported")},
         {R"("instance")", error(500, 21, 0, "instance-list: JSON - parsing error")},
         {R"({"instance-number": 1)", error(500, 21, 0, "instance-list: JSON - parsing error")},
