@@ -66,7 +66,8 @@ const std::vector<Leaf<PortEntry::st_BllData>>& PortEntry::leaves() {
         Leaf<st_BllData> attached = hxNode::writable("dot3adAggPortAttachedAggID", &st_BllData::attachedAggId)
                                         .within(0, INT_MAX, 32);
         attached.render = renderAttached;
-        return std::vector<Leaf<st_BllData>>{hxNode::readOnly("dot3adAggPortIndex", &st_BllData::ifIndex), attached};
+        // The key is read from bodies to be held against the URL's.
+        return std::vector<Leaf<st_BllData>>{hxNode::writable(kKeyName, &st_BllData::ifIndex), attached};
     }();
     return table;
 }
@@ -114,7 +115,7 @@ hxResult_t PortEntry::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     rapidjson::Value body;
     bool given = false;
     hxResult_t res = beginWrite(p, r, RPC_IFC_TYPE_ETHERNET, data, given, doc, body);
-    if (res.code != 0 || data.mask == 0) return res;
+    if (res.code != 0 || !bodyGave(data, "dot3adAggPortAttachedAggID")) return res;
     return _setValues(data);
 }
 

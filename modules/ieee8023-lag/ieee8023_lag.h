@@ -33,6 +33,7 @@ public:
     public:
         static constexpr const char* sHxModuleName = "dot3adAgg - dot3adAggEntry";
         static constexpr const char* kEntryName = "dot3adAggEntry";
+        static constexpr const char* kKeyName = "dot3adAggIndex";
         static constexpr const char* kWrappers[] = {"ieee8023-lag:", "dot3adAgg"};
 
         struct st_BllData {
@@ -106,6 +107,7 @@ public:
     public:
         static constexpr const char* sHxModuleName = "dot3adAggPort - dot3adAggPortEntry";
         static constexpr const char* kEntryName = "dot3adAggPortEntry";
+        static constexpr const char* kKeyName = "dot3adAggPortIndex";
         static constexpr const char* kWrappers[] = {"ieee8023-lag:", "dot3adAggPort"};
 
         struct st_BllData {

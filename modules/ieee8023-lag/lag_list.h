@@ -44,8 +44,9 @@ public:
     static constexpr bool kDebugChildren = false;
 
 protected:
-    // A write's start: the URL's key of type `type`, its text, then the body. `given` is false
-    // for a request without a body.
+    // A write's start: the URL's key of type `type`, its text, then the body, whose key member
+    // (kKeyName) must be the URL's (kKeyMismatchCode). `given` is false for a request without
+    // a body.
     template <class D = C>
     static hxResult_t beginWrite(const uriParameters& p, request_rec* r, rpcIfcType type,
                                  typename D::st_BllData& data, bool& given, rapidjson::Document& doc,
@@ -59,7 +60,9 @@ protected:
         data.ifIndex = key;
         res = hxNode::readBody(C::sHxModuleName, r, given, doc, body);
         if (res.code != 0 || !given) return res;
-        return C::parseJson(data, body);
+        res = C::parseJson(data, body);
+        if (res.code == 0 && data.ifIndex != key) return Base::fail(C::kKeyMismatchCode, __LINE__, C::kKeyName);
+        return res;
     }
 };
 

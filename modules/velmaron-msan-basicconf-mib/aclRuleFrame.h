@@ -274,11 +274,8 @@ public:
             if (readKey(in, data) != 0) return res;
             if (isArray && (data.mask & Data::kListBit) == 0) return Base::fail(163, __LINE__, P::kListKey);
             if (isArray && (data.mask & Data::kRuleBit) == 0) return Base::fail(163, __LINE__, P::kRuleKey);
-            // A key member that differs from the URL's names another rule than the URL's.
-            if ((data.mask & Data::kListBit) != 0 && urlKey.has(0) && data.name != urlKey.part(0))
-                return Base::fail(43, __LINE__, P::kListKey);
-            if ((data.mask & Data::kRuleBit) != 0 && urlKey.has(1) && data.number != urlKey.numberOf(1))
-                return Base::fail(43, __LINE__, P::kRuleKey);
+            res = sameKey(data, urlKey);
+            if (res.code != 0) return res;
             if (!isArray) {
                 data.name = urlKey.part(0);
                 data.number = urlKey.numberOf(1);
@@ -460,6 +457,16 @@ private:
         return res;
     }
 
+    // A key member of a body entry that differs from the URL's part names another rule than the
+    // URL's (kKeyMismatchCode).
+    static hxResult_t sameKey(const st_BllData& entry, const hxNode::Key& urlKey) {
+        if ((entry.mask & Data::kListBit) != 0 && urlKey.has(0) && entry.name != urlKey.part(0))
+            return Base::fail(Base::kKeyMismatchCode, __LINE__, P::kListKey);
+        if ((entry.mask & Data::kRuleBit) != 0 && urlKey.has(1) && entry.number != urlKey.numberOf(1))
+            return Base::fail(Base::kKeyMismatchCode, __LINE__, P::kRuleKey);
+        return Base::result();
+    }
+
     // Every entry is read and checked before the bridge is asked anything.
     static hxResult_t createRules(uriParameters p, request_rec* r) {
         rapidjson::Document doc;
@@ -478,17 +485,17 @@ private:
             // The URL names the rule's list (and, where the table says, a rule number too).
             if (!key.has(0) || (P::kRuleInUrl && !key.has(1))) return Base::fail(14, __LINE__);
             st_BllData& entry = entries[0];
-            if ((entry.mask & Data::kListBit) != 0 && entry.name != key.part(0))
-                return Base::fail(Base::kKeyMismatchCode, __LINE__, P::kListKey);
+            hxResult_t named = sameKey(entry, key);
+            if (named.code != 0) return named;
             entry.name = key.part(0);
             entry.number = key.has(1) ? key.numberOf(1) : 0;
         } else {
             for (const st_BllData& entry : entries) {
                 if ((entry.mask & Data::kListBit) == 0) return Base::fail(163, __LINE__, P::kListKey);
                 if ((entry.mask & Data::kRuleBit) == 0) return Base::fail(163, __LINE__, P::kRuleKey);
-                // Under a list's URL every entry belongs to that list.
-                if (key.has(0) && entry.name != key.part(0))
-                    return Base::fail(Base::kKeyMismatchCode, __LINE__, P::kListKey);
+                // Under a list's URL every entry belongs to that list (and rule).
+                hxResult_t named = sameKey(entry, key);
+                if (named.code != 0) return named;
             }
         }
         res = _createNew(entries);

@@ -14,6 +14,7 @@ namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2 {
 namespace {
 
 constexpr int kSlots = 4;
+constexpr const char* kAddressLabel = "Server IP Address";
 
 // The first slot holding the address; an empty address names no slot (a free one is no server).
 rpcSntpSrvHost* slotOf(rpcSntpConfigHost& config, const std::string& address) {
@@ -40,8 +41,7 @@ const std::vector<hxNode::Leaf<Server::st_BllData>>& Server::leaves() {
     // Bits of the mask in leaf order: address 0x1, version 0x4, precedence 0x8.
     static const std::vector<hxNode::Leaf<R>> table = [] {
         // A free text, as the daemon's client resolves names; one its slot cannot hold is refused.
-        hxNode::Leaf<R> address = hxNode::mib::writable("agentSntpClientUcastServerAddress", &R::address,
-                                                        "Server IP Address");
+        hxNode::Leaf<R> address = hxNode::mib::writable(kKeyName, &R::address, kAddressLabel);
         address.fromText = [](R& d, const std::string& text) {
             if (text.size() > kAddressMax) return false;
             d.address = text;
@@ -56,6 +56,21 @@ const std::vector<hxNode::Leaf<Server::st_BllData>>& Server::leaves() {
         };
     }();
     return table;
+}
+
+hxResult_t Server::http_methods(uriParameters p, request_rec* r) {
+    if (p[1].size() > kAddressMax) return fail(27, __LINE__, kAddressLabel);
+    return Mib::http_methods(p, r);
+}
+
+hxResult_t Server::parseJson(st_BllData& data, rapidjson::Value& body) {
+    hxResult_t res = Mib::parseJson(data, body);
+    if (res.code != 0 || !bodyGave(data, kKeyName)) return res;
+    // A URL key names the address when the level takes "<entry>=<address>" with all of it as key.
+    const std::string level = std::string(kEntryName) + "=" + data.address;
+    if (data.address.empty() || hxNode::parseLevel(level, kSntpServerLevel)[1] != data.address)
+        return fail(28, __LINE__, kAddressLabel);
+    return res;
 }
 
 namespace {

@@ -53,6 +53,12 @@ public:
     static constexpr auto kKeyField = &st_BllData::address;
 
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
+    // A key longer than a slot's address is 27 whatever the method, before anything is read:
+    // no stored server has it, and a write would store it cut.
+    static hxResult_t http_methods(uriParameters p, request_rec* r);
+    // The template's reading, then a body address that no URL key could name is refused (28,
+    // "Server IP Address"): stored, it could never be read, changed or deleted by its key.
+    static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
     static hxResult_t _getData(const std::string& address, st_BllData& data);
     static hxResult_t _getDataAll(std::vector<st_BllData>& servers);
     // POST: into the highest free slot (300 for an address already there, 301 when all are used).

@@ -347,7 +347,8 @@ TEST_F(LagTest, PatchAdminState) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"6 201", "20 201", "8 201 0"}));
     EXPECT_EQ(get("dot3adAgg/dot3adAggEntry=201/dot3adAggAdminState"),
               aggregators(R"({"dot3adAggAdminState":"down"})"));
-    EXPECT_EQ(patch("dot3adAgg/dot3adAggEntry=201", R"({"dot3adAggAdminState": "up"})"), kEmpty);
+    // The body may repeat the URL's key.
+    EXPECT_EQ(patch("dot3adAgg/dot3adAggEntry=201", R"({"dot3adAggIndex": 201, "dot3adAggAdminState": "up"})"), kEmpty);
     EXPECT_EQ(callsOf({8}), (std::vector<std::string>{"8 201 0", "8 201 1"}));
 
     sim().clearCalls();
@@ -365,6 +366,15 @@ TEST_F(LagTest, PatchAdminState) {
                "'dot3adAggAdminState'; ")},
         {entry, "", kEmpty},
         {entry, "{}", kEmpty},
+        // Another aggregator's key: nothing is set on either.
+        {entry, R"({"dot3adAggIndex": 202, "dot3adAggAdminState": "down"})",
+         error(409, 43, 0, "dot3adAgg - dot3adAggEntry: Different profile name 'dot3adAggIndex'; ")},
+        {entry, R"({"dot3adAggIndex": 99, "dot3adAggAdminState": "up"})",
+         error(409, 43, 0, "dot3adAgg - dot3adAggEntry: Different profile name 'dot3adAggIndex'; ")},
+        {entry, R"({"dot3adAggIndex": "201", "dot3adAggAdminState": "down"})",
+         error(500, 25, 0,
+               "dot3adAgg - dot3adAggEntry: LOGGING - JSON parsing: invalid data type (unsigned int) in "
+               "'dot3adAggIndex'; ")},
         {entry, R"(["down"])", error(500, 21, 0, "dot3adAgg - dot3adAggEntry: JSON - parsing error; ")},
         {entry, R"({"dot3adAggAdminState": )", error(500, 21, 0, "dot3adAgg - dot3adAggEntry: JSON - parsing error; ")},
         {"dot3adAgg/dot3adAggEntry=101", R"({"dot3adAggAdminState": "down"})",
@@ -512,6 +522,13 @@ TEST_F(LagTest, PatchMovesAPort) {
                "'dot3adAggPortAttachedAggID'; "),
          {"6 101"}, kAggA},
         {"no body", kPort11, "", kEmpty, {"6 101"}, kAggA},
+        // The body may repeat the URL's port, never name another one; the key alone moves nothing.
+        {"its own key", kPort12, R"({"dot3adAggPortIndex": 104, "dot3adAggPortAttachedAggID": 201})", kEmpty,
+         {"6 104", "6 201", "17 104", "22 104 201 0"}, kAggA},
+        {"its key alone", kPort11, R"({"dot3adAggPortIndex": 101})", kEmpty, {"6 101"}, kAggA},
+        {"another port's key", kPort11, R"({"dot3adAggPortIndex": 104, "dot3adAggPortAttachedAggID": 202})",
+         error(409, 43, 0, "dot3adAggPort - dot3adAggPortEntry: Different profile name 'dot3adAggPortIndex'; "),
+         {"6 101"}, kAggA},
         {"no member", kPort11, R"({"other": 0})", kEmpty, {"6 101"}, kAggA},
         {"not an object", kPort11, "[0]", error(500, 21, 0, "dot3adAggPort - dot3adAggPortEntry: JSON - parsing error; "),
          {"6 101"}, kAggA},

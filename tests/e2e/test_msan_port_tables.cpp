@@ -427,7 +427,15 @@ TEST_F(PortTablesTest, UsageTypeIsWrittenAsGiven) {
          portError(400, 139, 4, "Combo mode is not supported. 'Combo mode'"), {"id gpon0/1", "combo 3 2"}, 1},
         // Without the member the port is looked up, nothing is set.
         {"PATCH", kPort + "=ge0%2F1", "", kDone, {"id ge0/1"}, 1},
-        {"PATCH", kPort + "=ge0%2F1", R"({"ifName":"ge0/2"})", kDone, {"id ge0/1"}, 1},
+        // The body may repeat the URL's port, never name another one.
+        {"PATCH", kPort + "=ge0%2F1", R"({"ifName":"ge0/1","msanPortUsageType":2})", kDone, {"id ge0/1", "combo 1 2"},
+         2},
+        {"PATCH", kPort + "=ge0%2F1", R"({"ifName":"ge0/2"})", portError(409, 43, 0, "Different profile name 'ifName'"),
+         {}, 1},
+        {"PATCH", kPort + "=ge0%2F1", R"({"ifName":"ge0/2","msanPortUsageType":2})",
+         portError(409, 43, 0, "Different profile name 'ifName'"), {}, 1},
+        {"PATCH", kPort + "=ge0%2F1", R"({"ifName":1,"msanPortUsageType":2})",
+         portError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'ifName'"), {}, 1},
         {"PATCH", kPort + "=ge9%2F9", R"({"msanPortUsageType":2})", kUnknownInterface, {"id ge9/9"}, 1},
         // Refused before any call.
         {"PATCH", kPort + "=ge0%2F1", R"({"msanPortUsageType":3})", portError(500, 21, 0, "JSON - parsing error 'Usage type'"),
@@ -564,8 +572,20 @@ TEST_F(PortTablesTest, QosWritesMergeRateAndBurstOverTheCurrentValues) {
          seeded},
         // Nothing to set.
         {"PATCH", kQos + "=gpon0%2F1%2F1,2", "", kDone, then({"id gpon0/1/1"}), seeded},
-        {"PATCH", kQos + "=gpon0%2F1%2F1,2", R"({"msanQosPortIfName":"gpon0/1/2"})", kDone, then({"id gpon0/1/1"}),
-         seeded},
+        // The body may repeat the URL's key parts; another interface or direction is refused
+        // once the current values are read, before anything is set.
+        {"PATCH", kQos + "=gpon0%2F1%2F1,2",
+         R"({"msanQosPortIfName":"gpon0/1/1","msanQosPortDirection":2,"msanQosPortPeakDataRate":77})", kDone,
+         then({"id gpon0/1/1", "police 4 77 32"}), "shape 1000/64 police 77/32"},
+        {"PATCH", kQos + "=gpon0%2F1%2F1,2", R"({"msanQosPortIfName":"gpon0/1/2"})",
+         qosError(409, 43, 0, "Different profile name 'msanQosPortIfName'"), readOnu1, seeded},
+        {"PATCH", kQos + "=gpon0%2F1%2F1,2",
+         R"({"msanQosPortIfName":"gpon0/1/2","msanQosPortDirection":1,"msanQosPortPeakDataRate":77})",
+         qosError(409, 43, 0, "Different profile name 'msanQosPortIfName'"), readOnu1, seeded},
+        {"PATCH", kQos + "=gpon0%2F1%2F1,2", R"({"msanQosPortDirection":1,"msanQosPortPeakDataRate":77})",
+         qosError(409, 43, 0, "Different profile name 'msanQosPortDirection'"), readOnu1, seeded},
+        {"PATCH", kQos + "=gpon0%2F1%2F1,2", R"({"msanQosPortDirection":3,"msanQosPortPeakDataRate":77})",
+         qosError(500, 21, 0, "JSON - parsing error 'QoS Port Direction'"), readOnu1, seeded},
         // A direction the key does not give, after the reads.
         {"PATCH", kQos + "=gpon0%2F1%2F1", R"({"msanQosPortPeakDataRate":1})",
          qosError(404, 6100, 0, "Error: Mandatory parameter missing."), readOnu1, seeded},

@@ -256,6 +256,11 @@ TEST_F(SntpTest, PostFillsTheHighestFreeSlotWithTheModeAsRead) {
         {kTable, "{}", serverError(404, 41, "Missing profile name 'agentSntpClientUcastServerAddress'")},
         {kTable, address + std::string(256, 'n') + "\"}",
          serverError(500, 27, "LOGGING - JSON parsing: string too long 'Server IP Address'")},
+        // An address no URL key can name could never be changed or deleted.
+        {kTable, address + "a_b\"}", serverError(500, 28, "LOGGING - JSON parsing: setting invalid data 'Server IP Address'")},
+        {kTable, address + "a b\"}", serverError(500, 28, "LOGGING - JSON parsing: setting invalid data 'Server IP Address'")},
+        {kTable, address + "a/b\"}", serverError(500, 28, "LOGGING - JSON parsing: setting invalid data 'Server IP Address'")},
+        {kTable, address + "\"}", serverError(500, 28, "LOGGING - JSON parsing: setting invalid data 'Server IP Address'")},
         {kTable, R"({"agentSntpClientUcastServerAddress":10})",
          serverError(500, 22, "LOGGING - JSON parsing: invalid data type (String) in 'Server IP Address'")},
         {kTable, address + R"(192.0.2.50","agentSntpClientUcastServerPrecedence":"1"})",
@@ -310,6 +315,8 @@ TEST_F(SntpTest, PatchChangesOnlyWhatTheBodyGives) {
          serverError(404, 41, "Missing profile name 'agentSntpClientUcastServerAddress'")},
         {kEntry + "=192.0.2.10", R"({"agentSntpClientUcastServerVersion":"3"})",
          serverError(500, 23, "LOGGING - JSON parsing: invalid data type (int) in 'Version'")},
+        {kTable, R"({"agentSntpClientUcastServerAddress":"192.0.2.10 ","agentSntpClientUcastServerVersion":3})",
+         serverError(500, 28, "LOGGING - JSON parsing: setting invalid data 'Server IP Address'")},
     };
     for (const auto& c : refused) EXPECT_EQ(request("PATCH", c.path, c.body), c.reply) << c.path << " " << c.body;
     EXPECT_TRUE(updates().empty());
@@ -369,6 +376,38 @@ TEST_F(SntpTest, AServerStoredByNameIsReadChangedAndDeletedByThatName) {
     EXPECT_EQ(get(kEntry + "=" + name), servers({server(name, 4, 2)}));
     EXPECT_EQ(request("DELETE", kEntry + "=" + name), kDone);
     EXPECT_EQ(get(kTable), servers({server("192.0.2.10", 3, 2)}));
+}
+
+// No server can hold a key longer than its slot's address: every method refuses it before the
+// record is read, so a full table or a missing server does not answer instead.
+TEST_F(SntpTest, AKeyLongerThanASlotIsRefusedBeforeTheRecordIsRead) {
+    {
+        auto lock = sim().lock();
+        network().sntpServers[0] = Slot{"192.0.2.1", 1, 4, 0};
+        network().sntpServers[2] = Slot{"192.0.2.3", 1, 4, 0};
+    }
+    const auto before = slots();
+    const std::string key = kEntry + "=" + std::string(256, 'n');
+    const Reply tooLong = serverError(500, 27, "LOGGING - JSON parsing: string too long 'Server IP Address'");
+    const struct {
+        const char* method;
+        std::string path;
+        std::string body;
+    } cases[] = {
+        {"POST", key, ""},
+        {"POST", key, R"({"agentSntpClientUcastServerVersion":3})"},
+        {"PATCH", key, R"({"agentSntpClientUcastServerVersion":3})"},
+        {"DELETE", key, ""},
+        {"GET", key, ""},
+        {"GET", key + "/agentSntpClientUcastServerPort?fields=x", ""},
+        {"POST", kEntry + "=" + std::string(300, '7'), ""},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request(c.method, c.path, c.body), tooLong) << c.method << " " << c.path.size();
+        EXPECT_TRUE(procedures().empty()) << c.method << " " << c.path.size();
+    }
+    EXPECT_EQ(slots(), before);
 }
 
 TEST_F(SntpTest, DeleteFreesTheSlotOfItsKeyOnly) {

@@ -26,7 +26,8 @@ CLIENT* Port::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 const std::vector<hxNode::Leaf<Port::st_BllData>>& Port::leaves() {
     using R = st_BllData;
     static const std::vector<hxNode::Leaf<R>> table = {
-        hxNode::readOnly("ifName", &R::ifName),
+        // Read from bodies only to be held against the URL's port.
+        hxNode::writable(kKeyName, &R::ifName),
         // A body's member that is no number names "Usage Type"; a body value or a stored mode
         // other than 1 or 2 is 21 or 20 with "Usage type".
         hxNode::mib::mapped(kUsageTypeLeaf, &R::comboMode, kUsageTypes, "Usage Type", setComboMode)
@@ -53,7 +54,8 @@ hxResult_t Port::http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& 
     return Mib::http_GET_uriQuery(p, all, value, a, r);
 }
 
-// The body is read before the port is looked up; the only member is sent as given.
+// The body is read before the port is looked up, and a port it names must be the URL's; the
+// only member is sent as given.
 hxResult_t Port::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     st_BllData data;
     _setDefault(data);
@@ -66,6 +68,7 @@ hxResult_t Port::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     if (given) {
         res = parseJson(data, body);
         if (res.code != 0) return res;
+        if (bodyGave(data, kKeyName) && data.ifName != p[1]) return fail(kKeyMismatchCode, __LINE__, kKeyName);
     }
     res = hxBll::interfaces::interface_stringToId(p[1], data.interfaceId);
     if (res.code != 0) return res;

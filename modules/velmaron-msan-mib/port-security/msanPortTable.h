@@ -24,7 +24,7 @@ public:
     static hxResult_t msanPortTable_(uriParameters p, request_rec* r);
 
     // The usage type of a port: its combo mode, 1 or 2. PATCH sends the body's value as given,
-    // without reading the port first.
+    // without reading the port first; a body "ifName" other than the URL's port is 43.
     class msanPortEntry : public hxNode::Mib<msanPortEntry> {
     public:
         static constexpr const char* sHxModuleName = "Port";

@@ -69,8 +69,10 @@ const std::vector<hxNode::KeyPart<Qos::st_BllData>>& Qos::keyParts() {
 const std::vector<hxNode::Leaf<Qos::st_BllData>>& Qos::leaves() {
     using R = st_BllData;
     static const std::vector<hxNode::Leaf<R>> table = {
-        hxNode::readOnly("msanQosPortIfName", &R::ifName),
-        hxNode::mib::mapped("msanQosPortDirection", &R::direction, kDirections, "QoS Port Direction"),
+        // The key's two parts: read from bodies only to be held against the URL's.
+        hxNode::writable("msanQosPortIfName", &R::ifName),
+        hxNode::mapped("msanQosPortDirection", &R::direction, kDirections, 21, "QoS Port Direction")
+            .labelled("QoS Port Direction"),
         hxNode::mib::writable("msanQosPortPeakDataRate", &R::peakDataRate, "Peak data rate"),
         hxNode::mib::writable("msanQosPortPeakBurstSize", &R::peakBurstSize, "Peak burst size"),
         hxNode::readOnly("msanQosPortPeakDroppedFrames", &R::droppedFrames),
@@ -148,7 +150,8 @@ hxResult_t Qos::qosPort_getStatisticsData(st_BllData& data) {
 }
 
 // The body is read and checked to be an object before any call; its members are taken over
-// the current values of the key's direction once the interface has been read.
+// the current values of the key's direction once the interface has been read, and a key part
+// it repeats must be the URL's.
 hxResult_t Qos::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     st_BllData data;
     _setDefault(data);
@@ -174,8 +177,14 @@ hxResult_t Qos::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     if (data.direction != kDownstream && data.direction != kUpstream) return fail(6100, __LINE__);
     selectDirection(data, data.direction);
     if (given) {
+        const st_BllData url = data;
         res = parseJson(data, body);
         if (res.code != 0) return res;
+        for (const auto& part : keyParts()) {
+            const bool differs = part.text != nullptr ? data.*part.text != url.*part.text
+                                                      : data.*part.number != url.*part.number;
+            if (differs && bodyGave(data, part.name)) return fail(kKeyMismatchCode, __LINE__, part.name);
+        }
     }
     res = hxBll::interfaces::interface_stringToId(data.ifName, data.interfaceId);
     if (res.code != 0) return res;

@@ -25,7 +25,7 @@ public:
     // One interface in one direction: 1 downstream (shaping), 2 upstream (policing). The key's
     // interface, its direction, or both may be left out; a GET lists direction 1 before 2. PATCH
     // needs both, and sends the rate with the body's burst size or the current one; a burst size
-    // without a rate is refused (6100).
+    // without a rate is refused (6100), a body key part other than the URL's 43.
     class msanQosPortEntry : public hxNode::MibLookUpList<msanQosPortEntry> {
     public:
         static constexpr const char* sHxModuleName = "QoS Port";
