@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "apache.h"
+#include "expect.h"
 #include "http.h"
 #include "network.h"
+#include "onuqos.h"
 #include "progs/useraccounting_state.h"
 #include "restconf_client.h"
 #include "sim.h"
@@ -106,6 +108,17 @@ TEST_F(RequestTest, SecurityHeadersOnEveryReply) {
     FullReply refused = request("GET", kAnswered, sessionCookie("admin", "bad"));
     EXPECT_EQ(refused.reply.status, 403);
     for (const auto& h : kSecurityHeaders) EXPECT_EQ(refused.headers[h[0]], h[1]) << h[0];
+}
+
+// A path of any length under /restconf reaches the module, which judges its keys: Apache maps
+// no file for it, so the file system's limit on path names does not apply.
+TEST_F(RequestTest, LongPathReachesTheModule) {
+    const std::string path = "/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuFlowProfileTable/"
+                             "msanOnuFlowProfileEntry=" + std::string(5000, 'f');
+    EXPECT_EQ(request("POST", path, kAdmin).reply,
+              e2e::error(400, 485, 0, "ONU FLOW profile: Profile name too long.; "));
+    EXPECT_TRUE(sim().calls(ONUQOS_PROG).empty());
+    EXPECT_EQ(stack->apache.errorLog().find("AH00127"), std::string::npos) << "the path was mapped to a file";
 }
 
 TEST_F(RequestTest, UnknownModuleAndUrlOutsideBothTrees) {
