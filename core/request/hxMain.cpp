@@ -6,11 +6,16 @@
 #include <ctime>
 #include <fcntl.h>
 #include <semaphore.h>
+#include <strings.h>
 #include <syslog.h>
 
+#include <ap_expr.h>
+#include <apr_strings.h>
 #include <httpd.h>
 #include <http_config.h>
+#include <http_core.h>
 #include <http_protocol.h>
+#include <http_request.h>
 #include <util_cookies.h>
 
 #include "client.h"
@@ -21,6 +26,9 @@
 namespace {
 
 const char* const sHxModuleName = "HX Main";
+
+// The handler name that hands a request to this module (SetHandler).
+const char* const kHandlerName = "restconf";
 
 // Walking the user list is bounded like every list walk.
 constexpr int kMaxListSteps = 5000;
@@ -206,7 +214,7 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
 }
 
 static int restconf_handler(request_rec* r) {
-    if (r->handler == nullptr || std::strcmp(r->handler, "restconf") != 0) return DECLINED;
+    if (r->handler == nullptr || std::strcmp(r->handler, kHandlerName) != 0) return DECLINED;
 
     // Success bodies go out as text/html and may hold texts that clients stored: no sniffing,
     // no scripts, no framing. err_headers_out reaches the server's own error pages too.
@@ -253,7 +261,42 @@ static int restconf_handler(request_rec* r) {
     return hxAnswer(r, hxResult(sHxModuleName, 14, "Restconf child resource"));
 }
 
-static void register_hooks(apr_pool_t*) { ap_hook_handler(restconf_handler, nullptr, nullptr, APR_HOOK_MIDDLE); }
+extern "C" module AP_MODULE_DECLARE_DATA restconf_module;
+
+// Whether the configuration gives the request to this module, read as the core reads
+// SetHandler, from the <Location> and <If> sections Apache merges before translating the URI.
+static bool handedToModule(request_rec* r) {
+    const auto* conf = static_cast<const core_dir_config*>(ap_get_core_module_config(r->per_dir_config));
+    const char* name = conf->handler;
+    if (conf->expr_handler != nullptr) {
+        const char* error = nullptr;
+        name = ap_expr_str_exec(r, conf->expr_handler, &error);
+        if (error != nullptr) return false;  // the core refuses the request itself
+    }
+    return name != nullptr && strcasecmp(name, kHandlerName) == 0;
+}
+
+// The module's URLs name no file. Mapped under the document root as the core maps them, a path
+// longer than the file system takes is refused with 403 before the module could judge its keys,
+// and every request would cost a stat per path segment for nothing.
+static int restconf_translate(request_rec* r) {
+    if (r->uri == nullptr || r->uri[0] != '/' || !handedToModule(r)) return DECLINED;
+    r->filename = apr_pstrcat(r->pool, kHandlerName, ":", r->uri, nullptr);  // names no file
+    ap_set_module_config(r->request_config, &restconf_module, r);
+    return OK;
+}
+
+// Claimed requests skip the directory and file walks; the <Location> walk that follows this
+// step still applies their configuration (handler, access, headers).
+static int restconf_map_to_storage(request_rec* r) {
+    return ap_get_module_config(r->request_config, &restconf_module) != nullptr ? OK : DECLINED;
+}
+
+static void register_hooks(apr_pool_t*) {
+    ap_hook_translate_name(restconf_translate, nullptr, nullptr, APR_HOOK_MIDDLE);
+    ap_hook_map_to_storage(restconf_map_to_storage, nullptr, nullptr, APR_HOOK_LAST);
+    ap_hook_handler(restconf_handler, nullptr, nullptr, APR_HOOK_MIDDLE);
+}
 
 extern "C" {
 module AP_MODULE_DECLARE_DATA restconf_module = {

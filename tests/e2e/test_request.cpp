@@ -1,11 +1,19 @@
 // The request path end to end: Apache with the module, the user accounting daemon behind it.
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <curl/curl.h>
 
 #include <gtest/gtest.h>
 
 #include "apache.h"
+#include "expect.h"
 #include "http.h"
 #include "network.h"
+#include "onuqos.h"
 #include "progs/useraccounting_state.h"
 #include "restconf_client.h"
 #include "sim.h"
@@ -91,21 +99,82 @@ TEST_F(RequestTest, NoSessionCookieIsServiceUnavailable) {
     EXPECT_FALSE(stack->syslog.waitFor("ap_cookie_read error").empty());
 }
 
+// Each security header of a reply: how often it came, and its first value (FullReply keeps one
+// value per name, so a repeated header would pass unseen there).
+std::vector<std::pair<size_t, std::string>> securityHeaders(const std::string& url, const std::string& method,
+                                                            const std::string& cookie, long& status) {
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    CURL* c = curl.get();
+    std::string body;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method == "HEAD") curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    if (!cookie.empty()) curl_easy_setopt(c, CURLOPT_COOKIE, ("session=" + cookie).c_str());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(c, CURLOPT_PATH_AS_IS, 1L);
+    if (curl_easy_perform(c) != CURLE_OK) return {};
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    std::vector<std::pair<size_t, std::string>> found;
+    for (const auto& h : kSecurityHeaders) {
+        curl_header* header = nullptr;
+        if (curl_easy_header(c, h[0], 0, CURLH_HEADER, -1, &header) == CURLHE_OK)
+            found.emplace_back(header->amount, header->value);
+        else
+            found.emplace_back(0, "");
+    }
+    return found;
+}
+
 TEST_F(RequestTest, SecurityHeadersOnEveryReply) {
     FullReply r = request("GET", kAnswered, kAdmin);
     EXPECT_EQ(r.reply, (Reply{400, "text/json", kUnknownModule}));
-    for (const auto& h : kSecurityHeaders) EXPECT_EQ(r.headers[h[0]], h[1]) << h[0];
-
-    // A served module's success reply: 200, text/html, and the same headers.
     FullReply served = request("GET", "/restconf/data/ietf-system:system", kAdmin);
     EXPECT_EQ(served.reply.status, 200);
     EXPECT_EQ(served.reply.contentType, "text/html");
-    for (const auto& h : kSecurityHeaders) EXPECT_EQ(served.headers[h[0]], h[1]) << h[0];
 
-    // The server's own error pages carry them too.
-    FullReply refused = request("GET", kAnswered, sessionCookie("admin", "bad"));
-    EXPECT_EQ(refused.reply.status, 403);
-    for (const auto& h : kSecurityHeaders) EXPECT_EQ(refused.headers[h[0]], h[1]) << h[0];
+    // Each header exactly once, whoever answers: the module, or Apache before the module ran
+    // (a bad or "%00" escape is refused before any <Location> applies).
+    const std::string flowEntry = "/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuFlowProfileTable/"
+                                  "msanOnuFlowProfileEntry=";
+    const struct {
+        const char* what;
+        const char* method;
+        std::string path;
+        std::string cookie;
+        long status;
+    } cases[] = {
+        {"the module's error", "GET", kAnswered, kAdmin, 400},
+        {"a success", "GET", "/restconf/data/ietf-system:system", kAdmin, 200},
+        {"HEAD", "HEAD", kAnswered, "", 200},
+        {"a refused login", "GET", kAnswered, sessionCookie("admin", "bad"), 403},
+        {"a read-only user's write", "DELETE", kAnswered, kMonitor, 403},
+        {"no session cookie", "GET", kAnswered, "", 503},
+        {"a \"%00\" escape", "GET", "/restconf/data/ietf-system:sys%00tem", kAdmin, 404},
+        {"a bad escape", "GET", "/restconf/data/ietf-system:sys%zztem", kAdmin, 400},
+        {"a bad escape in the prefix", "GET", "/restconf/d%zzata/ietf-system:system", kAdmin, 400},
+        {"a path longer than the file system takes", "POST", flowEntry + std::string(5000, 'f'), kAdmin, 400},
+    };
+    for (const auto& c : cases) {
+        long status = 0;
+        auto found = securityHeaders(stack->apache.url(c.path), c.method, c.cookie, status);
+        EXPECT_EQ(status, c.status) << c.what;
+        ASSERT_EQ(found.size(), std::size(kSecurityHeaders)) << c.what;
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i], std::make_pair(size_t{1}, std::string(kSecurityHeaders[i][1])))
+                << c.what << ": " << kSecurityHeaders[i][0];
+    }
+}
+
+// A path of any length under /restconf reaches the module, which judges its keys: Apache maps
+// no file for it, so the file system's limit on path names does not apply.
+TEST_F(RequestTest, LongPathReachesTheModule) {
+    const std::string path = "/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuFlowProfileTable/"
+                             "msanOnuFlowProfileEntry=" + std::string(5000, 'f');
+    EXPECT_EQ(request("POST", path, kAdmin).reply,
+              e2e::error(400, 485, 0, "ONU FLOW profile: Profile name too long.; "));
+    EXPECT_TRUE(sim().calls(ONUQOS_PROG).empty());
+    EXPECT_EQ(stack->apache.errorLog().find("AH00127"), std::string::npos) << "the path was mapped to a file";
 }
 
 TEST_F(RequestTest, UnknownModuleAndUrlOutsideBothTrees) {
