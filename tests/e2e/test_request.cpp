@@ -154,6 +154,8 @@ TEST_F(RequestTest, SecurityHeadersOnEveryReply) {
         {"a bad escape", "GET", "/restconf/data/ietf-system:sys%zztem", kAdmin, 400},
         {"a bad escape in the prefix", "GET", "/restconf/d%zzata/ietf-system:system", kAdmin, 400},
         {"a path longer than the file system takes", "POST", flowEntry + std::string(5000, 'f'), kAdmin, 400},
+        // TRACE would echo the request, session cookie included: refused by the server.
+        {"TRACE", "TRACE", kAnswered, kAdmin, 405},
     };
     for (const auto& c : cases) {
         long status = 0;

@@ -72,18 +72,18 @@ std::string replyFault(const Request& request, const Response& r, const std::str
     if (!r.transportError.empty()) return "no reply: " + r.transportError;
     if (!secret.empty() && r.body.find(secret) != std::string::npos) return "the password is in the reply";
 
-    // The handler sets the security headers before anything else; a reply without them is
-    // Apache's own refusal before the handler: a bad escape (400), "%00" (404), a path
-    // segment longer than a file name may be (403), a request line or body over its limit.
-    if (header(r, "x-content-type-options").empty()) {
-        const bool coreRefusal = (r.status == 400 || r.status == 403 || r.status == 404 || r.status == 413 ||
-                                  r.status == 414) &&
-                                 r.contentType.rfind("text/html", 0) == 0;
-        return coreRefusal ? "" : "reply without the security headers";
-    }
+    // Apache's own refusals before the handler are its HTML pages: a bad escape (400), "%00"
+    // (404), a body over its limit (413). Like every reply under /restconf they carry the
+    // security headers, all but a request line over its limit (414), refused before Apache
+    // knows the path.
+    const bool coreRefusal = (r.status == 400 || r.status == 404 || r.status == 413 || r.status == 414) &&
+                             r.contentType.rfind("text/html", 0) == 0 && r.body.rfind("<!DOCTYPE HTML", 0) == 0;
+    const bool noHeaders = header(r, "x-content-type-options").empty() && header(r, "content-security-policy").empty();
+    if (noHeaders) return coreRefusal && r.status == 414 ? "" : "reply without the security headers";
     if (header(r, "x-content-type-options") != "nosniff" ||
         header(r, "content-security-policy") != kContentSecurityPolicy)
         return "security headers with other values";
+    if (coreRefusal) return "";
 
     if (r.status == 200) {
         if (request.method == "HEAD") return r.body.empty() ? "" : "HEAD reply with a body";

@@ -21,11 +21,13 @@ Response fromModule(const Reply& r) {
     return out;
 }
 
-Response fromApacheCore(long status) {
+// Apache's own HTML refusal, with the security headers the configuration gives it, or without.
+Response fromApacheCore(long status, bool headers = true) {
     Response out;
     out.status = status;
     out.contentType = "text/html; charset=iso-8859-1";
     out.body = "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<html>...</html>\n";
+    if (headers) out.headers = {{"x-content-type-options", "nosniff"}, {"content-security-policy", kCsp}};
     return out;
 }
 
@@ -49,9 +51,9 @@ TEST(RobustChecks, RepliesThatConform) {
         {"POST", fromModule(e2e::error(501, 12, 0, "System_: HTTP method not supported; "))},
         {"PATCH", fromModule(e2e::error(409, 43, 0, "X: Different profile name 'a'; "))},
         {"GET", fromApacheCore(400)},
-        {"GET", fromApacheCore(403)},
         {"GET", fromApacheCore(404)},
-        {"GET", fromApacheCore(414)},
+        // A request line over its limit is refused before Apache knows the path.
+        {"GET", fromApacheCore(414, false)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(robust::replyFault(req(c.method), c.reply, "Gp0n-admin!"), "") << c.method << " " << c.reply.body;
@@ -93,6 +95,11 @@ TEST(RobustChecks, RepliesThatDoNot) {
         {"GET", noHeaders},
         {"GET", otherCsp},
         {"GET", fromApacheCore(500)},
+        // Apache's refusals of a path under /restconf carry the headers; a 403 is no core refusal
+        // now that long paths reach the module.
+        {"GET", fromApacheCore(400, false)},
+        {"GET", fromApacheCore(404, false)},
+        {"GET", fromApacheCore(403)},
     };
     for (const auto& c : cases)
         EXPECT_NE(robust::replyFault(req(c.method), c.reply, "Gp0n-admin!"), "") << c.method << " " << c.reply.body;
