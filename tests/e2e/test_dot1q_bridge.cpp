@@ -769,7 +769,9 @@ TEST_F(Dot1qBridgeTest, RegistrationDelete) {
               registrationList(R"({"port-map":[{"port-ref":2},{"port-ref":11},{"port-ref":15}]})"));
 }
 
-// A leaf of an entry is no entry: a DELETE naming one is refused before any daemon call.
+// A leaf of an entry is no entry: a DELETE naming one is refused before any daemon call. The
+// single bridge and component and the filtering entries have nothing to remove: their leaves'
+// DELETEs succeed, and do nothing either.
 TEST_F(Dot1qBridgeTest, DeleteOfALeafDeletesNothing) {
     const struct {
         std::string path;
@@ -780,12 +782,17 @@ TEST_F(Dot1qBridgeTest, DeleteOfALeafDeletesNothing) {
         {kVlanPath + "/vlan/vid", error(501, 12, 0, "vlan: HTTP method not supported 'vid'; ")},
         {kRegistrationPath + "=1,10/vids",
          error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'vids'; ")},
+        {"bridges/bridge=Bridge/address", kEmpty},
+        {kComponentPath + "/bridge-port", kEmpty},
+        {kFilteringPath + "=1,10,00-0C-29-3E-7A-11/port-map", kEmpty},
     };
     for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
     EXPECT_EQ(calls(), Calls{});
     EXPECT_EQ(vlanNames(), kSeededVlans);
     EXPECT_EQ(get(kVlanPath + "/vlan=10"), vlanList(kVlan10));
     EXPECT_EQ(get(kRegistrationPath + "=1,10"), registrationList(kRegistration10));
+    EXPECT_EQ(get("bridges/bridge=Bridge"), bridgeDoc(kBridge));
+    EXPECT_EQ(get(kFilteringPath + "=1,10"), filteringList(kEntries10));
 }
 
 // ---- filtering entries -----------------------------------------------------------------

@@ -454,6 +454,15 @@ TEST_F(OnuVideo, DeleteRemovesThePort) {
         SCOPED_TRACE(k->table);
         SetUp();
         put(*k, {{11, 3, 1, 0}});
+        // A leaf of the port, or a name no leaf has, is no port: nothing is asked or removed.
+        for (const std::string& leaf : {k->prefix + "AdminState", k->portMember, k->prefix + "OnuIfName",
+                                        std::string("nosuchleaf")}) {
+            EXPECT_EQ(request("DELETE", entryUrl(*k, kOnu11 + ",3/" + leaf)),
+                      error(501, 12, 0, k->module + ": HTTP method not supported '" + leaf + "'; "))
+                << leaf;
+            EXPECT_EQ(calls(), std::vector<std::string>{}) << leaf;
+            EXPECT_EQ(held(*k), std::vector<std::string>{"11/3: port 3, admin 1"}) << leaf;
+        }
         EXPECT_EQ(request("DELETE", entryUrl(*k, kOnu11 + ",3")), kDone);
         EXPECT_EQ(calls(), (std::vector<std::string>{"ifc-id(gpon0/1/1)", call(k->del, {11, 3})}));
         EXPECT_EQ(stored(*k, 11, 3), -1);

@@ -587,6 +587,12 @@ TEST_F(SecProfileTest, DeleteRemovesOneBindingOrAllOfAProfile) {
         Reply reply;
         Calls calls;
     } cases[] = {
+        // A leaf of a profile's bindings or of one binding, or a name no leaf has, is no binding.
+        {"=guest/msanSecurityAclProfileAclMacName",
+         aclError(501, 12, 0, "HTTP method not supported 'msanSecurityAclProfileAclMacName'; "), {}},
+        {"=guest,2,1,0,macs/msanSecurityAclProfileSequence",
+         aclError(501, 12, 0, "HTTP method not supported 'msanSecurityAclProfileSequence'; "), {}},
+        {"=guest,1,1,12/nosuchleaf", aclError(501, 12, 0, "HTTP method not supported 'nosuchleaf'; "), {}},
         // The sequence is not sent.
         {"=guest,1,7,12", kDone, {"get guest", "unbind guest '' 12 1 1"}},
         {"=guest,2,1,0,macs", kDone, {"get guest", "unbind guest 'macs' 0 0 0"}},
@@ -603,8 +609,13 @@ TEST_F(SecProfileTest, DeleteRemovesOneBindingOrAllOfAProfile) {
     };
     for (const auto& c : cases) {
         sim().clearCalls();
+        const std::vector<std::string> before = held();
         EXPECT_EQ(request("DELETE", kBinding + c.key), c.reply) << c.key;
         EXPECT_EQ(calls(), c.calls) << c.key;
+        // A refused DELETE removes nothing.
+        if (c.reply.status != 200) {
+            EXPECT_EQ(held(), before) << c.key;
+        }
     }
     EXPECT_EQ(held(), (std::vector<std::string>{"guest:", "staff:", "voice:"}));
 }

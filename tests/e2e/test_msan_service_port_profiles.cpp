@@ -215,6 +215,17 @@ TEST_F(ServicePortProfiles, WritesApplyAndRemoveInOrderUpToTheFirstFailure) {
         // An interface part without an escape is no key.
         {"POST", kEntry + "=eth1,p", "", portError(400, 136, 0, "No interface specified 'ifName'; "), {}, kSeed},
         {"PATCH", kEntry + "=ge1%2F1,gold", "{}", portError(501, 12, 0, "HTTP method not supported; "), {}, kSeed},
+        // A DELETE naming a leaf of an application, or a name no leaf has, removes nothing.
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,silver/ifName", "",
+         portError(501, 12, 0, "HTTP method not supported 'ifName'; "), {}, kSeed},
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,gold/msanServiceProfileName", "",
+         portError(501, 12, 0, "HTTP method not supported 'msanServiceProfileName'; "), {}, kSeed},
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,silver/nosuchleaf", "",
+         portError(501, 12, 0, "HTTP method not supported 'nosuchleaf'; "), {}, kSeed},
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,silver/%ff", "", portError(501, 12, 0, "HTTP method not supported '%ff'; "),
+         {}, kSeed},
+        {"DELETE", kEntry + "=gpon0%2F1%2F1/ifName", "", portError(501, 12, 0, "HTTP method not supported 'ifName'; "),
+         {}, kSeed},
     };
     for (const auto& c : cases) {
         restore();

@@ -321,6 +321,15 @@ TEST_F(UplinkPortVlan, WritesActOnTheUrlEntry) {
         {"DELETE", kTable, "{", vlanError(500, 21, 0, "JSON - parsing error; "), {}, seeded, seededMulticast()},
         {"DELETE", kEntry + "=ge0%2F1,2147483648", "", error(500, 17, 0, "msanUplinkPortVlanTable: Invalid HTTP URL parameter; "),
          {}, seeded, seededMulticast()},
+        // A DELETE naming a leaf of an entry, or a name no leaf has, takes no VLAN out.
+        {"DELETE", kEntry + "=ge0%2F1,100/msanUplinkPortVlanMode", "",
+         vlanError(501, 12, 0, "HTTP method not supported 'msanUplinkPortVlanMode'; "), {}, seeded, seededMulticast()},
+        {"DELETE", kEntry + "=lag0%2F1,10/msanUplinkPortVlanMulticastMode",
+         R"({"msanUplinkPortVlanName":"lag0/1","msanUplinkPortVlanId":10})",
+         vlanError(501, 12, 0, "HTTP method not supported 'msanUplinkPortVlanMulticastMode'; "), {}, seeded,
+         seededMulticast()},
+        {"DELETE", kEntry + "=ge0%2F1,300/nosuchleaf", "",
+         vlanError(501, 12, 0, "HTTP method not supported 'nosuchleaf'; "), {}, seeded, seededMulticast()},
     };
     for (const auto& c : cases) {
         restore();

@@ -133,6 +133,13 @@ TEST_F(VlanPortProfiles, WritesTakeTheUrlKeyAlone) {
          {"id gpon0/1/1", "unapply d 13"}, kSeed},
         {"DELETE", kTable, "", portError(400, 131, 0, "Interface: Invalid interface; "), {}, kSeed},
         {"PATCH", kEntry + "=ge1%2F1,a", "{}", portError(501, 12, 0, "HTTP method not supported; "), {}, kSeed},
+        // A DELETE naming a leaf of an application, or a name no leaf has, removes nothing.
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,b_c/msanVlanProfileName", "",
+         portError(501, 12, 0, "HTTP method not supported 'msanVlanProfileName'; "), {}, kSeed},
+        {"DELETE", kEntry + "=ge1%2F1,a/ifName", "", portError(501, 12, 0, "HTTP method not supported 'ifName'; "),
+         {}, kSeed},
+        {"DELETE", kEntry + "=ge1%2F1,a/nosuchleaf", "",
+         portError(501, 12, 0, "HTTP method not supported 'nosuchleaf'; "), {}, kSeed},
     };
     for (const auto& c : cases) {
         restore();

@@ -384,6 +384,24 @@ TEST_F(NodeTemplateTest, ArrayBodyWritesElementByElementUntilTheFirstFailure) {
 }
 
 TEST_F(NodeTemplateTest, DeleteByKeyAndByBody) {
+    // Anything named below an entry is no entry: a leaf, a name no leaf has, one the level's
+    // expression does not take. Nothing is asked of the daemon.
+    const struct {
+        std::string below;
+        Reply reply;
+    } belowEntry[] = {
+        {"method1", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
+        {"name", error(501, 12, 0, "Example auth list: HTTP method not supported 'name'; ")},
+        {"nosuch", error(501, 12, 0, "Example auth list: HTTP method not supported 'nosuch'; ")},
+        {"%ff", error(501, 12, 0, "Example auth list: HTTP method not supported '%ff'; ")},
+        {"method1?fields=name", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
+    };
+    for (const auto& c : belowEntry) {
+        EXPECT_EQ(request("DELETE", "example:auth-lists/auth-list=radiusFirst/" + c.below), c.reply) << c.below;
+        EXPECT_EQ(calls(USERACCOUNTING_PROG), std::vector<unsigned long>{}) << c.below;
+        EXPECT_EQ(listNames(), (std::vector<std::string>{"default", "radiusFirst"})) << c.below;
+    }
+
     EXPECT_EQ(request("DELETE", "example:auth-lists"), error(500, 16, 0, "Example auth list: HTTP: No data; "));
     EXPECT_EQ(request("DELETE", "example:auth-lists", R"({"other": "x"})"),
               error(500, 20, 0, "Example auth list: JSON - creating error; "));

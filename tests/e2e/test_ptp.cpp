@@ -576,9 +576,17 @@ TEST_F(PtpTest, DeletesByKey) {
         {"ietf-ptp:ptp/instance-list=1,4", error(500, 17, 0, "ptp: Invalid HTTP URL parameter")},
         {"ietf-ptp:ptp/instance-list=%31%41",
          error(500, 17, 0, "instance-list: Invalid HTTP URL parameter 'Instance number'")},
+        // A member of an instance is no instance.
+        {"ietf-ptp:ptp/instance-list=1/instance-number",
+         error(501, 12, 0, "instance-list: HTTP method not supported 'instance-number'")},
+        {"ietf-ptp:ptp/instance-list=4/default-ds", error(501, 12, 0, "instance-list: HTTP method not supported 'default-ds'")},
+        {"ietf-ptp:ptp/instance-list=1/port-ds-list",
+         error(501, 12, 0, "instance-list: HTTP method not supported 'port-ds-list'")},
+        {"ietf-ptp:ptp/instance-list=4/nosuchleaf", error(501, 12, 0, "instance-list: HTTP method not supported 'nosuchleaf'")},
     };
     for (const auto& c : refused) EXPECT_EQ(del(c.path), c.reply) << c.path;
     EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(get("ietf-ptp:ptp/instance-list"), listDoc({kEntry1, kEntry4}));
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ TEST_F(RequestTexts, RefusedBeforeAnyCallAndNothingChanges) {
     const std::string nul = "ab\\u0000cd";  // JSON's escape of the NUL
     const Reply tcontNul = error(500, 27, 0,
                                  "ONU TCONT profile: LOGGING - JSON parsing: string too long 'msanOnuTcontProfileName'; ");
+    const Reply tcontParse = error(500, 21, 0, "ONU TCONT profile: JSON - parsing error; ");
     const struct {
         std::string method, path, body;
         Reply reply;
@@ -132,6 +133,19 @@ TEST_F(RequestTexts, RefusedBeforeAnyCallAndNothingChanges) {
          error(500, 21, 0, "SNMP Community Config: JSON - parsing error; ")},
         {"PATCH", kRing + "/instances/instance=1,100", "{\"vlan-ids\":\"1\xed\xa0\x80\"}",
          error(500, 21, 0, "instance: JSON - parsing error; ")},
+        // Nor is one whose escapes decode to what is not UTF-8: a lone low surrogate, a high one
+        // alone, a low then a high; in a member, a member's name, a text nested below, a Gen A member.
+        {"POST", kTconts, R"({"msanOnuTcontProfileName":"lab\udcff","msanOnuTcontProfileTcontType":3})", tcontParse},
+        {"POST", kTconts, R"({"msanOnuTcontProfileName":"lab\ud800","msanOnuTcontProfileTcontType":3})", tcontParse},
+        {"POST", kTconts, R"({"msanOnuTcontProfileName":"lab\uDC00\uD800","msanOnuTcontProfileTcontType":3})",
+         tcontParse},
+        {"DELETE", kTconts, R"([{"msanOnuTcontProfileName":"ab\udc00"}])", tcontParse},
+        {"POST", kTconts, R"({"msanOnuTcontProfileName":"lab","x\udc00":1})", tcontParse},
+        {"POST", kTconts, R"({"msanOnuTcontProfileName":"lab","x":{"y":[1,"\udc00"]}})", tcontParse},
+        {"POST", kCommunity + "=nms", R"({"agentSnmpCommunityAccessMode":2,"agentSnmpCommunityName":"nms\udc00"})",
+         error(500, 21, 0, "SNMP Community Config: JSON - parsing error; ")},
+        {"PATCH", kRing + "/instances/instance=1,100", R"({"vlan-ids":"10\udc00"})",
+         error(500, 21, 0, "instance: JSON - parsing error; ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method + " " + c.path + " " + c.body);
@@ -154,12 +168,15 @@ TEST_F(RequestTexts, ValidUtf8PassesUnchanged) {
     EXPECT_EQ(request("POST", kAcl + "=caf%C3%A9"), (Reply{200, "text/html", ""}));
     EXPECT_EQ(request("POST", kAcl + "=%E2%82%AC", "{\"msanMulticastAccessListName\":\"\xE2\x82\xAC\"}"),
               (Reply{200, "text/html", ""}));
+    // A surrogate pair escapes one character beyond the first plane.
+    EXPECT_EQ(request("POST", kAcl + "=%F0%9F%93%BA", R"({"msanMulticastAccessListName":"\ud83d\udcfa"})"),
+              (Reply{200, "text/html", ""}));
     std::vector<std::string> names;
     {
         auto lock = sim().lock();
         for (const auto& a : sim().state<nodesim::Igmp>().acls) names.push_back(a.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"iptv", "caf\xC3\xA9", "\xE2\x82\xAC"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"iptv", "caf\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x93\xBA"}));
     EXPECT_EQ(get(kAcl + "=caf%C3%A9"),
               e2e::mibTable("VELMARON-MSAN-MIB", "msanMulticastAccessListTable", "msanMulticastAccessListEntry",
                             {"{\"msanMulticastAccessListName\":\"caf\xC3\xA9\"}"}));
