@@ -64,8 +64,10 @@ hxResult_t readBodyText(const char* moduleName, request_rec* r, BodyText& text, 
         if (hxParseJsonText(body, text.doc)) {
             refuseNulText(text.doc, res);
         } else if (!text.doc.HasParseError() ||
-                   text.doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
-            // Parsed, but a decoded text is not UTF-8; or bytes that are not.
+                   text.doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding ||
+                   text.doc.GetParseError() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
+            // Bytes that are not UTF-8, an escape of a high surrogate without its low one, or a
+            // text that parsed but is not UTF-8 once decoded.
             text.notUtf8 = true;
             res.code = 21;
         }

@@ -146,6 +146,10 @@ TEST_F(RequestTexts, RefusedBeforeAnyCallAndNothingChanges) {
          error(500, 21, 0, "SNMP Community Config: JSON - parsing error; ")},
         {"PATCH", kRing + "/instances/instance=1,100", R"({"vlan-ids":"10\udc00"})",
          error(500, 21, 0, "instance: JSON - parsing error; ")},
+        {"PATCH", kRing + "/instances/instance=1,100", R"({"vlan-ids":"10\udc00\ud800"})",
+         error(500, 21, 0, "instance: JSON - parsing error; ")},
+        {"PATCH", kRing + "/instances/instance=1,100", R"({"vlan-ids":"10\ud800"})",
+         error(500, 21, 0, "instance: JSON - parsing error; ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method + " " + c.path + " " + c.body);
