@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -42,7 +43,7 @@ struct Options {
     size_t requests = 1500;
     bool requestsGiven = false;
     double minutes = 0.75;
-    size_t maxNodes = 60;
+    size_t maxNodes = 250;
     size_t leaves = 4;
     long rssBoundKiB = 4096;
     long timeoutSeconds = 30;
@@ -103,23 +104,6 @@ void printModules(const std::vector<Module>& modules, const std::vector<std::str
                     m.name.c_str(), m.nodes.size(), lists, entries, leaves, m.memberKinds.size(), m.snapshotPaths.size());
     }
     for (const auto& s : skipped) std::printf("not served (code 19): %s\n", s.c_str());
-}
-
-// Lines of at most 3 keys with their values before and after.
-std::string changeText(const std::set<std::string>& keys, const Snapshot& before, const Snapshot& after) {
-    std::string out;
-    size_t n = 0;
-    for (const auto& k : keys) {
-        if (n++ == 3) {
-            out += " ...";
-            break;
-        }
-        auto b = before.find(k);
-        auto a = after.find(k);
-        out += " [" + k + ": " + (b == before.end() ? "(absent)" : printable(b->second, 80)) + " -> " +
-               (a == after.end() ? "(absent)" : printable(a->second, 80)) + "]";
-    }
-    return out;
 }
 
 // Before the first resident size sample the worker threads must have served the biggest
@@ -277,6 +261,10 @@ int run(const Options& o) {
         last.body = printable(last.body, 300);
         lastReply = std::move(reply);
     }
+    const size_t made = std::accumulate(modules.begin(), modules.end(), size_t{0},
+                                        [](size_t n, const Module& m) { return n + m.created.size(); });
+    const size_t removed = removeCreated(runner, modules);
+    std::printf("deleted %zu of the %zu entries the crawl made (the others were gone or refused)\n", removed, made);
     // A worker that died on the last request is noticed by the parent within a second.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     runner.checkLog(last, lastReply);
