@@ -1,7 +1,8 @@
 // Robustness run: discovers the served modules and their trees from GET replies, sends every
 // kind of broken request at them through Apache to the stand-in daemons, and checks that no
 // worker dies, that every reply is a success or the module's error document, that a refused
-// write leaves the module's state as it was, and that the worker's resident size stays flat.
+// write leaves the module's state as it was, that the writes of the oracle sweep (oracles.h)
+// leave it as it was whatever they answer, and that the worker's resident size stays flat.
 //
 //   robust_harness [--seed N] [--requests N] [--minutes M] [--max-nodes N] [--leaves N]
 //                  [--rss-bound-kib N] [--timeout S] [--trace KINDS]
@@ -24,6 +25,7 @@
 #include "crawl.h"
 #include "e2e.h"
 #include "mutations.h"
+#include "oracles.h"
 #include "process.h"
 #include "runner.h"
 #include "watch.h"
@@ -164,6 +166,21 @@ int run(const Options& o) {
         moving[m.name] = differences(current[m.name], again, {});
         current[m.name] = again;
     }
+
+    // What writes that may succeed did, once over every entry and container found.
+    const auto sweepStart = Clock::now();
+    const size_t sweepFrom = runner.requests();
+    const auto reach = runOracles(runner, modules, moving);
+    std::printf("oracle sweep: %zu requests, %zu findings, %.1f s\n", runner.requests() - sweepFrom,
+                runner.findings().size(), std::chrono::duration<double>(Clock::now() - sweepStart).count());
+    for (const auto& [name, r] : reach) {
+        std::string missed;
+        for (const auto& l : r.lists)
+            if (!r.reached.count(l)) missed += " " + l.substr(l.find_last_of("/:") + 1);
+        std::printf("oracles reached %zu of %zu list tables of %s (%zu writes, %zu requests)%s%s\n", r.reached.size(),
+                    r.lists.size(), name.c_str(), r.probes, r.requests, missed.empty() ? "" : "; not:", missed.c_str());
+    }
+    std::fflush(stdout);
 
     std::mt19937_64 rng(o.seed);
     std::vector<Request> plan = mutations(modules, rng);
