@@ -414,14 +414,15 @@ struct Crawler {
         if (seen.insert(path).second) (leaf ? leafQueue : queue).push_back(path);
     }
 
-    // Some of a list's entries: first, middle and last.
+    // Some of a list's entries: first, last and middle, as many as the limit takes.
     std::vector<const Value*> sampleEntries(const Value& list) {
         std::vector<const Value*> out;
         const size_t n = list.Size();
-        std::set<size_t> picks{0, n / 2, n - 1};
-        for (size_t i : picks)
-            if (out.size() < limits.maxEntriesPerList && list[static_cast<rapidjson::SizeType>(i)].IsObject())
-                out.push_back(&list[static_cast<rapidjson::SizeType>(i)]);
+        for (size_t i : {size_t{0}, n - 1, n / 2}) {
+            const Value* e = &list[static_cast<rapidjson::SizeType>(i)];
+            if (out.size() < limits.maxEntriesPerList && e->IsObject() && std::find(out.begin(), out.end(), e) == out.end())
+                out.push_back(e);
+        }
         return out;
     }
 

@@ -38,7 +38,7 @@ struct Module {
 
 struct CrawlLimits {
     size_t maxNodes = 120;          // per module
-    size_t maxEntriesPerList = 3;   // first, middle and last entry
+    size_t maxEntriesPerList = 2;   // first and last entry (then the middle one)
     size_t maxLeavesPerNode = 6;    // 0: all
     size_t maxDepth = 10;
 };

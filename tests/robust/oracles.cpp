@@ -326,7 +326,7 @@ private:
 };
 
 // Groups of nodes judged between two readings of the whole module.
-constexpr size_t kGroupsPerWholeReading = 8;
+constexpr size_t kGroupsPerWholeReading = 16;
 
 }  // namespace
 
