@@ -29,6 +29,7 @@ const BodyIgnored kBodyIgnored[] = {
      "POST creates the list its URL names and reads no body"},
     {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable/msanMulticastAccessListEntry",
      "POST creates the list its URL names and reads no body"},
+    {"ieee8023-lag:dot3adAgg/dot3adAggPortListEntry", "PATCH takes no write: it succeeds and changes nothing"},
     {"ietf-erp:erp-config/rings/ring", "the ring list and its entries take no write: every method succeeds and changes nothing"},
     {"ietf-erp:erp-state/rings/ring", "the state tree takes no write: a ring's writes succeed and change nothing"},
 };
