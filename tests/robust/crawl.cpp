@@ -177,7 +177,7 @@ const std::vector<EntryPoint>& entryPoints() {
         {"ietf-erp:erp-config/rings/ring=ring1/instances/instance=1,100", "{}"},
         {"ietf-erp:erp-state/rings/ring=ring1/instances", nullptr},
         {"ietf-ptp:ptp/enabled", nullptr},
-        {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})"},
+        {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})", "POST", "ietf-ptp:ptp/instance-list=1"},
         {"ietf-restconf-monitoring:restconf-state/streams", nullptr},
         {"QN4751-NGN-PROXY-MIB:QN4751-NGN-PROXY-MIB/alarmTable", nullptr},
         // Its top container answers an empty body; the nodes below it are named here.
