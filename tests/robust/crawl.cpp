@@ -1,8 +1,10 @@
 #include "crawl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -68,11 +70,45 @@ std::vector<std::string> split(const std::string& s, char sep) {
     return out;
 }
 
+// The parts of a URL key, each decoded ("gpon0%2F1,7": "gpon0/1", "7").
+std::vector<std::string> keyParts(const std::string& key) {
+    std::vector<std::string> parts = split(key, ',');
+    for (auto& p : parts) p = decode(p);
+    return parts;
+}
+
+// The members of an entry that hold the key's parts, in the key's order (each the first
+// member not taken yet whose value is the part); empty when a part is held by none.
+std::vector<std::string> keyMembers(const Value& entry, const std::vector<std::string>& parts) {
+    std::vector<std::string> out;
+    if (!entry.IsObject()) return out;
+    std::set<const Value*> taken;
+    for (const auto& part : parts) {
+        const Value* found = nullptr;
+        for (const auto& m : entry.GetObject()) {
+            std::string text;
+            if (!taken.count(&m.name) && scalarText(m.value, text) && text == part) {
+                found = &m.name;
+                break;
+            }
+        }
+        if (!found) return {};
+        taken.insert(found);
+        out.emplace_back(found->GetString(), found->GetStringLength());
+    }
+    return out;
+}
+
 std::string child(const std::string& path, const std::string& name) {
     return path.back() == ':' ? path + name : path + "/" + name;
 }
 
 bool isEntryList(const Value& v) { return v.IsArray() && !v.Empty() && v[0].IsObject(); }
+
+// An empty array is a list table when its name says so (MIB "…Entry", YANG "…-entry").
+bool isListName(const std::string& name) {
+    return name.size() > 5 && (name.compare(name.size() - 5, 5, "Entry") == 0 || name.compare(name.size() - 5, 5, "entry") == 0);
+}
 
 // The node of `path` inside a reply that repeats the path from the module's root, or null.
 const Value* descend(const Value& doc, const std::string& module, const std::string& path) {
@@ -93,15 +129,10 @@ const Value* descend(const Value& doc, const std::string& module, const std::str
         node = &(*node)[name.c_str()];
         if (eq == std::string::npos) continue;
         if (!node->IsArray()) continue;  // a single entry shown as an object
-        const std::string key = decode(segment.substr(eq + 1));
+        const std::vector<std::string> parts = keyParts(segment.substr(eq + 1));
         const Value* match = node->Size() == 1 ? &(*node)[0] : nullptr;
-        for (const auto& entry : node->GetArray()) {
-            if (!entry.IsObject()) continue;
-            for (const auto& m : entry.GetObject()) {
-                std::string text;
-                if (scalarText(m.value, text) && text == key) match = &entry;
-            }
-        }
+        for (const auto& entry : node->GetArray())
+            if (entry.IsObject() && !keyMembers(entry, parts).empty()) match = &entry;
         if (!match) return nullptr;
         node = match;
     }
@@ -122,11 +153,16 @@ void noteKinds(const Value& v, Module& module) {
 // Nodes no reply leads to: their parent answers GET with an empty body or an empty object,
 // or the module's root reply leaves them out. Only these entry points are named here;
 // everything beneath them is crawled from their replies. A module whose root reply shows its
-// tree needs no line. `create`: the body of a POST that makes one entry when the default node
-// leaves the list empty (an empty list refuses GET).
+// tree needs no line. `create`: the body of the request that makes one entry when the default
+// node leaves the list empty (an empty list refuses GET or shows no entry); the run deletes
+// what it made at its end, by `remove` where the entry's own URL is not the one to delete
+// ("" where nothing deletes it).
 struct EntryPoint {
     const char* path;
     const char* create;
+    const char* method = "POST";
+    const char* remove = nullptr;
+    bool always = false;  // made even where the default node shows the entry (with less in it)
 };
 
 const std::vector<EntryPoint>& entryPoints() {
@@ -135,8 +171,13 @@ const std::vector<EntryPoint>& entryPoints() {
         {"ieee802-dot1q-bridge:bridges", nullptr},
         {"ieee802-dot1q-bridge:bridges/bridge=Bridge/component=Component/bridge-vlan/vlan=1", R"({"name":"crawl"})"},
         {"ietf-interfaces:interfaces/interface", nullptr},
+        // A ring's reply shows its own leaves only, and the default ring holds no port and no
+        // instance: one of each is made.
+        {"ietf-erp:erp-config/rings/ring=ring1/ring-ports/port=port0", R"({"interface":"ge0/2","port-id":"port0"})"},
+        {"ietf-erp:erp-config/rings/ring=ring1/instances/instance=1,100", "{}"},
+        {"ietf-erp:erp-state/rings/ring=ring1/instances", nullptr},
         {"ietf-ptp:ptp/enabled", nullptr},
-        {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})"},
+        {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})", "POST", "ietf-ptp:ptp/instance-list=1"},
         {"ietf-restconf-monitoring:restconf-state/streams", nullptr},
         {"QN4751-NGN-PROXY-MIB:QN4751-NGN-PROXY-MIB/alarmTable", nullptr},
         // Its top container answers an empty body; the nodes below it are named here.
@@ -165,12 +206,25 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListGroupTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListIntfTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable", nullptr},
+        // The default node holds no multicast access list: one is made, given a group and
+        // attached to an ONU.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable/msanMulticastAccessListEntry=crawl", "{}"},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListGroupTable/"
+         "msanMulticastAccessListGroupEntry=crawl,5,232.9.9.9",
+         "{}"},
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListIntfTable/"
+         "msanMulticastAccessListIntfEntry=gpon0%2F1%2F2,crawl",
+         R"({"msanMulticastAccessListIntfMode":2})"},
         // The default node holds no named multicast group, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastGroupTable/msanMulticastGroupEntry=1,232.0.0.1",
          R"({"msanMulticastGroupName":"crawl"})"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastProfileStaticGroupTable", nullptr},
         // The default node holds no multicast profile, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastProfileTable/msanMulticastProfileEntry=crawl", "{}"},
+        // The profile made above is given a static group.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastProfileStaticGroupTable/"
+         "msanMulticastProfileStaticGroupEntry=crawl,232.9.9.9",
+         "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanNetworkGlobal", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltGlobal", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltOnuPortStatTable", nullptr},
@@ -179,6 +233,9 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltPortStatTable/msanOltPortStatEntry=gpon0%2F1,1", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltPortSumStatTable/msanOltPortSumStatEntry=gpon0%2F1", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltProtectSwitchPairTable", nullptr},
+        // The default node pairs no OLT ports, so two are paired.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOltProtectSwitchPairTable/msanOltProtectSwitchPairEntry=crawl",
+         R"({"msanOltProtectSwitchPairPrimaryIfName":"gpon0/3","msanOltProtectSwitchPairSecondaryIfName":"gpon0/4"})"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuBlackListTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgAttributeTable", nullptr},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuCfgTable", nullptr},
@@ -190,6 +247,13 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuMulticastProfileTable/msanOnuMulticastProfileEntry=crawl", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuTcontProfileTable/msanOnuTcontProfileEntry=crawl", "{}"},
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeTable", nullptr},
+        // The default node's upgrade slots hold no task: a PATCH gives the first one a task,
+        // which nothing deletes.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeTable/msanOnuUpgradeEntry=1",
+         R"({"msanOnuUpgradeMethod":1,"msanOnuUpgradeOption":1,"msanOnuUpgradeImageInstance":1,)"
+         R"("msanOnuUpgradeRebootMode":1,"msanOnuUpgradeScheduledTime":"20270101",)"
+         R"("msanOnuUpgradeRebootScheduledTime":"04:00:00"})",
+         "PATCH", ""},
         // The default node holds no upgrade image, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuUpgradeHwTypeTable/msanOnuUpgradeHwTypeEntry=CRWL,1,1", "{}"},
         // The default node holds no upgrade server, so one is made.
@@ -209,6 +273,9 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityAclProfileTable", nullptr},
         // The default node holds no security profile, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityProfileTable/msanSecurityProfileEntry=crawl", "{}"},
+        // The profile made above is bound to the IP access list made in the other MIB.
+        {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSecurityAclProfileTable/msanSecurityAclProfileEntry=crawl,1,1,98",
+         "{}"},
         // The default node holds no service flow profile, so one is made.
         {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanServiceFlowProfileTable/msanServiceFlowProfileEntry=crawl", "{}"},
         // The default node holds no service profile, so one is made.
@@ -243,7 +310,12 @@ const std::vector<EntryPoint>& entryPoints() {
         {"ietf-cfm:dot1agCfmMep/dot1agCfmMepEntry=1,1,1", R"({"dot1agCfmMepActive":true})"},
         // Its root answers an empty body.
         {"ietf-access-control-list:acls/acl", nullptr},
-        {"ietf-access-control-list:acls/attachment-points/interface=ge0%2F1", nullptr},
+        // The default node holds no ACL: one with one ACE is made and attached on ingress.
+        {"ietf-access-control-list:acls/acl=crawl",
+         R"({"aces":{"ace":[{"name":"r1","matches":{"tcp":{"destination-port":{"port":80}}},)"
+         R"("actions":{"forwarding":"accept"}}]}})"},
+        {"ietf-access-control-list:acls/attachment-points/interface=ge0%2F1",
+         R"({"ingress":{"acl-sets":{"acl-set":[{"name":"crawl"}]}}})", "POST", nullptr, true},
         {"ietf-access-control-list:acls/acl-stats-report-interval", nullptr},
         // The module's root shows the management network group only. The users and the
         // authentication lists stay out: their writes change who may log in, which the run needs.
@@ -251,11 +323,29 @@ const std::vector<EntryPoint>& entryPoints() {
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacTable", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclRuleTable", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclTable", nullptr},
+        // The default node holds no access list: an IP and a MAC list are made, each with a
+        // rule.
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclTable/aclEntry=98", "{}"},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclRuleTable/aclRuleEntry=98,1",
+         R"({"aclRuleAction":1,"aclRuleMatchEvery":true})"},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacTable/aclMacEntry=crawl", "{}"},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacRuleTable/aclMacRuleEntry=crawl,1",
+         R"({"aclMacRuleCos":1})"},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSerialGroup", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSnmpCommunityConfigTable", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSnmpTrapReceiverConfigTable", nullptr},
+        // The default node holds no SNMP community, trap receiver or SNTP server: one of each is made.
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSnmpCommunityConfigTable/"
+         "agentSnmpCommunityConfigEntry=crawl",
+         "{}"},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSnmpTrapReceiverConfigTable/"
+         "agentSnmpTrapReceiverConfigEntry=crawl,10.1.2.3",
+         "{}"},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSntpClient", nullptr},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSntpClientUcastServerTable", nullptr},
+        {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSntpClientUcastServerTable/"
+         "agentSntpClientUcastServerEntry=192.0.2.30",
+         "{}"},
         {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/agentSntpClientUnicast", nullptr},
     };
     return points;
@@ -267,12 +357,49 @@ const EntryPoint* entryPoint(const std::string& path) {
     return nullptr;
 }
 
+// A key has at most this many parts ("<profile>,<direction>,<sequence>,<index>,<name>").
+constexpr size_t kMaxKeyParts = 5;
+
+std::string joinKey(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : ",") + encodeKey(p);
+    return out;
+}
+
+// Another value of a key part's kind, for telling whether the part counts. A text gains a
+// character in front: a GET may read a key up to the first character its pattern does not
+// take, so one appended could name the same entry.
+std::string otherValue(const Value& v) {
+    if (v.IsString()) return "z" + std::string(v.GetString(), v.GetStringLength());
+    if (v.IsBool()) return v.GetBool() ? "false" : "true";
+    if (v.IsInt64()) return std::to_string(v.GetInt64() + 1);
+    if (v.IsUint64()) return std::to_string(v.GetUint64() - 1);
+    return compact(v) + "1";
+}
+
+// The entry path of a list entry and the list's path ("…/interface=ge0%2F1": "…/interface").
+bool splitEntryPath(const std::string& path, std::string& list, std::string& key) {
+    const size_t segment = path.find_last_of("/:") + 1;
+    const size_t eq = path.find('=', segment);
+    if (eq == std::string::npos) return false;
+    list = path.substr(0, eq);
+    key = path.substr(eq + 1);
+    return true;
+}
+
 struct Crawler {
     Runner& runner;
     const CrawlLimits& limits;
     Module& module;
     std::set<std::string> seen;
+    // Containers, lists and entries are crawled before any leaf, so that the node bound
+    // leaves out leaves rather than tables.
     std::deque<std::string> queue;
+    std::deque<std::string> leafQueue;
+    // Lists that a node's reply holds, and that node.
+    std::map<std::string, std::string> shownIn;
+    // Paths whose whole content a snapshot path's reply shows.
+    std::set<std::string> covered;
 
     Response get(const std::string& path) {
         Request r;
@@ -283,54 +410,153 @@ struct Crawler {
         return runner.send(r);
     }
 
-    void enqueue(const std::string& path) {
-        if (seen.insert(path).second) queue.push_back(path);
+    void enqueue(const std::string& path, bool leaf = false) {
+        if (seen.insert(path).second) (leaf ? leafQueue : queue).push_back(path);
     }
 
-    // Some of a list's entries: first, middle and last.
+    // Some of a list's entries: first, last and middle, as many as the limit takes.
     std::vector<const Value*> sampleEntries(const Value& list) {
         std::vector<const Value*> out;
         const size_t n = list.Size();
-        std::set<size_t> picks{0, n / 2, n - 1};
-        for (size_t i : picks)
-            if (out.size() < limits.maxEntriesPerList && list[static_cast<rapidjson::SizeType>(i)].IsObject())
-                out.push_back(&list[static_cast<rapidjson::SizeType>(i)]);
+        for (size_t i : {size_t{0}, n - 1, n / 2}) {
+            const Value* e = &list[static_cast<rapidjson::SizeType>(i)];
+            if (out.size() < limits.maxEntriesPerList && e->IsObject() && std::find(out.begin(), out.end(), e) == out.end())
+                out.push_back(e);
+        }
         return out;
     }
 
-    // The first of an entry's scalar values that GET accepts as its key.
-    void findEntry(const std::string& listPath, const Value& entry) {
-        for (const auto& m : entry.GetObject()) {
-            std::string key;
-            if (!scalarText(m.value, key)) continue;
-            const std::string path = listPath + "=" + encodeKey(key);
-            if (seen.count(path)) return;
-            if (module.nodes.size() >= limits.maxNodes) return;
-            Response r = get(path);
-            if (r.transportError.empty() && r.status == 200) {
-                seen.insert(path);
-                take(path, r);
-                return;
-            }
+    // The entries a GET reply shows at `list` (one entry may be shown as an object).
+    std::vector<const Value*> rowsOf(const rapidjson::Document& doc, const std::string& list) {
+        std::vector<const Value*> rows;
+        const Value* v = doc.HasParseError() ? nullptr : descend(doc, module.name, list);
+        if (v && v->IsObject()) rows.push_back(v);
+        if (v && v->IsArray())
+            for (const auto& e : v->GetArray())
+                if (e.IsObject()) rows.push_back(&e);
+        return rows;
+    }
+
+    // Which entries a GET of `path` shows whose members hold the key parts: none, one (the
+    // only entry shown), or several.
+    size_t showing(const Response& r, const std::string& list, const std::vector<std::string>& parts, bool& only) {
+        only = false;
+        if (!r.transportError.empty() || r.status != 200) return 0;
+        rapidjson::Document doc;
+        doc.Parse(r.body.c_str(), r.body.size());
+        size_t n = 0;
+        const auto rows = rowsOf(doc, list);
+        for (const Value* row : rows) n += !keyMembers(*row, parts).empty();
+        only = n == 1 && rows.size() == 1;
+        return n;
+    }
+
+    // Which members, in which order, a key is tried from: the first scalar members, as many as
+    // there are down to one; then two or three of the first four in another order or with
+    // one left out; then each other one alone.
+    static std::vector<std::vector<size_t>> keyCandidates(size_t scalars) {
+        std::vector<std::vector<size_t>> out;
+        for (size_t n = scalars; n >= 1; --n) {
+            out.emplace_back();
+            for (size_t i = 0; i < n; ++i) out.back().push_back(i);
         }
+        const size_t m = std::min<size_t>(scalars, 4);
+        auto isPrefix = [](const std::vector<size_t>& c) {
+            for (size_t i = 0; i < c.size(); ++i)
+                if (c[i] != i) return false;
+            return true;
+        };
+        for (size_t n : {3, 2}) {
+            std::vector<size_t> c(n);
+            std::function<void(size_t)> pick = [&](size_t at) {
+                if (at == n) {
+                    if (!isPrefix(c)) out.push_back(c);
+                    return;
+                }
+                for (size_t i = 0; i < m; ++i) {
+                    if (std::find(c.begin(), c.begin() + at, i) != c.begin() + at) continue;
+                    c[at] = i;
+                    pick(at + 1);
+                }
+            };
+            if (n <= m) pick(0);
+        }
+        for (size_t i = 1; i < scalars; ++i) out.push_back({i});
+        return out;
+    }
+
+    // The URL of a listed entry: the members that make a key which GET answers with that entry
+    // alone and whose last part counts (another value there does not show the entry), tried
+    // in the order above, so that a key of the row's first members keeps their order. Where
+    // no part counts (a list that GET shows whole whatever the key), the first single member
+    // that GET answers with that entry alone.
+    void findEntry(const std::string& listPath, const Value& entry) {
+        std::vector<std::pair<std::string, const Value*>> scalars;
+        for (const auto& m : entry.GetObject()) {
+            std::string text;
+            if (scalars.size() < kMaxKeyParts && scalarText(m.value, text)) scalars.emplace_back(text, &m.value);
+        }
+        std::string fallback;
+        Response fallbackReply;
+        for (const auto& candidate : keyCandidates(scalars.size())) {
+            if (module.nodes.size() >= limits.maxNodes) return;
+            std::vector<std::string> parts;
+            for (size_t i : candidate) parts.push_back(scalars[i].first);
+            const std::string path = listPath + "=" + joinKey(parts);
+            if (seen.count(path)) return;
+            bool only = false;
+            Response r = get(path);
+            showing(r, listPath, parts, only);
+            if (!only) continue;
+            std::vector<std::string> other = parts;
+            other.back() = otherValue(*scalars[candidate.back()].second);
+            bool ignored = false;
+            if (showing(get(listPath + "=" + joinKey(other)), listPath, parts, ignored) > 0) {
+                if (candidate.size() == 1 && fallback.empty()) {
+                    fallback = path;
+                    fallbackReply = std::move(r);
+                }
+                continue;
+            }
+            seen.insert(path);
+            take(path, r);
+            return;
+        }
+        if (!fallback.empty() && !seen.count(fallback)) {
+            seen.insert(fallback);
+            take(fallback, fallbackReply);
+        }
+    }
+
+    // Whether a reply shows the node of `path` (an empty list shows none).
+    bool shows(const Response& r, const std::string& path) {
+        if (!r.transportError.empty() || r.status != 200) return false;
+        rapidjson::Document doc;
+        doc.Parse(r.body.c_str(), r.body.size());
+        const Value* v = doc.HasParseError() ? nullptr : descend(doc, module.name, path);
+        return v && !(v->IsArray() && v->Empty());
     }
 
     void visit(const std::string& path) {
         Response r = get(path);
         const EntryPoint* point = entryPoint(path);
-        if (point && point->create && (!r.transportError.empty() || r.status != 200)) {
+        if (point && point->create && (point->always || !shows(r, path))) {
             Request create;
-            create.method = "POST";
+            create.method = point->method;
             create.target = "/restconf/data/" + path;
             create.body = point->create;
             create.hasBody = true;
             create.module = module.name;
             create.kind = "crawl";
-            runner.send(create);
+            const Response made = runner.send(create);
+            const std::string remove = point->remove ? point->remove : path;
+            if (made.transportError.empty() && made.status == 200 && !remove.empty()) module.created.push_back(remove);
             r = get(path);
         }
         if (r.transportError.empty() && r.status == 200) take(path, r);
     }
+
+    void noteList(const std::string& path) { module.lists.insert(path); }
 
     void take(const std::string& path, const Response& r) {
         rapidjson::Document doc;
@@ -341,7 +567,8 @@ struct Crawler {
         Node node;
         node.path = path;
         const std::string last = path.substr(path.find_last_of("/:") + 1);
-        node.entry = last.find('=') != std::string::npos;
+        std::string key;
+        node.entry = splitEntryPath(path, node.listPath, key);
         const Value* v = descend(doc, module.name, path);
         const size_t depth = split(path, '/').size();
         if (v) {
@@ -352,9 +579,23 @@ struct Crawler {
             } else if (!v->IsArray() || !node.list) {
                 node.members.push_back(last.substr(0, last.find('=')));
             }
+            if (node.entry && v->IsObject()) node.keys = keyMembers(*v, keyParts(key));
+            if (node.list || (v->IsArray() && v->Empty() && isListName(last))) noteList(path);
+        }
+        if (node.entry) {
+            noteList(node.listPath);
+            // An entry named here is read with its list, which shows the entries made beside it.
+            if (entryPoint(path)) enqueue(node.listPath);
         }
         const bool top = path.back() == ':' || path.find('/') == std::string::npos;
-        if (top || node.list || entryPoint(path)) module.snapshotPaths.push_back(path);
+        // A list that its parent's reply shows whole is read there.
+        auto parent = shownIn.find(path);
+        const bool shownAbove = node.list && parent != shownIn.end() && covered.count(parent->second) > 0;
+        if (shownAbove) covered.insert(path);
+        if (top || (node.list && !shownAbove) || entryPoint(path)) {
+            module.snapshotPaths.push_back(path);
+            covered.insert(path);
+        }
         module.nodes.push_back(node);
         if (!v || depth > limits.maxDepth) return;
 
@@ -369,7 +610,8 @@ struct Crawler {
             const bool leaf = !m.value.IsObject() && !isEntryList(m.value);
             if (leaf && limits.maxLeavesPerNode && leaves >= limits.maxLeavesPerNode) continue;
             if (leaf) ++leaves;
-            enqueue(child(path, name));
+            if (m.value.IsArray()) shownIn.emplace(child(path, name), path);
+            enqueue(child(path, name), leaf && !m.value.IsArray());
         }
     }
 
@@ -379,11 +621,20 @@ struct Crawler {
             const std::string path = point.path;
             if (path.compare(0, module.name.size() + 1, module.name + ":") == 0) enqueue(path);
         }
-        while (!queue.empty() && module.nodes.size() < limits.maxNodes) {
-            std::string path = queue.front();
-            queue.pop_front();
+        while ((!queue.empty() || !leafQueue.empty()) && module.nodes.size() < limits.maxNodes) {
+            auto& from = queue.empty() ? leafQueue : queue;
+            std::string path = from.front();
+            from.pop_front();
             visit(path);
         }
+        // An entry named here needs no reading of its own where its list's is taken.
+        auto& paths = module.snapshotPaths;
+        paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                   [&](const std::string& p) {
+                                       std::string list, key;
+                                       return splitEntryPath(p, list, key) && covered.count(list);
+                                   }),
+                    paths.end());
     }
 };
 
@@ -414,7 +665,7 @@ std::vector<Module> discover(Runner& runner, const CrawlLimits& limits, std::vec
         }
         Module module;
         module.name = name;
-        Crawler crawler{runner, limits, module, {}, {}};
+        Crawler crawler{runner, limits, module, {}, {}, {}, {}, {}};
         crawler.run();
         // A served module whose root gives nothing to walk is still a target.
         if (module.nodes.empty()) {
@@ -462,9 +713,11 @@ void flatten(const Value& v, const std::string& prefix, Snapshot& out) {
 }
 }  // namespace
 
-Snapshot snapshot(Runner& runner, const Module& module) {
+Snapshot snapshot(Runner& runner, const Module& module) { return snapshot(runner, module, module.snapshotPaths); }
+
+Snapshot snapshot(Runner& runner, const Module& module, const std::vector<std::string>& paths) {
     Snapshot out;
-    for (const auto& path : module.snapshotPaths) {
+    for (const auto& path : paths) {
         Request r;
         r.method = "GET";
         r.target = "/restconf/data/" + path;
@@ -493,6 +746,39 @@ std::set<std::string> differences(const Snapshot& a, const Snapshot& b, const st
     for (const auto& [k, v] : b)
         if (!ignore.count(k) && !a.count(k)) out.insert(k);
     return out;
+}
+
+// At most 3 keys with their values before and after.
+std::string changeText(const std::set<std::string>& keys, const Snapshot& before, const Snapshot& after) {
+    std::string out;
+    size_t n = 0;
+    for (const auto& k : keys) {
+        if (n++ == 3) {
+            out += " ...";
+            break;
+        }
+        auto b = before.find(k);
+        auto a = after.find(k);
+        out += " [" + k + ": " + (b == before.end() ? "(absent)" : printable(b->second, 80)) + " -> " +
+               (a == after.end() ? "(absent)" : printable(a->second, 80)) + "]";
+    }
+    return out;
+}
+
+size_t removeCreated(Runner& runner, const std::vector<Module>& modules) {
+    size_t removed = 0;
+    for (auto m = modules.rbegin(); m != modules.rend(); ++m) {
+        for (auto path = m->created.rbegin(); path != m->created.rend(); ++path) {
+            Request r;
+            r.method = "DELETE";
+            r.target = "/restconf/data/" + *path;
+            r.module = m->name;
+            r.kind = "clean-up";
+            const Response reply = runner.send(r);
+            removed += reply.transportError.empty() && reply.status == 200;
+        }
+    }
+    return removed;
 }
 
 }  // namespace robust

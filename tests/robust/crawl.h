@@ -19,6 +19,8 @@ struct Node {
     bool list = false;   // a list: its entries are "<path>=<key>"
     bool entry = false;  // the last segment names a key
     std::vector<std::string> members;  // member names of the node's object (a leaf: its own name)
+    std::string listPath;              // an entry: its list's path ("<path>" up to the key)
+    std::vector<std::string> keys;     // an entry: the members holding its URL key's parts, in order
 };
 
 struct Module {
@@ -28,11 +30,15 @@ struct Module {
     std::map<std::string, std::set<std::string>> memberKinds;
     // What a snapshot reads: the root, its top nodes and the lists.
     std::vector<std::string> snapshotPaths;
+    // Paths of the list tables seen, entries or none.
+    std::set<std::string> lists;
+    // What the crawl made because the default node lacked it: URLs to delete, in the order made.
+    std::vector<std::string> created;
 };
 
 struct CrawlLimits {
     size_t maxNodes = 120;          // per module
-    size_t maxEntriesPerList = 3;   // first, middle and last entry
+    size_t maxEntriesPerList = 2;   // first and last entry (then the middle one)
     size_t maxLeavesPerNode = 6;    // 0: all
     size_t maxDepth = 10;
 };
@@ -54,7 +60,14 @@ using Snapshot = std::map<std::string, std::string>;
 // Key of a snapshot that a GET without a reply left incomplete: not to be compared.
 inline const std::string kUnreadable = "!unreadable";
 Snapshot snapshot(Runner& runner, const Module& module);
+// The same, of some of the module's snapshot paths.
+Snapshot snapshot(Runner& runner, const Module& module, const std::vector<std::string>& paths);
 // Keys whose values differ between the two (present in one only, or different).
 std::set<std::string> differences(const Snapshot& a, const Snapshot& b, const std::set<std::string>& ignore);
+// At most 3 of the keys, each with its value before and after.
+std::string changeText(const std::set<std::string>& keys, const Snapshot& before, const Snapshot& after);
+
+// Deletes what the crawl made, the last made first; the number of deletions answered 200.
+size_t removeCreated(Runner& runner, const std::vector<Module>& modules);
 
 }  // namespace robust

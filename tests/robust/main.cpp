@@ -1,7 +1,8 @@
 // Robustness run: discovers the served modules and their trees from GET replies, sends every
 // kind of broken request at them through Apache to the stand-in daemons, and checks that no
 // worker dies, that every reply is a success or the module's error document, that a refused
-// write leaves the module's state as it was, and that the worker's resident size stays flat.
+// write leaves the module's state as it was, that the writes of the oracle sweep (oracles.h)
+// leave it as it was whatever they answer, and that the worker's resident size stays flat.
 //
 //   robust_harness [--seed N] [--requests N] [--minutes M] [--max-nodes N] [--leaves N]
 //                  [--rss-bound-kib N] [--timeout S] [--trace KINDS]
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "crawl.h"
 #include "e2e.h"
 #include "mutations.h"
+#include "oracles.h"
 #include "process.h"
 #include "runner.h"
 #include "watch.h"
@@ -42,7 +45,7 @@ struct Options {
     size_t requests = 1500;
     bool requestsGiven = false;
     double minutes = 0.75;
-    size_t maxNodes = 60;
+    size_t maxNodes = 250;
     size_t leaves = 4;
     long rssBoundKiB = 4096;
     long timeoutSeconds = 30;
@@ -105,23 +108,6 @@ void printModules(const std::vector<Module>& modules, const std::vector<std::str
     for (const auto& s : skipped) std::printf("not served (code 19): %s\n", s.c_str());
 }
 
-// Lines of at most 3 keys with their values before and after.
-std::string changeText(const std::set<std::string>& keys, const Snapshot& before, const Snapshot& after) {
-    std::string out;
-    size_t n = 0;
-    for (const auto& k : keys) {
-        if (n++ == 3) {
-            out += " ...";
-            break;
-        }
-        auto b = before.find(k);
-        auto a = after.find(k);
-        out += " [" + k + ": " + (b == before.end() ? "(absent)" : printable(b->second, 80)) + " -> " +
-               (a == after.end() ? "(absent)" : printable(a->second, 80)) + "]";
-    }
-    return out;
-}
-
 // Before the first resident size sample the worker threads must have served the biggest
 // requests: a thread's pools and allocator arena keep what its largest request took (some
 // 4 MB after a 100,000-level body is parsed), so RSS climbs until each thread has met such
@@ -180,6 +166,21 @@ int run(const Options& o) {
         moving[m.name] = differences(current[m.name], again, {});
         current[m.name] = again;
     }
+
+    // What writes that may succeed did, once over every entry and container found.
+    const auto sweepStart = Clock::now();
+    const size_t sweepFrom = runner.requests();
+    const auto reach = runOracles(runner, modules, moving);
+    std::printf("oracle sweep: %zu requests, %zu findings, %.1f s\n", runner.requests() - sweepFrom,
+                runner.findings().size(), std::chrono::duration<double>(Clock::now() - sweepStart).count());
+    for (const auto& [name, r] : reach) {
+        std::string missed;
+        for (const auto& l : r.lists)
+            if (!r.reached.count(l)) missed += " " + l.substr(l.find_last_of("/:") + 1);
+        std::printf("oracles reached %zu of %zu list tables of %s (%zu writes, %zu requests)%s%s\n", r.reached.size(),
+                    r.lists.size(), name.c_str(), r.probes, r.requests, missed.empty() ? "" : "; not:", missed.c_str());
+    }
+    std::fflush(stdout);
 
     std::mt19937_64 rng(o.seed);
     std::vector<Request> plan = mutations(modules, rng);
@@ -277,6 +278,10 @@ int run(const Options& o) {
         last.body = printable(last.body, 300);
         lastReply = std::move(reply);
     }
+    const size_t made = std::accumulate(modules.begin(), modules.end(), size_t{0},
+                                        [](size_t n, const Module& m) { return n + m.created.size(); });
+    const size_t removed = removeCreated(runner, modules);
+    std::printf("deleted %zu of the %zu entries the crawl made (the others were gone or refused)\n", removed, made);
     // A worker that died on the last request is noticed by the parent within a second.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     runner.checkLog(last, lastReply);

@@ -53,7 +53,7 @@ void Runner::waitForWorker() {
 
 void Runner::report(const std::string& what, const Request& request, const Response& response) {
     findings_.push_back(Finding{what, request, response});
-    if (findings_.size() <= 50)
+    if (findings_.size() <= 200)
         std::printf("FAULT: %s\n  request: %s\n  reply:   %s\n", what.c_str(), describe(request).c_str(),
                     describe(response).c_str());
     std::fflush(stdout);
