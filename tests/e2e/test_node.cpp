@@ -446,8 +446,7 @@ TEST_F(NodeTemplateTest, GenAFillsTheParentAndTheEntryWrites) {
     EXPECT_EQ(request("POST", "example-a:lists/list=2", R"({"number": "2", "name": "x"})"),
               error(500, 25, 0,
                     "Example A list: LOGGING - JSON parsing: invalid data type (unsigned int) in 'number'; "));
-    EXPECT_EQ(request("POST", "example-a:lists/list=2", R"({"number": 2, "name": "x"})"),
-              (Reply{200, "text/html", ""}));
+    EXPECT_EQ(request("POST", "example-a:lists/list=2", R"({"name": "x"})"), (Reply{200, "text/html", ""}));
     EXPECT_EQ(request("DELETE", "example-a:lists/list"), error(404, 41, 0, "Example A list: Missing profile name 'number'; "));
     EXPECT_EQ(request("DELETE", "example-a:lists/list=two"), error(400, 48, 0, "Example A list: Invalid value 'number'; "));
     // A leaf of the entry is no entry: the entry stays for the DELETE that names it.
