@@ -26,7 +26,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "client.h"
@@ -86,6 +89,57 @@ inline Selection querySelection(request_rec* r, bool all, std::vector<std::strin
     return s;
 }
 
+namespace detail {
+template <class C, class = void>
+struct HasKeyParts : std::false_type {};
+template <class C>
+struct HasKeyParts<C, std::void_t<decltype(C::keyParts())>> : std::true_type {};
+template <class C, class = void>
+struct HasKeyField : std::false_type {};
+template <class C>
+struct HasKeyField<C, std::void_t<decltype(C::kKeyField)>> : std::true_type {};
+template <class C, class = void>
+struct HasIndexField : std::false_type {};
+template <class C>
+struct HasIndexField<C, std::void_t<decltype(C::kIndexField)>> : std::true_type {};
+
+// Whether a leaf is bound to `field` (a member pointer of its record, or null).
+template <class L, class F>
+bool boundTo(const L& leaf, F field) {
+    if (field == nullptr) return false;
+    return std::visit(
+        [&](auto member) {
+            if constexpr (std::is_same_v<decltype(member), F>) return member == field;
+            else return false;
+        },
+        leaf.member);
+}
+
+// Whether a member holds nothing: an empty text, or 0.
+template <class T>
+bool blank(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) return value.empty();
+    else return value == T{};
+}
+
+// One member of two records alike: fixed character fields up to their first NUL.
+template <class L, class R>
+bool sameMember(const L& leaf, const R& a, const R& b, bool emptyIsNone) {
+    return std::visit(
+        [&](auto member) {
+            if constexpr (std::is_same_v<decltype(member), FixedText<R>>) {
+                const char* x = member.field(const_cast<R&>(a));
+                const char* y = member.field(const_cast<R&>(b));
+                return (emptyIsNone && y[0] == '\0') || std::strncmp(x, y, member.size) == 0;
+            } else {
+                if (member == nullptr) return true;  // a computed leaf holds no member
+                return (emptyIsNone && blank(b.*member)) || a.*member == b.*member;
+            }
+        },
+        leaf.member);
+}
+}  // namespace detail
+
 template <class C>
 class Node {
 public:
@@ -100,6 +154,10 @@ public:
     static constexpr int kNotFoundCode = 40;     // _getData of a missing entry
     static constexpr int kMissingKeyCode = 41;
     static constexpr int kKeyMismatchCode = 43;
+    // A body key other than the URL's is refused naming the key's member; false: no detail.
+    static constexpr bool kKeyMismatchNamed = true;
+    // A body key member holding an empty text (a number: 0) names no entry, so the URL's stands.
+    static constexpr bool kEmptyBodyKeyIsNone = false;
     static constexpr int kInvalidKeyCode = 17;
     static constexpr int kParamMissingCode = 16;  // single form without a body
     static constexpr int kMethodNotServedCode = 12;
@@ -423,7 +481,7 @@ public:
         data.mask = 0;
         const auto& leaves = C::leaves();
         for (size_t i = 0; i < leaves.size(); ++i) {
-            if (!leaves[i].writable) continue;
+            if (!leaves[i].readFromBodies()) continue;
             int answer = readLeaf(leaves[i], data, body, res);
             if (answer == 1) return res;
             if (answer == 0) data.mask |= 1u << i;
@@ -458,7 +516,7 @@ public:
         std::vector<decltype(leaves[0].setter)> called;
         for (size_t i : setterOrder()) {
             const auto setter = leaves[i].setter;
-            if (setter == nullptr || (data.mask & (1u << i)) == 0) continue;
+            if (setter == nullptr || leaves[i].key || (data.mask & (1u << i)) == 0) continue;
             if (std::find(called.begin(), called.end(), setter) != called.end()) continue;
             called.push_back(setter);
             hxResult_t res = setter(data);
@@ -596,6 +654,37 @@ public:
     }
 
 protected:
+    // A write acts only on the entry its URL names: each key leaf the parsed body gave (its
+    // mask bit set) must hold what `url` holds, else kKeyMismatchCode naming the key member
+    // (kKeyMismatchNamed). Key leaves: those of the key's parts in part order (a leaf named as
+    // a part, or bound to a part's field: the part's name is the detail), then in leaf order
+    // the leaf named kKeyName, any bound to kKeyField or kIndexField, and those marked as keys
+    // (keyLeaf, asKey). A leaf named as a part compares the part's field (its number for a
+    // number part, else its text), one named kKeyName but bound to no key field the key kind's
+    // field (kIndexField for a number key, else kKeyField), the others their own member; with
+    // kEmptyBodyKeyIsNone an empty body key is no key. `url` is the parsed record with the
+    // URL's key in it, so that what the URL does not give compares alike. A refusal is traced
+    // under the caller's name and line.
+    template <class R>
+    static hxResult_t refuseOtherBodyKey(const R& url, const R& parsed, const char* function = __builtin_FUNCTION(),
+                                         int line = __builtin_LINE()) {
+        const auto& leaves = C::leaves();
+        for (const KeyLeaf& k : keyLeaves()) {
+            if ((parsed.mask & (1u << k.leaf)) == 0) continue;
+            if (bodyKeyAlike(k, leaves[k.leaf], url, parsed)) continue;
+            return fail(C::kKeyMismatchCode, line, C::kKeyMismatchNamed ? k.detail : "", function);
+        }
+        return result();
+    }
+    // The same, the URL's key given as the level decoded it (the parts it lacks compare alike).
+    template <class R>
+    static hxResult_t refuseOtherBodyKey(const Key& url, const R& parsed, const char* function = __builtin_FUNCTION(),
+                                         int line = __builtin_LINE()) {
+        R expected = parsed;
+        setKey(url, expected);
+        return refuseOtherBodyKey(static_cast<const R&>(expected), parsed, function, line);
+    }
+
     // The debug verbs: the switch set through the class's set function, or read.
     static hxResult_t answerVerb(const std::string& verb) {
         if (C::kDebugSetName != nullptr && verb != "debugGet") return C::debugSet(verb == "debugEnable");
@@ -647,6 +736,85 @@ protected:
     }
 
 private:
+    // A leaf that holds the key, what compares it and what a refusal names.
+    enum class KeyHold { Leaf, Part, Field };
+    struct KeyLeaf {
+        size_t leaf;
+        KeyHold hold;
+        size_t part;
+        const char* detail;
+    };
+
+    static const std::vector<KeyLeaf>& keyLeaves() {
+        static const std::vector<KeyLeaf> list = [] {
+            const auto& leaves = C::leaves();
+            std::vector<KeyLeaf> out;
+            std::vector<bool> taken(leaves.size(), false);
+            if constexpr (detail::HasKeyParts<C>::value) {
+                size_t p = 0;
+                for (const auto& part : C::keyParts()) {
+                    for (size_t i = 0; i < leaves.size(); ++i) {
+                        if (taken[i]) continue;
+                        const bool named = std::string(leaves[i].name) == part.name;
+                        const bool bound =
+                            detail::boundTo(leaves[i], part.text) || detail::boundTo(leaves[i], part.number);
+                        if (!named && !bound) continue;
+                        taken[i] = true;
+                        out.push_back({i, named ? KeyHold::Part : KeyHold::Leaf, p, part.name});
+                    }
+                    ++p;
+                }
+            }
+            for (size_t i = 0; i < leaves.size(); ++i) {
+                if (taken[i]) continue;
+                const bool named = std::string(leaves[i].name) == C::kKeyName;
+                const bool bound = boundToKeyField(leaves[i]);
+                if (named && !bound && keyFieldKnown()) out.push_back({i, KeyHold::Field, 0, leaves[i].name});
+                else if (named || bound || leaves[i].key) out.push_back({i, KeyHold::Leaf, 0, leaves[i].name});
+            }
+            return out;
+        }();
+        return list;
+    }
+
+    // Whether the class names its key's field as its key kind reads it.
+    static constexpr bool keyFieldKnown() {
+        if constexpr (C::kKey == KeyKind::Number) return detail::HasIndexField<C>::value;
+        else if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface)
+            return detail::HasKeyField<C>::value;
+        else return false;
+    }
+
+    template <class L>
+    static bool boundToKeyField(const L& leaf) {
+        bool bound = false;
+        if constexpr (detail::HasKeyField<C>::value) bound = bound || detail::boundTo(leaf, C::kKeyField);
+        if constexpr (detail::HasIndexField<C>::value) bound = bound || detail::boundTo(leaf, C::kIndexField);
+        return bound;
+    }
+
+    // A key leaf's value alike in the URL's record and the parsed one.
+    template <class L, class R>
+    static bool bodyKeyAlike(const KeyLeaf& k, const L& leaf, const R& url, const R& parsed) {
+        constexpr bool none = C::kEmptyBodyKeyIsNone;
+        if (k.hold == KeyHold::Part) {
+            if constexpr (detail::HasKeyParts<C>::value) {
+                const auto& part = C::keyParts()[k.part];
+                if (part.kind == PartKind::Number && part.number != nullptr)
+                    return (none && parsed.*part.number == 0) || url.*part.number == parsed.*part.number;
+                if (part.kind != PartKind::Number && part.text != nullptr)
+                    return (none && (parsed.*part.text).empty()) || url.*part.text == parsed.*part.text;
+            }
+        } else if (k.hold == KeyHold::Field) {
+            if constexpr (C::kKey == KeyKind::Number && detail::HasIndexField<C>::value) {
+                return (none && detail::blank(parsed.*C::kIndexField)) || url.*C::kIndexField == parsed.*C::kIndexField;
+            } else if constexpr (detail::HasKeyField<C>::value) {
+                return (none && detail::blank(parsed.*C::kKeyField)) || url.*C::kKeyField == parsed.*C::kKeyField;
+            }
+        }
+        return detail::sameMember(leaf, url, parsed, none);
+    }
+
     // POST, PATCH and DELETE where the class serves them; any other method is 12.
     static hxResult_t writeMethods(const uriParameters& p, request_rec* r) {
         const unsigned m = methodOf(r) & C::kMethods;
@@ -1033,46 +1201,56 @@ private:
         }
     }
 
-    // Key of a name- or interface-keyed write: the URL's, or the body's when the URL has none;
-    // a body key that differs from the URL's is refused, so a write acts only on the URL's entry.
+    // Key of a write: the URL's, or the body's where the URL has none; a body key that differs
+    // from the URL's is refused (refuseOtherBodyKey), so a write acts only on the URL's entry.
     template <class R>
     static hxResult_t reconcileKey(bool bodyGiven, Key& key, R& data) {
         if constexpr (C::kKey == KeyKind::None) {
             return result();
         } else if constexpr (C::kKey == KeyKind::Composite) {
-            // Each part from the URL, or from the body where the URL lacks it; a part both give
-            // must agree.
+            // Each part from the URL, or from the body where the URL lacks it. The parts the URL
+            // gives before the first part that neither gives are held against the body first,
+            // so that the refusals come in part order.
             const auto& parts = C::keyParts();
-            for (size_t i = 0; i < partKinds().count; ++i) {
+            const size_t count = partKinds().count;
+            auto inBody = [&](size_t i) { return bodyGiven && (data.mask & leafBit(parts[i].name)) != 0; };
+            size_t missing = count;
+            for (size_t i = 0; i < count && missing == count; ++i)
+                if (!key.has(i) && !inBody(i)) missing = i;
+            if (bodyGiven) {
+                Key before;
+                for (size_t i = 0; i < missing; ++i)
+                    if (key.has(i)) before.set(i, key.parts[i], key.numbers[i]);
+                hxResult_t res = refuseOtherBodyKey(before, data);
+                if (res.code != 0) return res;
+            }
+            if (missing < count) return fail(parts[missing].missingCode, __LINE__, parts[missing].name);
+            for (size_t i = 0; i < count; ++i) {
+                if (key.has(i)) continue;
                 const auto& part = parts[i];
-                const bool inBody = bodyGiven && (data.mask & leafBit(part.name)) != 0;
-                const bool number = part.kind == PartKind::Number;
-                if (key.has(i)) {
-                    const bool differs = number ? data.*part.number != key.numbers[i] : data.*part.text != key.parts[i];
-                    if (inBody && differs) return fail(C::kKeyMismatchCode, __LINE__, part.name);
-                    continue;
-                }
-                if (!inBody) return fail(part.missingCode, __LINE__, part.name);
-                if (number) key.set(i, std::to_string(data.*part.number), data.*part.number);
+                if (part.kind == PartKind::Number) key.set(i, std::to_string(data.*part.number), data.*part.number);
                 else key.set(i, data.*part.text);
             }
             hxResult_t res = interfaceIndexes(key);
             if (res.code == 0) setKey(key, data);
             return res;
         } else {
-            const bool interface = C::kKey == KeyKind::Interface;
-            const int missing = interface ? 136 : C::kMissingKeyCode;
-            bool bodyHasKey = bodyGiven && (data.mask & keyBit()) != 0;
-            std::string bodyKey;
-            if constexpr (C::kKey == KeyKind::Number) bodyKey = std::to_string(data.*C::kIndexField);
-            else bodyKey = data.*C::kKeyField;
             if (!key.present()) {
-                if (!bodyHasKey) return fail(missing, __LINE__, interface ? "" : C::kKeyName);
+                const bool interface = C::kKey == KeyKind::Interface;
+                const bool bodyHasKey = bodyGiven && (data.mask & keyBit()) != 0;
+                if (!bodyHasKey)
+                    return fail(interface ? 136 : C::kMissingKeyCode, __LINE__, interface ? "" : C::kKeyName);
+                std::string bodyKey;
+                if constexpr (C::kKey == KeyKind::Number) bodyKey = std::to_string(data.*C::kIndexField);
+                else bodyKey = data.*C::kKeyField;
                 hxResult_t res = toKey(bodyKey, key);
                 if (res.code == 0) setKey(key, data);
                 return res;
             }
-            if (bodyHasKey && bodyKey != key.text) return fail(C::kKeyMismatchCode, __LINE__, C::kKeyName);
+            if (bodyGiven) {
+                hxResult_t res = refuseOtherBodyKey(key, data);
+                if (res.code != 0) return res;
+            }
             setKey(key, data);
             return result();
         }

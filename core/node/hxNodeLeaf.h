@@ -62,6 +62,17 @@ struct Leaf {
     long high = LONG_MAX;
     bool (*fromText)(R&, const std::string&) = nullptr;  // a body text converted into the member
     const char* valueLabel = "";               // names a refused value (else the label)
+    bool key = false;                          // holds the entry's key: read from bodies, never set
+
+    // Read from bodies: to be set, or (a key leaf) to be held against the URL's key.
+    bool readFromBodies() const { return writable || key; }
+    // The leaf holds the entry's key: a body may repeat it, which the write holds against the
+    // URL's key (Node::refuseOtherBodyKey), but no setter runs for it.
+    Leaf asKey() const {
+        Leaf l = *this;
+        l.key = true;
+        return l;
+    }
 
     Leaf labelled(const char* text) const {
         Leaf l = *this;
@@ -103,6 +114,11 @@ struct Leaf {
 template <class R, class T>
 Leaf<R> readOnly(const char* name, T R::*member) {
     return Leaf<R>{name, member};
+}
+// A key leaf: shown, and read from bodies only to be held against the URL's key.
+template <class R, class T>
+Leaf<R> keyLeaf(const char* name, T R::*member) {
+    return readOnly(name, member).asKey();
 }
 template <class R, class T>
 Leaf<R> writable(const char* name, T R::*member, const char* display = "", hxResult_t (*setter)(const R&) = nullptr) {

@@ -43,7 +43,7 @@ public:
         if constexpr (C::kIntegerMembers) {
             hxResult_t res = Node<C>::result();
             for (const auto& leaf : C::leaves()) {
-                if (!leaf.writable) continue;
+                if (!leaf.readFromBodies()) continue;
                 int probe = 0;
                 if (hxJson::checkRead_Number(leaf.name, body, probe, res, leaf.label) != 1) continue;
                 if (res.code != 32) return res;

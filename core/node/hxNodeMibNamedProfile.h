@@ -29,6 +29,8 @@ public:
     // What a PATCH of a profile that an interface applies answers (the record's kAppliedField,
     // read by _getData).
     static constexpr int kAppliedCode = 54;
+    // A body name other than the key is refused without detail.
+    static constexpr bool kKeyMismatchNamed = false;
 
     // A name longer than the daemon's record holds: 27, the name leaf as detail.
     static hxResult_t checkName(hxResult_t res, const std::string& name) {
@@ -73,7 +75,10 @@ public:
             if (step.code != 0) return bodyFailure(step);
             step = C::parseJson(data, body);
             if (step.code != 0) return step;
-            if ((data.mask & 0x1u) != 0 && name != key) return hxResult(C::sHxModuleName, C::kKeyMismatchCode);
+            Key url;
+            url.text = key;
+            step = Base::refuseOtherBodyKey(url, data);
+            if (step.code != 0) return step;
         }
         name = key;
         if (isPost) {

@@ -135,8 +135,8 @@ private:
         return Base::result();
     }
 
-    // The body over the record; an entry number it repeats must be the URL's (kKeyMismatchCode).
-    // The parent's name is the class's leaf to check.
+    // The body over the record, which holds the URL's key: a key part the body repeats must be
+    // the URL's (kKeyMismatchCode). The class's leaf of the parent's name may check it as read.
     template <class R>
     static hxResult_t takeBody(request_rec* r, R& data) {
         rapidjson::Document doc;
@@ -144,11 +144,10 @@ private:
         bool present = false;
         hxResult_t res = readBody(C::sHxModuleName, r, present, doc, body);
         if (res.code != 0 || !present) return res;
-        const unsigned number = data.*entry().number;
+        const R url = data;
         res = C::parseJson(data, body);
         if (res.code != 0) return res;
-        if (data.*entry().number != number) return Base::fail(C::kKeyMismatchCode, __LINE__, entry().name);
-        return res;
+        return Base::refuseOtherBodyKey(url, data);
     }
 
     template <class R>

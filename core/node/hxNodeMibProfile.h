@@ -121,6 +121,9 @@ public:
     // What a change of a profile that something uses answers (the class's kInUseField, a bool
     // of its record, says whether it is used).
     static constexpr int kInUseCode = 54;
+    // A body name other than the URL's is refused without detail; an empty one names none.
+    static constexpr bool kKeyMismatchNamed = false;
+    static constexpr bool kEmptyBodyKeyIsNone = true;
 
     // A class that renders and reads its leaves itself (its own createJson and parseJson) keeps
     // the key alone in the template's leaf list: mask bit 0x1, the name POST and PATCH ask for.
@@ -204,11 +207,13 @@ public:
                 if (res.code != 0) return res;
             }
             std::string& name = data.*C::kKeyField;
-            const bool bodyNamed = Base::bodyGave(data, C::kKeyName) && !name.empty();
             if (urlKey.empty()) {
-                if (!bodyNamed) return Base::fail(C::kMissingKeyCode, __LINE__);
+                if (!Base::bodyGave(data, C::kKeyName) || name.empty()) return Base::fail(C::kMissingKeyCode, __LINE__);
             } else {
-                if (bodyNamed && name != urlKey) return Base::fail(C::kKeyMismatchCode, __LINE__);
+                Key url;
+                url.text = urlKey;
+                res = Base::refuseOtherBodyKey(url, data);
+                if (res.code != 0) return res;
                 name = urlKey;
             }
             if (C::kNameMax != 0 && name.size() > C::kNameMax)

@@ -230,7 +230,10 @@ hxResult_t vlan::http_POST(uriParameters p, request_rec* r) {
             hxNode::traceFailure(debug(), __func__, __LINE__);
             return res;
         }
-        if (data.vid != 0 && data.vid != static_cast<long>(vid)) return fail(43, __LINE__, "vid");
+        hxNode::Key url;
+        url.number = vid;
+        res = refuseOtherBodyKey(url, data);
+        if (res.code != 0) return res;
     }
     data.vid = vid;
     res = _createVlan(data);

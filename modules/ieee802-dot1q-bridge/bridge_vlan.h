@@ -72,6 +72,8 @@ public:
     static constexpr int kMissingKeyCode = 341;
     static constexpr int kInvalidKeyCode = 340;
     static constexpr int kNameTooLongCode = 6403;
+    // A body "vid" of 0 names no VLAN: the URL's stands.
+    static constexpr bool kEmptyBodyKeyIsNone = true;
 
     struct vlanPortData_t {
         std::string name;

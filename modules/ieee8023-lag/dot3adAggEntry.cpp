@@ -46,7 +46,7 @@ const std::vector<Leaf<Entry::st_BllData>>& Entry::leaves() {
     using hxNode::computed;
     using S = rpcPortStatistics;
     static const std::vector<Leaf<st_BllData>> table = {
-        hxNode::writable(kKeyName, &st_BllData::ifIndex),  // read from bodies to be held against the URL's
+        hxNode::keyLeaf(kKeyName, &st_BllData::ifIndex),
         adminStateLeaf(),
         computed<st_BllData>("dot3adAggOperState", renderOperState),
         computed<st_BllData>("dot3adAggOctetsTxOK", counter64<&S::outOctets>),

@@ -66,8 +66,7 @@ const std::vector<Leaf<PortEntry::st_BllData>>& PortEntry::leaves() {
         Leaf<st_BllData> attached = hxNode::writable("dot3adAggPortAttachedAggID", &st_BllData::attachedAggId)
                                         .within(0, INT_MAX, 32);
         attached.render = renderAttached;
-        // The key is read from bodies to be held against the URL's.
-        return std::vector<Leaf<st_BllData>>{hxNode::writable(kKeyName, &st_BllData::ifIndex), attached};
+        return std::vector<Leaf<st_BllData>>{hxNode::keyLeaf(kKeyName, &st_BllData::ifIndex), attached};
     }();
     return table;
 }

@@ -60,9 +60,10 @@ protected:
         data.ifIndex = key;
         res = hxNode::readBody(C::sHxModuleName, r, given, doc, body);
         if (res.code != 0 || !given) return res;
+        const auto url = data;
         res = C::parseJson(data, body);
-        if (res.code == 0 && data.ifIndex != key) return Base::fail(C::kKeyMismatchCode, __LINE__, C::kKeyName);
-        return res;
+        if (res.code != 0) return res;
+        return Base::refuseOtherBodyKey(url, data);
     }
 };
 

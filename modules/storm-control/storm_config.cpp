@@ -29,7 +29,7 @@ bool readAction(Action::st_BllData& d, const std::string& text) {
 
 const std::vector<Leaf<Thresholds::st_BllData>>& Thresholds::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {
-        hxNode::writable("interface-id", &st_BllData::interfaceName),
+        hxNode::keyLeaf("interface-id", &st_BllData::interfaceName),
         trafficClassLeaf(&st_BllData::trafficClass, true),
         hxNode::writable("value", &st_BllData::rate, "", setRate),
         hxNode::writable("unit", &st_BllData::unit),  // read, no effect: rates are packets per second
@@ -57,7 +57,10 @@ hxResult_t Thresholds::http_POST_PATCH_single(bool, uriParameters p, bool hasBod
     if (!hasBody) return fail(6300, __LINE__, "Storm control");
     res = parseJson(data, body);
     if (res.code != 0) return res;
-    if ((data.mask & kInterfaceBit) != 0 && data.interfaceName != p[1]) return fail(1042, __LINE__, "interface-id");
+    st_BllData url = data;
+    url.interfaceName = p[1];
+    res = refuseOtherBodyKey(url, data);
+    if (res.code != 0) return res;
     data.interfaceName = p[1];
     if ((data.mask & kTrafficClassBit) == 0) {
         if (p[2].empty()) return fail(6300, __LINE__, "Traffic class");

@@ -39,6 +39,8 @@ public:
             static constexpr const char* kEntryName = "thresholds";
             static constexpr const char* kWrappers[] = {"storm-control", "storm-config", "storm-control"};
             static constexpr int kNoTrafficClass = 3;
+            // A body "interface-id" other than the URL's interface.
+            static constexpr int kKeyMismatchCode = 1042;
 
             struct st_BllData {
                 std::string interfaceName;
@@ -49,7 +51,6 @@ public:
                 rpcStormInfoRes stormInfo{};         // the interface's last state read
                 uint32_t mask = 0;  // 1 "interface-id", 2 "traffic-class", 4 "value", 8 "unit"
             };
-            static constexpr uint32_t kInterfaceBit = 1;
             static constexpr uint32_t kTrafficClassBit = 2;
 
             static const std::vector<hxNode::Leaf<st_BllData>>& leaves();

@@ -204,6 +204,14 @@ public:
         return parts;
     }
 
+    // The template's leaves are the key's two, with the mask bits an entry's key takes as it is
+    // read (kListBit, kRuleBit): the frame renders and reads the members itself.
+    static const std::vector<hxNode::Leaf<st_BllData>>& leaves() {
+        static const std::vector<hxNode::Leaf<st_BllData>> table = {hxNode::keyLeaf(P::kListKey, &Data::name),
+                                                                    hxNode::keyLeaf(P::kRuleKey, &Data::number)};
+        return table;
+    }
+
     static CLIENT* rpcVxbridgeRoutine() { return Base::template programClient<BRIDGE_PROG>(); }
 
     // ---- GET ---------------------------------------------------------------------------------
@@ -274,7 +282,7 @@ public:
             if (readKey(in, data) != 0) return res;
             if (isArray && (data.mask & Data::kListBit) == 0) return Base::fail(163, __LINE__, P::kListKey);
             if (isArray && (data.mask & Data::kRuleBit) == 0) return Base::fail(163, __LINE__, P::kRuleKey);
-            res = sameKey(data, urlKey);
+            res = Base::refuseOtherBodyKey(urlKey, data);
             if (res.code != 0) return res;
             if (!isArray) {
                 data.name = urlKey.part(0);
@@ -457,16 +465,6 @@ private:
         return res;
     }
 
-    // A key member of a body entry that differs from the URL's part names another rule than the
-    // URL's (kKeyMismatchCode).
-    static hxResult_t sameKey(const st_BllData& entry, const hxNode::Key& urlKey) {
-        if ((entry.mask & Data::kListBit) != 0 && urlKey.has(0) && entry.name != urlKey.part(0))
-            return Base::fail(Base::kKeyMismatchCode, __LINE__, P::kListKey);
-        if ((entry.mask & Data::kRuleBit) != 0 && urlKey.has(1) && entry.number != urlKey.numberOf(1))
-            return Base::fail(Base::kKeyMismatchCode, __LINE__, P::kRuleKey);
-        return Base::result();
-    }
-
     // Every entry is read and checked before the bridge is asked anything.
     static hxResult_t createRules(uriParameters p, request_rec* r) {
         rapidjson::Document doc;
@@ -485,7 +483,7 @@ private:
             // The URL names the rule's list (and, where the table says, a rule number too).
             if (!key.has(0) || (P::kRuleInUrl && !key.has(1))) return Base::fail(14, __LINE__);
             st_BllData& entry = entries[0];
-            hxResult_t named = sameKey(entry, key);
+            hxResult_t named = Base::refuseOtherBodyKey(key, entry);
             if (named.code != 0) return named;
             entry.name = key.part(0);
             entry.number = key.has(1) ? key.numberOf(1) : 0;
@@ -494,7 +492,7 @@ private:
                 if ((entry.mask & Data::kListBit) == 0) return Base::fail(163, __LINE__, P::kListKey);
                 if ((entry.mask & Data::kRuleBit) == 0) return Base::fail(163, __LINE__, P::kRuleKey);
                 // Under a list's URL every entry belongs to that list (and rule).
-                hxResult_t named = sameKey(entry, key);
+                hxResult_t named = Base::refuseOtherBodyKey(key, entry);
                 if (named.code != 0) return named;
             }
         }

@@ -35,12 +35,13 @@ std::string keyOf(const std::string& name, unsigned address) {
 const std::vector<hxNode::Leaf<Receiver::st_BllData>>& Receiver::leaves() {
     using R = st_BllData;
     static const std::vector<hxNode::Leaf<R>> table = [] {
-        // A body's address is compared with the key's as given; the address shown is the slot's.
+        // The key's two parts. A body's address is compared with the key's as given; the address
+        // shown is the slot's.
         hxNode::Leaf<R> address =
-            hxNode::mib::writable("agentSnmpTrapReceiverIPAddress", &R::bodyAddress, "IP address");
+            hxNode::mib::writable("agentSnmpTrapReceiverIPAddress", &R::bodyAddress, "IP address").asKey();
         address.render = &hxNode::detail::renderIpv4<&R::address, R>;
         return std::vector<hxNode::Leaf<R>>{
-            hxNode::mib::writable("agentSnmpTrapReceiverCommunityName", &R::name, "Trap name"),
+            hxNode::mib::writable("agentSnmpTrapReceiverCommunityName", &R::name, "Trap name").asKey(),
             address,
             hxNode::computed<R>("agentSnmpTrapReceiverVersion", renderVersion),
         };
@@ -91,14 +92,10 @@ hxResult_t Receiver::_getData(const std::string& key, st_BllData& data) {
 hxResult_t Receiver::keyedReceiver(const st_BllData& data, st_BllData& receiver) {
     hxResult_t res = splitKey(data.key, receiver);
     if (res.code != 0) return res;
-    std::string dotted;
-    yang::ipv4_unsignedToString(receiver.address, dotted);
-    constexpr uint32_t kNameGiven = 0x1, kAddressGiven = 0x2;  // leaves 0 and 1
-    const auto& l = leaves();
-    if ((data.mask & kNameGiven) != 0 && data.name != receiver.name) return fail(kKeyMismatchCode, __LINE__, l[0].name);
-    if ((data.mask & kAddressGiven) != 0 && data.bodyAddress != dotted)
-        return fail(kKeyMismatchCode, __LINE__, l[1].name);
-    return res;
+    st_BllData url = data;
+    url.name = receiver.name;
+    yang::ipv4_unsignedToString(receiver.address, url.bodyAddress);
+    return refuseOtherBodyKey(url, data);
 }
 
 hxResult_t Receiver::network_snmpTrapAdd(const st_BllData& data, bool add, int failCode) {

@@ -188,7 +188,12 @@ hxResult_t Entry::http_DELETE_single(const uriParameters& p, rapidjson::Value& b
     if (res.code != 0) return res;
     constexpr uint32_t kNameGiven = 0x1;  // the first leaf
     if ((data.mask & kNameGiven) == 0) return fail(kMissingKeyCode, __LINE__, kKeyName);
-    if (!p[1].empty() && data.name != p[1]) return fail(kKeyMismatchCode, __LINE__, kKeyName);
+    if (!p[1].empty()) {
+        hxNode::Key url;
+        url.text = p[1];
+        res = refuseOtherBodyKey(url, data);
+        if (res.code != 0) return res;
+    }
     return _delete(data.name);
 }
 

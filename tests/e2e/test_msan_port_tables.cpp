@@ -297,6 +297,9 @@ TEST_F(PortTablesTest, StormControlWritesSendOnlyTheGivenMembersInOrderToTheKeys
         // The body's interface must be the key's.
         {"PATCH", kStorm + "=ge0%2F1", R"({"ifIndex":"lag0/1","msanPortBroadcastControlThreshold":1})",
          stormError(409, 43, 0, "Different profile name 'ifIndex'"), {"id ge0/1"}, seeded},
+        // An empty one names none: the key's interface is set.
+        {"POST", kStorm + "=ge0%2F1", R"({"ifIndex":"","msanPortBroadcastControlThreshold":1})", kDone,
+         {"id ge0/1", "id ge0/1", "rate 1 0 1"}, " on 1 off 2500 on 3000000000"},
         // No key: nothing is set, whatever the body names.
         {"POST", kStorm, R"({"ifIndex":"ge0/1","msanPortBroadcastControlThreshold":1})", kNoInterface, {}, seeded},
         {"PATCH", kStorms, R"([{"ifIndex":"ge0/1","msanPortBroadcastControlThreshold":1}])", kNoInterface, {}, seeded},

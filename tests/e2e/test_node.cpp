@@ -458,6 +458,12 @@ TEST_F(NodeTemplateTest, GenAFillsTheParentAndTheEntryWrites) {
               error(501, 12, 0, "Example A list: HTTP method not supported; "));
     EXPECT_EQ(request("POST", "example-a:lists/list=1", R"({"name": "x"})"),
               error(409, 49, 0, "Example A list: Profile already exists 'number'; "));
+    // The key is no member to set, but a body repeating it must repeat the URL's.
+    EXPECT_EQ(request("POST", "example-a:lists/list=2", R"({"number": 3, "name": "x"})"),
+              error(409, 43, 0, "Example A list: Different profile name 'number'; "));
+    EXPECT_EQ(request("POST", "example-a:lists/list=2", R"({"number": "2", "name": "x"})"),
+              error(500, 25, 0,
+                    "Example A list: LOGGING - JSON parsing: invalid data type (unsigned int) in 'number'; "));
     EXPECT_EQ(request("POST", "example-a:lists/list=2", R"({"name": "x"})"), (Reply{200, "text/html", ""}));
     EXPECT_EQ(request("DELETE", "example-a:lists/list"), error(404, 41, 0, "Example A list: Missing profile name 'number'; "));
     EXPECT_EQ(request("DELETE", "example-a:lists/list=two"), error(400, 48, 0, "Example A list: Invalid value 'number'; "));

@@ -122,6 +122,12 @@ TEST_F(NodeVariationsTest, CompositeWritesTakeEachPartFromTheUrlOrTheBody) {
     EXPECT_EQ(request("POST", "example:ptp-ports/ptp-port=2,1", R"({"port": 2, "interface": "x"})"),
               error(409, 43, 0, "Example PTP port: Different profile name 'port'; "));
     EXPECT_EQ(request("POST", "example:ptp-ports/ptp-port=2,1", R"({"instance": 1, "interface": "x"})").status, 409);
+    // Part by part: a part neither gives answers before a later part the body contradicts, and
+    // after an earlier one.
+    EXPECT_EQ(request("POST", "example:ptp-ports/ptp-port=,1", R"({"port": 2, "interface": "x"})"),
+              error(404, 41, 0, "Example PTP port: Missing profile name 'instance'; "));
+    EXPECT_EQ(request("POST", "example:ptp-ports/ptp-port=2,", R"({"instance": 3, "interface": "x"})"),
+              error(409, 43, 0, "Example PTP port: Different profile name 'instance'; "));
     EXPECT_EQ(writes(), (std::vector<std::string>{"set 2,3 ge0/4", "set 2,4 ge0/5"}));
     EXPECT_EQ(get("example:ptp-ports/ptp-port=2"),
               ports({port(2, 2, "ge0/2"), port(2, 3, "ge0/4"), port(2, 4, "ge0/5")}));

@@ -1,7 +1,10 @@
-// Bodies that name entries (Node::readBodyEntries) and the printable form of traced texts.
+// Bodies that name entries (Node::readBodyEntries), body keys held against the URL's
+// (Node::refuseOtherBodyKey) and the printable form of traced texts.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
+
+#include <algorithm>
 
 #include "hxNodeMib.h"
 
@@ -96,6 +99,63 @@ TEST(NodeBodyEntries, AnObjectOrAListOfObjectsEachKeyedByTheUrlAndTheItem) {
         {"a,x", R"({"weight":1})", {17, "", false, {}}},
     };
     for (const auto& c : cases) EXPECT_EQ(read(c.key, c.body), c.read) << c.key << " " << c.body;
+}
+
+// A name-keyed list whose key leaves are read from bodies only to be held against the URL's:
+// the name, and a fixed field that the daemon keys by as well.
+struct Tagged {
+    std::string name;
+    char tag[8] = {};
+    int level = 0;
+    uint32_t mask = 0;
+};
+
+class TaggedList : public hxNode::Mib<TaggedList> {
+public:
+    static constexpr const char* sHxModuleName = "Tagged";
+    static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
+    static constexpr const char* kEntryName = "tagged";
+    static constexpr const char* kKeyName = "name";
+    static constexpr const char* kWrappers[] = {"t:", "t", "tagged-list"};
+    using st_BllData = Tagged;
+    static constexpr auto kKeyField = &Tagged::name;
+
+    static const std::vector<hxNode::Leaf<Tagged>>& leaves() {
+        static const std::vector<hxNode::Leaf<Tagged>> l = {
+            hxNode::keyLeaf("name", &Tagged::name), hxNode::fixedTextReadOnly<&Tagged::tag>("tag").asKey(),
+            hxNode::writable("level", &Tagged::level)};
+        return l;
+    }
+    static hxResult_t check(const Tagged& url, const Tagged& parsed) { return refuseOtherBodyKey(url, parsed); }
+};
+
+TEST(NodeBodyKeys, KeyLeavesAreReadAndHeldAgainstTheUrlsKey) {
+    Tagged url;
+    url.name = "a";
+    std::copy_n("t1\0zz", 6, url.tag);  // compared up to the NUL
+    const struct {
+        std::string body;
+        int code;
+        std::string detail;
+    } cases[] = {
+        {R"({"name":"a","tag":"t1","level":3})", 0, ""},
+        {R"({"level":3})", 0, ""},
+        {R"({"name":"b","level":3})", 43, "name"},
+        {R"({"name":"","level":3})", 43, "name"},
+        {R"({"tag":"t12"})", 43, "tag"},
+        {R"({"tag":"t1zz"})", 43, "tag"},
+        // A key leaf keeps its reader: no number where a text is.
+        {R"({"name":5})", 22, "name"},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document doc;
+        doc.Parse(c.body.c_str());
+        Tagged parsed = url;
+        hxResult_t res = TaggedList::parseJson(parsed, doc);
+        if (res.code == 0) res = TaggedList::check(url, parsed);
+        EXPECT_EQ(res.code, c.code) << c.body;
+        EXPECT_EQ(res.detail, c.detail) << c.body;
+    }
 }
 
 TEST(NodeTraces, ControlCharactersArePrintedAsEscapes) {

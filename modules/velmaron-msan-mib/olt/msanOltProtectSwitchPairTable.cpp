@@ -285,7 +285,10 @@ hxResult_t Entry::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
     if (given) {
         res = parseJson(data, body);
         if (res.code != 0) return res;
-        if (Entry::bodyGave(data, kKeyName) && data.name != key) return fail(kKeyMismatchCode, __LINE__, kKeyName);
+        hxNode::Key url;
+        url.text = key;
+        res = refuseOtherBodyKey(url, data);
+        if (res.code != 0) return res;
     }
     data.name = key;
     const struct {

@@ -193,7 +193,6 @@ const RuleMember kMembers[] = {
 };
 
 constexpr uint32_t kNameBit = 0x1;
-constexpr uint32_t kRuleIdBit = 0x2;
 
 // One number member with its reader: 0 read, 1 unusable (res set), 2 absent.
 int readNumber(const RuleMember& m, rapidjson::Value& body, long long& out, hxResult_t& res) {
@@ -240,6 +239,12 @@ const std::array<hxNode::KeyPart<R>, 2>& Entry::keyParts() {
         hxNode::KeyPart<R>{hxNode::PartKind::Number, kRuleIdName, nullptr, nullptr, 41},
     };
     return parts;
+}
+
+const std::vector<hxNode::Leaf<R>>& Entry::leaves() {
+    static const std::vector<hxNode::Leaf<R>> table = {hxNode::keyLeaf(kKeyName, &R::name),
+                                                       hxNode::keyLeaf(kRuleIdName, &R::ruleId)};
+    return table;
 }
 
 // ---- reading ------------------------------------------------------------------------------
@@ -381,10 +386,11 @@ hxResult_t Entry::http_POST_PATCH_single(bool isPost, uriParameters p, bool hasB
     hxResult_t res = parseJson(data, body);
     if (res.code != 0) return res;
     // The URL names the rule: a body may repeat its key, not name another.
-    if (key.has(0) && (data.mask & kNameBit) != 0 && data.name != key.parts[0])
-        return fail(kKeyMismatchCode, __LINE__, kKeyName);
-    if (key.has(1) && (data.mask & kRuleIdBit) != 0 && data.ruleId != static_cast<int>(key.numbers[1]))
-        return fail(kKeyMismatchCode, __LINE__, kRuleIdName);
+    R url = data;
+    if (key.has(0)) url.name = key.parts[0];
+    if (key.has(1)) url.ruleId = static_cast<int>(key.numbers[1]);
+    res = refuseOtherBodyKey(url, data);
+    if (res.code != 0) return res;
     if (isPost) {
         res = _createNew(data);
         if (res.code != 0) return res;

@@ -44,6 +44,9 @@ public:
         static constexpr hxNode::Walk kWalk = hxNode::Walk::Nested;
         // A rule number in the URL beyond a signed 32-bit id names no rule (17).
         static constexpr unsigned kNumberKeyMax = INT_MAX;
+        // A body profile or rule id other than the URL's is 43 naming it, an empty one too.
+        static constexpr bool kKeyMismatchNamed = true;
+        static constexpr bool kEmptyBodyKeyIsNone = false;
 
         struct st_BllData {
             std::string name;  // the profile
@@ -54,6 +57,9 @@ public:
 
         // The profile name, then the rule number (its value taken by _getData).
         static const std::array<hxNode::KeyPart<st_BllData>, 2>& keyParts();
+        // The template's leaves are the key's two, mask bits 0x1 and 0x2 as parseJson sets
+        // them: the class renders and reads its members itself.
+        static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
 
         // The walk, then 40 for a profile the URL names that the daemon's name list lacks.
         static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,

@@ -242,7 +242,8 @@ hxResult_t Entry::fileArray(const std::vector<st_BllData>& items, const hxNode::
         if (!bodyGave(item, kId) || item.id == 0) return fail(kInvalidCode, __LINE__, kId);
         if (!bodyGave(item, kName) || item.name[0] == '\0') return fail(kInvalidCode, __LINE__, kName);
         if (!bodyGave(item, kValue) || item.value[0] == '\0') return fail(kInvalidCode, __LINE__, kValue);
-        if (url.has(0) && item.ifName != url.part(0)) return fail(43, __LINE__, kIfName);
+        hxResult_t res = refuseOtherBodyKey(url, item);
+        if (res.code != 0) return res;
         if (!filed[item.ifName].emplace(item.id, item).second) {
             hxNode::trace(debug(), "%s:%d, attribute already exists: %d \n", __func__, __LINE__, item.id);
             return fail(kInvalidCode, __LINE__, kId);
@@ -254,7 +255,8 @@ hxResult_t Entry::fileArray(const std::vector<st_BllData>& items, const hxNode::
 // The URL names the ONU; the attribute is appended after those it has.
 hxResult_t Entry::fileObject(st_BllData item, const hxNode::Key& url, Filed& filed) {
     if (url.numberOf(1) != 0) return fail(kInvalidCode, __LINE__, kId);
-    if (url.has(0) && bodyGave(item, kIfName) && item.ifName != url.part(0)) return fail(43, __LINE__, kIfName);
+    hxResult_t res = refuseOtherBodyKey(url, item);
+    if (res.code != 0) return res;
     item.ifName = url.part(0);
     item.id = 1;
     if (!bodyGave(item, kName) || item.name[0] == '\0') return fail(kInvalidCode, __LINE__, kName);

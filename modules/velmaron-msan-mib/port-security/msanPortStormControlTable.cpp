@@ -33,7 +33,7 @@ CLIENT* Storm::rpcStormRoutine() { return programClient<STORMCONTROL_PROG>(); }
 const std::vector<hxNode::Leaf<Storm::st_BllData>>& Storm::leaves() {
     using R = st_BllData;
     static const std::vector<hxNode::Leaf<R>> table = {
-        hxNode::writable("ifIndex", &R::ifName),
+        hxNode::keyLeaf(kKeyName, &R::ifName),
         hxNode::enumeration("msanPortBroadcastControlMode", &R::broadcastMode, kModes, 21, "",
                             setMode<&R::broadcastMode, STORMCONTROL_BROADCAST>),
         hxNode::writable("msanPortBroadcastControlThreshold", &R::broadcastThreshold, "",
@@ -80,7 +80,10 @@ hxResult_t Storm::http_POST_PATCH_single(bool isPost, uriParameters p, bool hasB
     if (hasBody) {
         res = parseJson(data, body);
         if (res.code != 0) return res;
-        if (!data.ifName.empty() && data.ifName != p[1]) return fail(kKeyMismatchCode, __LINE__, kKeyName);
+        st_BllData url = data;
+        url.ifName = p[1];
+        res = refuseOtherBodyKey(url, data);
+        if (res.code != 0) return res;
     }
     if (hasBody || !isPost) data.ifName = p[1];
     if (!isPost) {

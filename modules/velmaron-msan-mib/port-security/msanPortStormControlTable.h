@@ -35,6 +35,8 @@ public:
         static constexpr const hxNode::Expression& kExpression = hxNode::kNameListLevel;
         static constexpr const char* kEntryName = "msanPortStormControlEntry";
         static constexpr const char* kKeyName = "ifIndex";
+        // An empty "ifIndex" names no interface: the URL's stands.
+        static constexpr bool kEmptyBodyKeyIsNone = true;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanPortStormControlTable"};
         static constexpr hxNode::WriteForm kWriteForm = hxNode::WriteForm::SingleMultiple;

@@ -26,8 +26,7 @@ CLIENT* Port::rpcInterfacesClient() { return programClient<INTERFACE_PROG>(); }
 const std::vector<hxNode::Leaf<Port::st_BllData>>& Port::leaves() {
     using R = st_BllData;
     static const std::vector<hxNode::Leaf<R>> table = {
-        // Read from bodies only to be held against the URL's port.
-        hxNode::writable(kKeyName, &R::ifName),
+        hxNode::keyLeaf(kKeyName, &R::ifName),
         // A body's member that is no number names "Usage Type"; a body value or a stored mode
         // other than 1 or 2 is 21 or 20 with "Usage type".
         hxNode::mib::mapped(kUsageTypeLeaf, &R::comboMode, kUsageTypes, "Usage Type", setComboMode)
@@ -68,7 +67,10 @@ hxResult_t Port::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     if (given) {
         res = parseJson(data, body);
         if (res.code != 0) return res;
-        if (bodyGave(data, kKeyName) && data.ifName != p[1]) return fail(kKeyMismatchCode, __LINE__, kKeyName);
+        st_BllData url = data;
+        url.ifName = p[1];
+        res = refuseOtherBodyKey(url, data);
+        if (res.code != 0) return res;
     }
     res = hxBll::interfaces::interface_stringToId(p[1], data.interfaceId);
     if (res.code != 0) return res;

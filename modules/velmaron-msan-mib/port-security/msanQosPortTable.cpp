@@ -69,10 +69,11 @@ const std::vector<hxNode::KeyPart<Qos::st_BllData>>& Qos::keyParts() {
 const std::vector<hxNode::Leaf<Qos::st_BllData>>& Qos::leaves() {
     using R = st_BllData;
     static const std::vector<hxNode::Leaf<R>> table = {
-        // The key's two parts: read from bodies only to be held against the URL's.
-        hxNode::writable("msanQosPortIfName", &R::ifName),
+        // The key's two parts.
+        hxNode::keyLeaf("msanQosPortIfName", &R::ifName),
         hxNode::mapped("msanQosPortDirection", &R::direction, kDirections, 21, "QoS Port Direction")
-            .labelled("QoS Port Direction"),
+            .labelled("QoS Port Direction")
+            .asKey(),
         hxNode::mib::writable("msanQosPortPeakDataRate", &R::peakDataRate, "Peak data rate"),
         hxNode::mib::writable("msanQosPortPeakBurstSize", &R::peakBurstSize, "Peak burst size"),
         hxNode::readOnly("msanQosPortPeakDroppedFrames", &R::droppedFrames),
@@ -180,11 +181,8 @@ hxResult_t Qos::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
         const st_BllData url = data;
         res = parseJson(data, body);
         if (res.code != 0) return res;
-        for (const auto& part : keyParts()) {
-            const bool differs = part.text != nullptr ? data.*part.text != url.*part.text
-                                                      : data.*part.number != url.*part.number;
-            if (differs && bodyGave(data, part.name)) return fail(kKeyMismatchCode, __LINE__, part.name);
-        }
+        res = refuseOtherBodyKey(url, data);
+        if (res.code != 0) return res;
     }
     res = hxBll::interfaces::interface_stringToId(data.ifName, data.interfaceId);
     if (res.code != 0) return res;

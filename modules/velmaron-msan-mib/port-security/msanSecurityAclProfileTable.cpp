@@ -119,7 +119,8 @@ CLIENT* Binding::rpcSecurityProfileRoutine() { return programClient<SECPROFILE_P
 
 const std::vector<hxNode::Leaf<Binding::st_BllData>>& Binding::leaves() {
     using R = st_BllData;
-    // Bodies fill the request's members; replies show the binding read.
+    // Bodies fill the request's members; replies show the binding read. Every leaf is a part of
+    // the binding's key.
     static const std::vector<hxNode::Leaf<R>> table = [] {
         hxNode::Leaf<R> direction = hxNode::writable(kDirectionLeaf, &R::direction).within(1, 2, 21);
         direction.render = [](const R& d, rapidjson::Value& v, hxNode::Allocator&) {
@@ -137,8 +138,8 @@ const std::vector<hxNode::Leaf<Binding::st_BllData>>& Binding::leaves() {
         macName.render = [](const R& d, rapidjson::Value& v, hxNode::Allocator& a) {
             v = hxNode::jsonText(d.acl.kind == 1 ? std::string() : yrpc::textOfField(d.acl.acl), a);
         };
-        return std::vector<hxNode::Leaf<R>>{hxNode::writable(kSecProfileNameLeaf, &R::name), direction, sequence,
-                                            index, macName};
+        return std::vector<hxNode::Leaf<R>>{hxNode::writable(kSecProfileNameLeaf, &R::name), direction.asKey(),
+                                            sequence.asKey(), index.asKey(), macName.asKey()};
     }();
     return table;
 }
@@ -332,19 +333,14 @@ hxResult_t Binding::postKey(const uriParameters& p, request_rec* r) {
     if (res.code != 0) return res;
     if (given) {
         for (const st_BllData& item : items) {
-            const struct {
-                uint32_t bit;
-                bool differs;
-                const char* name;
-            } parts[] = {
-                {kNameBit, item.name != profile, kSecProfileNameLeaf},
-                {kDirectionBit, item.direction != direction, kDirectionLeaf},
-                {kSequenceBit, item.sequence != sequence, kSequenceLeaf},
-                {kIndexBit, item.aclIndex != index, kIndexLeaf},
-                {kMacNameBit, item.aclMacName != p[kMacName], kMacNameLeaf},
-            };
-            for (const auto& part : parts)
-                if ((item.mask & part.bit) != 0 && part.differs) return fail(kKeyMismatchCode, __LINE__, part.name);
+            st_BllData url = item;
+            url.name = profile;
+            url.direction = direction;
+            url.sequence = sequence;
+            url.aclIndex = index;
+            url.aclMacName = p[kMacName];
+            res = refuseOtherBodyKey(url, item);
+            if (res.code != 0) return res;
         }
     }
     return _createNew(profile, direction, sequence, index, p[kMacName]);

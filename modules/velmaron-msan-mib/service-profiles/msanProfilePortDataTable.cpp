@@ -157,7 +157,10 @@ hxResult_t Entry::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     res = parseJson(data, body);
     if (res.code != 0) return res;
     if (p[1].empty()) return fail(131, __LINE__);
-    if ((data.mask & kNameBit) != 0 && data.name != p[1]) return fail(1040, __LINE__);
+    st_BllData url = data;
+    url.name = p[1];
+    res = refuseOtherBodyKey(url, data);
+    if (res.code != 0) return res;
     data.name = p[1];
     return _setValues(data);
 }

@@ -38,6 +38,9 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Interface;
         static constexpr const hxNode::Expression& kExpression = hxNode::kProfileKeyC;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
+        // A body "ifName" other than the key, even an empty one.
+        static constexpr int kKeyMismatchCode = 1040;
+        static constexpr bool kEmptyBodyKeyIsNone = false;
 
         struct st_BllData {
             std::string name;
@@ -45,6 +48,7 @@ public:
             int32_t svid = 0;
             uint32_t mask = 0;  // 0x1 name, 0x2 C-VID, 0x4 S-VID: given in a body, or read
         };
+        static constexpr auto kKeyField = &st_BllData::name;  // the template's leaf 0
 
         static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
                                                  hxNode::Allocator& a);

@@ -189,7 +189,7 @@ hxResult_t lists_(uriParameters params, request_rec* r, rapidjson::Value& value,
 
 const std::vector<Leaf<list::st_BllData>>& list::leaves() {
     static const std::vector<Leaf<st_BllData>> table = {
-        hxNode::readOnly("number", &st_BllData::number),
+        hxNode::keyLeaf("number", &st_BllData::number),
         hxNode::writable("name", &st_BllData::name),
     };
     return table;
