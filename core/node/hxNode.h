@@ -263,8 +263,8 @@ public:
                 return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
             }
         }
+        const std::string rawEntry = p[0] + "=" + p[1];
         p[0] = C::kEntryName;
-        const std::string rawKey = p[1];
         if (!p[1].empty()) {
             // A key taken only in part would name a shorter key: refused for writes, and for
             // numbers always, as "12x" is no number.
@@ -287,7 +287,7 @@ public:
             // included, is no DELETE of the entry.
             if constexpr ((C::kMethods & kDelete) != 0) {
                 if (methodOf(r) == kDelete && C::deleteLeaf(p).empty()) {
-                    const std::string below = nameBelowEntry(text, rawKey);
+                    const std::string below = nameBelowEntry(text, rawEntry);
                     if (!below.empty()) return answerLeafDelete(below);
                 }
             }

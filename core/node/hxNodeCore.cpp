@@ -171,13 +171,18 @@ bool decodeNumberKey(const std::string& key, unsigned& number) {
     return true;
 }
 
-std::string nameBelowEntry(const std::string& levelText, const std::string& rawKey) {
-    const size_t at = levelText.find("=" + rawKey);
-    if (rawKey.empty() || at == std::string::npos) return std::string();
-    const size_t slash = at + 1 + rawKey.size();
+std::string pathBelowEntry(const std::string& levelText, const std::string& entry) {
+    const size_t at = levelText.find(entry);
+    if (entry.empty() || at == std::string::npos) return std::string();
+    const size_t slash = at + entry.size();
     if (slash >= levelText.size() || levelText[slash] != '/') return std::string();
-    const size_t end = levelText.find_first_of("/?", slash + 1);
-    return levelText.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
+    const size_t query = levelText.find('?', slash);
+    return levelText.substr(slash + 1, query == std::string::npos ? std::string::npos : query - slash - 1);
+}
+
+std::string nameBelowEntry(const std::string& levelText, const std::string& entry) {
+    const std::string path = pathBelowEntry(levelText, entry);
+    return path.substr(0, path.find('/'));
 }
 
 bool keyTakenWhole(const std::string& levelText, const std::string& rawKey) {

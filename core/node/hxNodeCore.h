@@ -90,9 +90,11 @@ bool decodeNumberKey(const std::string& key, unsigned& number);
 // Whether the key after "<node>=" in the level's text runs up to the next "/", "?" or the end:
 // an expression that matched only the front of a key would act on a shorter key.
 bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
-// The name after "=<rawKey>/" in a list level's text, up to the next "/" or "?" (empty for
-// none), whether or not the level's expression takes it as a leaf.
-std::string nameBelowEntry(const std::string& levelText, const std::string& rawKey);
+// What a level's text names below its entry, `entry` as the URL writes it ("<node>" or
+// "<node>=<key>"): the path after "<entry>/" up to a query, or its first name alone, whether or
+// not the level's expression takes it as a leaf (empty for none).
+std::string pathBelowEntry(const std::string& levelText, const std::string& entry);
+std::string nameBelowEntry(const std::string& levelText, const std::string& entry);
 
 // Gen A levels whose key has one fixed value (the single bridge, the single component): a
 // key that is neither empty nor that value is 17 with the node's name as detail.

@@ -40,16 +40,6 @@ bool keyUntaken(const std::string& text, const std::string& node, const std::str
     return after < text.size() && text[after] != '/' && text[after] != '?';
 }
 
-// What the URL names below the entry: the text after the entry's "/", up to a query.
-std::string nameBelowEntry(const std::string& text, const std::string& node, const std::string& rawKey) {
-    const std::string entry = rawKey.empty() ? node : node + "=" + rawKey;
-    const size_t at = text.find(entry);
-    if (at == std::string::npos) return "";
-    const size_t after = at + entry.size();
-    if (after >= text.size() || text[after] != '/') return "";
-    return text.substr(after + 1, text.find('?', after) - after - 1);
-}
-
 void addMember(rapidjson::Value& object, const char* name, rapidjson::Value value, hxNode::Allocator& a) {
     object.AddMember(rapidjson::StringRef(name), value, a);
 }
@@ -73,7 +63,7 @@ hxResult_t attachment_points::attachmentPoints_(uriParameters in, request_rec* r
     // A DELETE naming a node below the interface ("egress", say) would otherwise detach every
     // ACL of the interface, or the ACLs its body names: it deletes nothing, whatever the name.
     if (hxNode::methodOf(r) == hxNode::kDelete) {
-        hxResult_t res = Interface::refuseLeafDelete(nameBelowEntry(in[1], p[0], raw));
+        hxResult_t res = Interface::refuseLeafDelete(hxNode::pathBelowEntry(in[1], raw.empty() ? p[0] : p[0] + "=" + raw));
         if (res.code != 0) return res;
     }
     return Interface::http_methods(p, r);

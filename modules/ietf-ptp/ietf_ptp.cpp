@@ -32,9 +32,11 @@ hxResult_t ptp(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(text, kPtpLevel);
     // What follows the keys names no other entry, but a DELETE of a member is no DELETE of the
     // entry: the member goes where the dispatch looks for it.
-    std::string keys = p[1];
-    for (size_t i = 2; i < 4 && !p[i].empty(); ++i) keys += "," + p[i];
-    p[instance_list::kMemberSlot] = hxNode::nameBelowEntry(text, keys);
+    if (!p[1].empty()) {
+        std::string entry = p[0] + "=" + p[1];
+        for (size_t i = 2; i < 4 && !p[i].empty(); ++i) entry += "," + p[i];
+        p[instance_list::kMemberSlot] = hxNode::nameBelowEntry(text, entry);
+    }
     if (!p[1].empty()) {
         // A write acts on the whole key or not at all.
         if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(text, p[1])) return hxResult(kContainerName, 17);

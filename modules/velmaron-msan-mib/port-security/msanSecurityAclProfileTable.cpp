@@ -102,7 +102,7 @@ hxResult_t msanSecurityAclProfileTable::msanSecurityAclProfileTable_(uriParamete
     }
     const bool whole = text.size() == taken.size() || text[taken.size()] == '/' || text[taken.size()] == '?';
     // Every slot holds a key part: a member below the entry is looked for here.
-    const std::string below = hxNode::nameBelowEntry(text, taken.substr(taken.find('=') + 1));
+    const std::string below = p[kProfile].empty() ? std::string() : hxNode::nameBelowEntry(text, taken);
     if (hxNode::isWrite(r) && !whole) return hxResult(sHxModuleName, 17);
     const std::optional<std::string> profile = uri_unescape(p[kProfile]);
     if (profile) p[kProfile] = *profile;
