@@ -289,6 +289,7 @@ public:
                 if (methodOf(r) == kDelete && C::deleteLeaf(p).empty()) {
                     const std::string below = nameBelowEntry(text, rawEntry);
                     if (!below.empty()) return answerLeafDelete(below);
+                    if (hxResult_t res = C::refuseBelowEntry(p, r); res.code != 0) return res;
                 }
             }
         }
@@ -631,6 +632,22 @@ public:
         return fail(12, __LINE__, leaf.c_str());
     }
 
+    // Whether the URL names an entry of the class (a DELETE by key, not by body): its key.
+    static bool namesEntry(const uriParameters& p) { return C::kKey != KeyKind::None && !p[1].empty(); }
+
+    // A DELETE whose URL names an entry (namesEntry) and writes anything below it, as the URL
+    // writes it ("//<leaf>", "/_x", "/<child>=<key>/<leaf>"), deletes nothing: 12 with the first
+    // name below as detail (none for "//"). A trailing "/" alone still names the entry. The
+    // method dispatch asks this before any class's DELETE runs, after the class's own leaf
+    // (deleteLeaf); a level or router that reaches a DELETE outside the dispatch asks it itself.
+    // Classes whose DELETE of a name below them is harmless (kLeafDeleteIsNoOp) are not refused.
+    static hxResult_t refuseBelowEntry(const uriParameters& p, request_rec* r) {
+        if (C::kLeafDeleteIsNoOp || !C::namesEntry(p)) return result();
+        const BelowEntry below = belowLastEntry(r);
+        if (!below.below) return result();
+        return fail(12, __LINE__, below.name.c_str());
+    }
+
     // A DELETE naming `leaf` (not empty) below an entry does nothing: 12, or a success where
     // the class says such a DELETE is harmless.
     static hxResult_t answerLeafDelete(const std::string& leaf) {
@@ -826,9 +843,14 @@ private:
         }
         if constexpr ((C::kMethods & kDelete) != 0) {
             if (m == kDelete) {
-                // Checked here, so that no class's own DELETE can act on an entry for its leaf.
+                // Checked here, so that no class's own DELETE can act on an entry for its leaf,
+                // nor for anything else its URL writes below the entry.
                 const std::string leaf = C::deleteLeaf(p);
                 if (!leaf.empty()) return answerLeafDelete(leaf);
+                if (C::namesEntry(p) && belowLastEntry(r).below) {
+                    if constexpr (C::kLeafDeleteIsNoOp) return result();
+                    else return refuseBelowEntry(p, r);
+                }
                 return C::http_DELETE(p, r);
             }
         }

@@ -3,6 +3,7 @@
 #include "hxNodeContainer.h"
 #include "hxNodeMib.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -180,9 +181,53 @@ std::string pathBelowEntry(const std::string& levelText, const std::string& entr
     return levelText.substr(slash + 1, query == std::string::npos ? std::string::npos : query - slash - 1);
 }
 
+std::string firstName(const std::string& path) {
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) return path.substr(start, end - start);
+        start = end + 1;
+    }
+    return std::string();
+}
+
 std::string nameBelowEntry(const std::string& levelText, const std::string& entry) {
-    const std::string path = pathBelowEntry(levelText, entry);
-    return path.substr(0, path.find('/'));
+    return firstName(pathBelowEntry(levelText, entry));
+}
+
+namespace {
+
+// "<node>=..." with a node name before the "=": letters, digits and "-", a module prefix with ":".
+bool namesEntry(const std::string& segment) {
+    const size_t equals = segment.find('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    for (size_t i = 0; i < equals; ++i) {
+        const char c = segment[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != ':') return false;
+    }
+    return segment[0] != ':' && segment[equals - 1] != ':';
+}
+
+}  // namespace
+
+BelowEntry belowLastEntry(const request_rec* r) {
+    BelowEntry result;
+    if (r == nullptr || r->unparsed_uri == nullptr) return result;
+    const std::string uri(r->unparsed_uri);
+    const std::string path = uri.substr(0, uri.find('?'));
+    size_t after = std::string::npos;  // where the text below the last entry begins
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (namesEntry(path.substr(start, end - start))) after = end + 1;
+        start = end + 1;
+    }
+    if (after == std::string::npos || after >= path.size()) return result;
+    result.below = true;
+    result.name = firstName(path.substr(after));
+    return result;
 }
 
 bool keyTakenWhole(const std::string& levelText, const std::string& rawKey) {

@@ -91,10 +91,23 @@ bool decodeNumberKey(const std::string& key, unsigned& number);
 // an expression that matched only the front of a key would act on a shorter key.
 bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
 // What a level's text names below its entry, `entry` as the URL writes it ("<node>" or
-// "<node>=<key>"): the path after "<entry>/" up to a query, or its first name alone, whether or
-// not the level's expression takes it as a leaf (empty for none).
+// "<node>=<key>"): the path after "<entry>/" up to a query, or its first name (its first
+// segment that is not empty), whether or not the level's expression takes it as a leaf (empty
+// for none).
 std::string pathBelowEntry(const std::string& levelText, const std::string& entry);
 std::string nameBelowEntry(const std::string& levelText, const std::string& entry);
+// The first name of a path: its first segment that is not empty ("" for "/" or "//").
+std::string firstName(const std::string& path);
+
+// What the request's path, as the URL writes it (its query left off), holds below the last
+// entry it names: the last segment "<node>=<key>" whose node is a node name (letters, digits,
+// "-", a module prefix with ":"). `below` is false when the path ends at that entry, or at its
+// "/" alone, or names no entry; `name` is the first name below it ("" for none, as in "//").
+struct BelowEntry {
+    bool below = false;
+    std::string name;
+};
+BelowEntry belowLastEntry(const request_rec* r);
 
 // Gen A levels whose key has one fixed value (the single bridge, the single component): a
 // key that is neither empty nor that value is 17 with the node's name as detail.

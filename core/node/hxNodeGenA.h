@@ -414,6 +414,14 @@ public:
         else return std::string();
     }
 
+    // A list class's URL names one of its entries when it gives the key in slot 1, the one
+    // its own level takes (keys in further slots may come from the levels above it).
+    static bool namesEntry(const uriParameters& p) {
+        for (const auto& key : C::keys())
+            if (key.slot == 1) return !p[1].empty();
+        return false;
+    }
+
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
         if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;
         if (r == nullptr) return Base::fail(10, __LINE__);

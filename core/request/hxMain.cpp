@@ -201,6 +201,7 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
     parse_url_groups(rest, "([a-zA-Z0-9\\-]+)?(:(.+))?", params, groups, 2);
 
     bool found = false;
+    const UriWriteScope write(r != nullptr && r->method != nullptr && isWriteMethod(r->method));
     for (const auto& m : modules) {
         if (params[0] == m.name) {
             result = m.entry(params, kind, r);
@@ -242,6 +243,11 @@ static int restconf_handler(request_rec* r) {
             return HTTP_FORBIDDEN;
         }
     }
+
+    // The path as the URL writes it is decoded only level by level, key by key; one that cannot
+    // be decoded names nothing, at whatever level its bad escape stands.
+    const std::string path(uri, std::strcspn(uri, "?"));
+    if (!uri_path_decodes(path)) return hxAnswer(r, hxResult(sHxModuleName, 17));
 
     if (write) {
         NamedSemaphore autoSave(kAutoSaveConfigSem);

@@ -32,7 +32,13 @@ struct GFreeDeleter {
     void operator()(char* p) const { g_free(p); }
 };
 
+// Set while the thread dispatches a write (UriWriteScope).
+thread_local bool dispatchingWrite = false;
+
 }  // namespace
+
+UriWriteScope::UriWriteScope(bool write) : previous_(dispatchingWrite) { dispatchingWrite = write; }
+UriWriteScope::~UriWriteScope() { dispatchingWrite = previous_; }
 
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
                       const unsigned* groups, unsigned count) {
@@ -45,9 +51,12 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
     unsigned cursor = 0;
     for (unsigned g = 0; g < kGroups && cursor < count; ++g) {
         if (groups[cursor] != g) continue;
-        if (match[g].rm_so != -1)
-            out[cursor] = text.substr(static_cast<size_t>(match[g].rm_so),
-                                      static_cast<size_t>(match[g].rm_eo - match[g].rm_so));
+        if (match[g].rm_so != -1) {
+            // A write's name runs from the text's start: what the match passed over is part of it.
+            const bool passedOver = cursor == 0 && dispatchingWrite && match[0].rm_so > 0 && match[g].rm_so == match[0].rm_so;
+            const auto start = passedOver ? 0 : static_cast<size_t>(match[g].rm_so);
+            out[cursor] = text.substr(start, static_cast<size_t>(match[g].rm_eo) - start);
+        }
         ++cursor;
     }
 }
@@ -61,6 +70,8 @@ std::optional<std::string> uri_unescape(const std::string& text) {
     if (!hxUtf8Valid(result)) return std::nullopt;
     return result;
 }
+
+bool uri_path_decodes(const std::string& path) { return uri_unescape(path).has_value(); }
 
 std::string uri_escape(const std::string& text) {
     std::unique_ptr<char, GFreeDeleter> encoded(g_uri_escape_string(text.c_str(), nullptr, TRUE));

@@ -21,6 +21,10 @@ enum restconfChildResource { RESTCONF_DATA = 1, RESTCONF_OPERATIONS = 2 };
 
 // Fills slot k from the k-th listed group (ascending numbers, at most 6) of a POSIX extended
 // expression matched against text. Slots of groups that did not take part keep their value.
+// While a write is dispatched (UriWriteScope), a match that begins after the text's first
+// character keeps what it passed over in slot 0: "_entry=a" gives the name "_entry", which no
+// level knows, so a write never reaches a node whose name the URL writes with something before
+// it. A read takes the match wherever it begins.
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
                       const unsigned* groups, unsigned count);
 
@@ -28,6 +32,22 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
 // the key unusable: no text (callers answer code 17). An empty text is a valid decoding, so
 // the result must be looked at.
 [[nodiscard]] std::optional<std::string> uri_unescape(const std::string& text);
+
+// Whether a request path, as the URL writes it (its query left off), decodes: every escape
+// well formed, no NUL, and UTF-8 once decoded.
+bool uri_path_decodes(const std::string& path);
+
+// Marks the current thread's request as a write for parse_url_groups, for the scope's life.
+class UriWriteScope {
+public:
+    explicit UriWriteScope(bool write);
+    ~UriWriteScope();
+    UriWriteScope(const UriWriteScope&) = delete;
+    UriWriteScope& operator=(const UriWriteScope&) = delete;
+
+private:
+    bool previous_;
+};
 std::string uri_escape(const std::string& text);
 
 // Tokens of a query text: runs of letters, digits, hyphen and backslash, at most 100 long.

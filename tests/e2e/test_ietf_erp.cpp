@@ -1069,9 +1069,9 @@ TEST_F(ErpProfileTest, Reads) {
         {at + "/timers/hold%2Doff", profileOf(R"({"timers":{"hold-off":0}})"), {getConfig(1)}},
         {at + "/timers/holdoff", profileOf("{}"), {getConfig(1)}},
         // A timer name that does not decode names no timer, never every one.
-        {at + "/timers/w%ffr", failure(500, 17, "instance - profile-parameters", "Invalid HTTP URL parameter"), {}},
-        {at + "/timers/%ff", failure(500, 17, "instance - profile-parameters", "Invalid HTTP URL parameter"), {}},
-        {at + "/timers/wtr%ff", failure(500, 17, "instance - profile-parameters", "Invalid HTTP URL parameter"), {}},
+        {at + "/timers/w%ffr", failure(500, 17, "HX Main", "Invalid HTTP URL parameter"), {}},
+        {at + "/timers/%ff", failure(500, 17, "HX Main", "Invalid HTTP URL parameter"), {}},
+        {at + "/timers/wtr%ff", failure(500, 17, "HX Main", "Invalid HTTP URL parameter"), {}},
         {at + "?fields=mode", profileOf(R"({"mode":"revertive"})"), {getConfig(1)}},
         {at + "?fields=guard", profileOf("{}"), {getConfig(1)}},
         {at + "?fields=timers", profileOf(R"({"timers":{"guard":5,"wtr":300,"hold-off":0}})"), {getConfig(1)}},

@@ -222,7 +222,7 @@ TEST_F(ServicePortProfiles, WritesApplyAndRemoveInOrderUpToTheFirstFailure) {
          portError(501, 12, 0, "HTTP method not supported 'msanServiceProfileName'; "), {}, kSeed},
         {"DELETE", kEntry + "=gpon0%2F1%2F1,silver/nosuchleaf", "",
          portError(501, 12, 0, "HTTP method not supported 'nosuchleaf'; "), {}, kSeed},
-        {"DELETE", kEntry + "=gpon0%2F1%2F1,silver/%ff", "", portError(501, 12, 0, "HTTP method not supported '%ff'; "),
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,silver/%ff", "", error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; "),
          {}, kSeed},
         {"DELETE", kEntry + "=gpon0%2F1%2F1/ifName", "", portError(501, 12, 0, "HTTP method not supported 'ifName'; "),
          {}, kSeed},

@@ -393,7 +393,11 @@ TEST_F(NodeTemplateTest, DeleteByKeyAndByBody) {
         {"method1", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
         {"name", error(501, 12, 0, "Example auth list: HTTP method not supported 'name'; ")},
         {"nosuch", error(501, 12, 0, "Example auth list: HTTP method not supported 'nosuch'; ")},
-        {"%ff", error(501, 12, 0, "Example auth list: HTTP method not supported '%ff'; ")},
+        {"%ff", error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; ")},
+        {"/method1", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
+        {"/", error(501, 12, 0, "Example auth list: HTTP method not supported; ")},
+        {"_x", error(501, 12, 0, "Example auth list: HTTP method not supported '_x'; ")},
+        {"method1/x", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
         {"method1?fields=name", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
     };
     for (const auto& c : belowEntry) {

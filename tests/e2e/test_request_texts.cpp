@@ -97,6 +97,7 @@ TEST_F(RequestTexts, RefusedBeforeAnyCallAndNothingChanges) {
     const Reply tcontNul = error(500, 27, 0,
                                  "ONU TCONT profile: LOGGING - JSON parsing: string too long 'msanOnuTcontProfileName'; ");
     const Reply tcontParse = error(500, 21, 0, "ONU TCONT profile: JSON - parsing error; ");
+    const Reply kPathUndecodable = error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; ");
     const struct {
         std::string method, path, body;
         Reply reply;
@@ -117,15 +118,15 @@ TEST_F(RequestTexts, RefusedBeforeAnyCallAndNothingChanges) {
                "'agentSntpClientUcastServerAddress'; ")},
         {"PATCH", kRing + "/instances/instance=1,100", R"({"vlan-ids":"10\u000020"})",
          error(500, 27, 0, "instance: LOGGING - JSON parsing: string too long 'vlan-ids'; ")},
-        // A URL key that is not UTF-8 once decoded, on every method.
-        {"GET", kAcl + "=zz%FF", "", error(500, 17, 0, "msanMulticastAccessListTable: Invalid HTTP URL parameter; ")},
-        {"POST", kAcl + "=zz%FF", "", error(500, 17, 0, "msanMulticastAccessListTable: Invalid HTTP URL parameter; ")},
+        // A URL key that is not UTF-8 once decoded, on every method: the path names nothing.
+        {"GET", kAcl + "=zz%FF", "", kPathUndecodable},
+        {"POST", kAcl + "=zz%FF", "", kPathUndecodable},
         {"DELETE", kAcl + "=iptv%C0%AF", "",
-         error(500, 17, 0, "msanMulticastAccessListTable: Invalid HTTP URL parameter; ")},
-        {"POST", kMac + "=lab%ED%A0%80", "", error(500, 17, 0, "aclMacTable: Invalid HTTP URL parameter; ")},
+         kPathUndecodable},
+        {"POST", kMac + "=lab%ED%A0%80", "", kPathUndecodable},
         {"PATCH", kCommunity + "=public%FF", R"({"agentSnmpCommunityAccessMode":2})",
-         error(500, 17, 0, "agentSnmpCommunityConfigTable: Invalid HTTP URL parameter; ")},
-        {"GET", "ietf-erp:erp-config/rings/ring=ring%FF", "", error(500, 17, 0, "rings: Invalid HTTP URL parameter; ")},
+         kPathUndecodable},
+        {"GET", "ietf-erp:erp-config/rings/ring=ring%FF", "", kPathUndecodable},
         // A body that is not UTF-8 is no JSON text.
         {"POST", kMib + "msanMulticastGroupTable/msanMulticastGroupEntry=300,232.3.3.9",
          "{\"msanMulticastGroupName\":\"p\xff\"}", error(500, 21, 0, "Multicast ACL Group: JSON - parsing error; ")},
