@@ -443,6 +443,13 @@ TEST_F(IetfAclTest, KeysNamesAndMethods) {
     EXPECT_EQ(request("PATCH", kAcl + "=dup", "{}"), error(501, 12, 0, "ACL: HTTP method not supported; "));
     EXPECT_EQ(request("PUT", kAcl + "=dup", "{}"), error(501, 12, 0, "ACL: HTTP method not supported; "));
     EXPECT_EQ(calls(), Calls{});
+
+    // A write's node name runs from the start of its segment; a read still finds the list.
+    const std::string prefixed = kAcl.substr(0, kAcl.rfind('/') + 1) + "_acl=dup";
+    EXPECT_EQ(request("DELETE", prefixed), error(400, 14, 0, "acls: URL has invalid file path; "));
+    EXPECT_EQ(request("POST", prefixed, R"({"name":"dup"})"), error(400, 14, 0, "acls: URL has invalid file path; "));
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(get(prefixed), aclDoc({aclJson("dup", "", {ace("second", "{}", "drop")})}));
 }
 
 // ---- counters ----------------------------------------------------------------------------

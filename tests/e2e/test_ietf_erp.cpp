@@ -924,6 +924,11 @@ TEST_F(ErpTest, InstanceDeleteActsOnTheNamedInstanceOnly) {
         {at + "3,301/vlan-ids", leaf("vlan-ids"), {}},
         {at + "3,100/vlan-ids?depth=1", leaf("vlan-ids"), {}},
         {kInstances + "/instance/vlan-ids", leaf("vlan-ids"), {}},
+        // Whatever the URL writes below the instance, as it writes it.
+        {at + "3,100//x", leaf("x"), {}},
+        {at + "3,100//vlan-ids", leaf("vlan-ids"), {}},
+        {at + "3,100//", failure(501, 12, "instance", "HTTP method not supported"), {}},
+        {at + "3//", failure(501, 12, "instance", "HTTP method not supported"), {}},
     };
     for (const auto& c : refused) {
         sim().clearCalls();

@@ -267,6 +267,19 @@ TEST_F(OnuQosProfiles, TcontProfilesAreReadByKeyOrWalkedInNameOrder) {
         }
     }
 
+    // A write's node name runs from the start of its segment: written with something before
+    // it, it is no name of the table, and nothing is asked or changed. A read still finds it.
+    const Reply unknown = error(400, 14, 0, "msanOnuTcontProfileTable: URL has invalid file path; ");
+    for (const std::string& prefix : {"_", "~", "."}) {
+        const std::string path = kTconts + "/" + prefix + "msanOnuTcontProfileEntry=bronze";
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", path), unknown) << path;
+        EXPECT_EQ(request("PATCH", path, R"({"msanOnuTcontProfileFixedBw":64})"), unknown) << path;
+        EXPECT_EQ(request("POST", kTconts + "/" + prefix + "msanOnuTcontProfileEntry=zinc", "{}"), unknown) << path;
+        EXPECT_EQ(calls(), Calls{}) << path;
+        EXPECT_EQ(get(path), tconts({kBronze})) << path;
+    }
+
     // A usage query the daemon refuses: its status is not looked at.
     sim().onReply<rpcTContProfileAttachedRes>(ONUQOS_PROG, RPC_TCONTPROFILE_ATTACHED_GET,
                                               [](rpcTContProfileAttachedRes& r) { r.status = ONUQOS_TCONT_NO_NAME; });

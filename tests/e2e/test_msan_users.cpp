@@ -390,6 +390,8 @@ TEST_F(UserTableTest, DeleteByKeyByBodyAndByArray) {
          error(400, 281, RPC_UA_NO_SUCH_USER, "Agent User Config: Error: No such name. 'User ID by name'; ")},
         {kUsers, "", error(404, 41, 0, "Agent User Config: Missing profile name 'agentUserName'; ")},
         {kEntry + "=x2/agentUserPassword", "", error(501, 12, 0, "Agent User Config: HTTP method not supported 'agentUserPassword'; ")},
+        {kEntry + "=x2//agentUserPassword", "", error(501, 12, 0, "Agent User Config: HTTP method not supported 'agentUserPassword'; ")},
+        {kEntry + "=x2//", "", error(501, 12, 0, "Agent User Config: HTTP method not supported; ")},
     };
     for (const auto& c : refused) EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path;
     sim().refuseReply<rpcUaResult>(USERACCOUNTING_PROG, RPC_UA_DELETE_USER, [](rpcUaResult& r) {
@@ -638,6 +640,14 @@ TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
         {"DELETE", kList + "=" + sixteen, "", tooLong},
         {"DELETE", kLists, R"({"msanAuthenticationListName":"radiusFirst"})",
          error(400, 280, 0, "Port: Error: Missing filter name.; ")},
+        // Below the list, as the URL writes it, and a node name written with something before it.
+        {"DELETE", kList + "=radiusFirst//msanAuthenticationListMethod1", "",
+         error(501, 12, 0, "Port: HTTP method not supported 'msanAuthenticationListMethod1'; ")},
+        {"DELETE", kList + "=radiusFirst//", "", error(501, 12, 0, "Port: HTTP method not supported; ")},
+        {"DELETE", kLists + "/_msanAuthenticationListEntry=radiusFirst", "",
+         error(400, 14, 0, "msanAuthenticationListTable: URL has invalid file path; ")},
+        {"PATCH", kLists + "/_msanAuthenticationListEntry=radiusFirst", R"({"msanAuthenticationListMethod1":1})",
+         error(400, 14, 0, "msanAuthenticationListTable: URL has invalid file path; ")},
     };
     for (const auto& c : refused) {
         sim().clearCalls();
