@@ -222,6 +222,9 @@ public:
     // A DELETE whose URL names a leaf of an entry changes nothing: 12 with the leaf as detail,
     // or (true) a plain success, where the class's model makes such a DELETE harmless.
     static constexpr bool kLeafDeleteIsNoOp = false;
+    // The list whose entries a DELETE removes where it is not the class's own (kEntryName): the
+    // node name of the child list whose entry the URL's last key names.
+    static constexpr const char* kDeletedEntryName = nullptr;
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -634,6 +637,12 @@ public:
 
     // Whether the URL names an entry of the class (a DELETE by key, not by body): its key.
     static bool namesEntry(const uriParameters& p) { return C::kKey != KeyKind::None && !p[1].empty(); }
+    // The node name of the entries the class's DELETE removes, as the URL writes it: kEntryName,
+    // or kDeletedEntryName where a DELETE removes entries of a list below the class's own (a
+    // bridge VLAN's port map); none: the last entry the URL names.
+    static const char* deletedEntryName() {
+        return C::kDeletedEntryName != nullptr ? C::kDeletedEntryName : C::kEntryName;
+    }
 
     // A DELETE whose URL names an entry (namesEntry) and writes anything below it, as the URL
     // writes it ("//<leaf>", "/_x", "/<child>=<key>/<leaf>"), deletes nothing: 12 with the first
@@ -643,7 +652,7 @@ public:
     // Classes whose DELETE of a name below them is harmless (kLeafDeleteIsNoOp) are not refused.
     static hxResult_t refuseBelowEntry(const uriParameters& p, request_rec* r) {
         if (C::kLeafDeleteIsNoOp || !C::namesEntry(p)) return result();
-        const BelowEntry below = belowLastEntry(r);
+        const BelowEntry below = belowEntry(r, C::deletedEntryName());
         if (!below.below) return result();
         return fail(12, __LINE__, below.name.c_str());
     }
@@ -847,7 +856,7 @@ private:
                 // nor for anything else its URL writes below the entry.
                 const std::string leaf = C::deleteLeaf(p);
                 if (!leaf.empty()) return answerLeafDelete(leaf);
-                if (C::namesEntry(p) && belowLastEntry(r).below) {
+                if (C::namesEntry(p) && belowEntry(r, C::deletedEntryName()).below) {
                     if constexpr (C::kLeafDeleteIsNoOp) return result();
                     else return refuseBelowEntry(p, r);
                 }

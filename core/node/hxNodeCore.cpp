@@ -198,32 +198,41 @@ std::string nameBelowEntry(const std::string& levelText, const std::string& entr
 
 namespace {
 
-// "<node>=..." with a node name before the "=": letters, digits and "-", a module prefix with ":".
-bool namesEntry(const std::string& segment) {
+// The node name of "<node>=...": letters, digits and "-", a module prefix with ":"; else "".
+std::string entryNode(const std::string& segment) {
     const size_t equals = segment.find('=');
-    if (equals == std::string::npos || equals == 0) return false;
+    if (equals == std::string::npos || equals == 0) return std::string();
     for (size_t i = 0; i < equals; ++i) {
         const char c = segment[i];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != ':') return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != ':') return std::string();
     }
-    return segment[0] != ':' && segment[equals - 1] != ':';
+    if (segment[0] == ':' || segment[equals - 1] == ':') return std::string();
+    return segment.substr(0, equals);
 }
 
 }  // namespace
 
-BelowEntry belowLastEntry(const request_rec* r) {
+BelowEntry belowEntry(const request_rec* r, const char* entry) {
     BelowEntry result;
     if (r == nullptr || r->unparsed_uri == nullptr) return result;
     const std::string uri(r->unparsed_uri);
     const std::string path = uri.substr(0, uri.find('?'));
-    size_t after = std::string::npos;  // where the text below the last entry begins
+    const std::string wanted = entry != nullptr ? entry : "";
+    size_t afterAny = std::string::npos;    // where the text below the last entry begins
+    size_t afterNamed = std::string::npos;  // the same below the last `entry`
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        if (namesEntry(path.substr(start, end - start))) after = end + 1;
+        const std::string node = entryNode(path.substr(start, end - start));
+        if (!node.empty()) {
+            afterAny = end + 1;
+            const size_t colon = node.rfind(':');
+            if (!wanted.empty() && node.substr(colon == std::string::npos ? 0 : colon + 1) == wanted) afterNamed = end + 1;
+        }
         start = end + 1;
     }
+    const size_t after = afterNamed != std::string::npos ? afterNamed : afterAny;
     if (after == std::string::npos || after >= path.size()) return result;
     result.below = true;
     result.name = firstName(path.substr(after));

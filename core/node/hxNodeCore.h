@@ -99,15 +99,16 @@ std::string nameBelowEntry(const std::string& levelText, const std::string& entr
 // The first name of a path: its first segment that is not empty ("" for "/" or "//").
 std::string firstName(const std::string& path);
 
-// What the request's path, as the URL writes it (its query left off), holds below the last
-// entry it names: the last segment "<node>=<key>" whose node is a node name (letters, digits,
-// "-", a module prefix with ":"). `below` is false when the path ends at that entry, or at its
-// "/" alone, or names no entry; `name` is the first name below it ("" for none, as in "//").
+// What the request's path, as the URL writes it (its query left off), holds below an entry it
+// names: the last segment "<entry>=<key>", or where `entry` is empty or no segment has it, the
+// last segment "<node>=<key>" whose node is a node name (letters, digits, "-", a module prefix
+// with ":"). `below` is false when the path ends at that segment, or at its "/" alone, or
+// names no entry; `name` is the first name below it ("" for none, as in "//").
 struct BelowEntry {
     bool below = false;
     std::string name;
 };
-BelowEntry belowLastEntry(const request_rec* r);
+BelowEntry belowEntry(const request_rec* r, const char* entry);
 
 // Gen A levels whose key has one fixed value (the single bridge, the single component): a
 // key that is neither empty nor that value is 17 with the node's name as detail.

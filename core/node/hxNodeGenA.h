@@ -410,7 +410,7 @@ public:
     // The leaf in the leaf slot, its query left off: the dispatch refuses a DELETE of it (12,
     // whatever the keys) before the class's DELETE runs.
     static std::string deleteLeaf(const uriParameters& p) {
-        if constexpr (C::kLeafSlot != 0) return pathOf(p[C::kLeafSlot]);
+        if constexpr (C::kLeafSlot != 0) return firstName(pathOf(p[C::kLeafSlot]));
         else return std::string();
     }
 

@@ -793,6 +793,8 @@ TEST_F(Dot1qBridgeTest, DeleteOfALeafDeletesNothing) {
         {kVlanPath + "/vlan=10/%ff", error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; ")},
         {kRegistrationPath + "=1,10/port-map=2/port-ref",
          error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'port-ref'; ")},
+        {kRegistrationPath + "=1,10/port-map=2/x=1",
+         error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'x=1'; ")},
         {kRegistrationPath + "=1,10/port-map=11//",
          error(501, 12, 0, "vlan-registration-entry: HTTP method not supported; ")},
         {kRegistrationPath + "=1,10/port-map=15/%ff", error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; ")},

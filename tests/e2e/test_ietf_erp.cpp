@@ -1313,6 +1313,10 @@ TEST_F(ErpPortsTest, Writes) {
          failure(501, 12, module, "HTTP method not supported", "rpl-port-role"), {}, {}, before},
         {"DELETE", at + "port1/Linked-MepId", "", failure(501, 12, module, "HTTP method not supported", "Linked-MepId"),
          {}, {}, before},
+        {"DELETE", at + "port0//rpl-port-role", "",
+         failure(501, 12, module, "HTTP method not supported", "rpl-port-role"), {}, {}, before},
+        {"DELETE", at + "port0/_x", "", failure(501, 12, module, "HTTP method not supported", "_x"), {}, {}, before},
+        {"DELETE", at + "port0/x=1", "", failure(501, 12, module, "HTTP method not supported", "x=1"), {}, {}, before},
         // The ports always exist: POST finds them, or answers as its read.
         {"POST", at + "port0", R"({"rpl-port-role":"owner"})",
          failure(400, 6508, module, "Error: Ring port already exist."), {getConfig(1)}, {}, before},
