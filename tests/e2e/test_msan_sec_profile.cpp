@@ -398,7 +398,8 @@ TEST_F(SecProfileTest, DeleteTakesTheKeyOrTheProfilesTheBodyNames) {
         {kProfiles, "{}", profileError(500, 20, 0, "JSON - creating error; "), {}},
         {kProfiles, "7", profileError(500, 21, 0, "JSON - parsing error; "), {}},
         // Every element is checked before the first delete.
-        {kProfiles, R"([{"msanSecurityProfileName":"staff"},5])", profileError(500, 21, 0, "JSON - parsing error; "), {}},
+        {kProfiles, R"([{"msanSecurityProfileName":"staff"},5])",
+         profileError(500, 21, 0, "JSON - parsing error 'msanSecurityProfileEntry'; "), {}},
         {kProfiles, R"([{"msanSecurityProfileName":"staff"},{"msanSecurityProfileName":["x"]}])",
          profileError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanSecurityProfileName'; "), {}},
         {kProfiles, R"({"msanSecurityProfileName":")" + std::string(33, 's') + "\"}",
