@@ -22,10 +22,14 @@ constexpr int kTextHoldsNul = 27;
 
 // Finds the member, names it in the result. Null when absent (nothing changed) or when the
 // value is no object (code 21 set: a body of the wrong shape is a parse error, never a crash).
+// Only the value's holder could name it: the steps that open containers and lists
+// (checkRead_Object, checkRead_List) do, so a value reaching here unopened names no member,
+// least of all one read before it.
 rapidjson::Value* findMember(const std::string& name, rapidjson::Value& object, hxResult_t& result,
                              const std::string& display, int& answer) {
     if (!object.IsObject()) {
         result.code = kNotAnObject;
+        result.detail.clear();
         answer = 1;
         return nullptr;
     }
@@ -73,6 +77,23 @@ int readWhole(const std::string& name, rapidjson::Value& object, T& out, hxResul
         return 1;
     }
     out = static_cast<T>(value);
+    return 0;
+}
+
+// A container member (an object) or a list member (an array of objects, every element checked
+// before any is read); another shape is 21 naming the member.
+int readNested(const std::string& name, rapidjson::Value& object, rapidjson::Value*& out, hxResult_t& result,
+               const std::string& display, bool list) {
+    int answer = 0;
+    rapidjson::Value* v = findMember(name, object, result, display, answer);
+    if (v == nullptr) return answer;
+    bool shaped = list ? v->IsArray() : v->IsObject();
+    for (rapidjson::SizeType i = 0; list && shaped && i < v->Size(); ++i) shaped = (*v)[i].IsObject();
+    if (!shaped) {
+        result.code = kNotAnObject;
+        return 1;
+    }
+    out = v;
     return 0;
 }
 
@@ -133,6 +154,16 @@ int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResu
     }
     out = v->GetBool();
     return 0;
+}
+
+int checkRead_Object(std::string name, rapidjson::Value& object, rapidjson::Value*& out, hxResult_t& result,
+                     std::string display) {
+    return readNested(name, object, out, result, display, false);
+}
+
+int checkRead_List(std::string name, rapidjson::Value& object, rapidjson::Value*& out, hxResult_t& result,
+                   std::string display) {
+    return readNested(name, object, out, result, display, true);
 }
 
 bool findNulText(const rapidjson::Value& root, std::string& member) {

@@ -47,6 +47,16 @@ int checkRead_Number(std::string name, rapidjson::Value& object, unsigned int& o
                      std::string display);
 int checkRead_Bool(std::string name, rapidjson::Value& object, bool& out, hxResult_t& result, std::string display);
 
+// A container member: an object (`out` points at it). Another type is 21 naming the member: a
+// container passed over would let the rest of the body be written as if it had been taken.
+int checkRead_Object(std::string name, rapidjson::Value& object, rapidjson::Value*& out, hxResult_t& result,
+                     std::string display);
+// A list member: an array of objects (`out` points at the array), every element checked before
+// the caller reads the first. Another type, or an element that is no object, is 21 naming the
+// list: an element names no member of its own.
+int checkRead_List(std::string name, rapidjson::Value& object, rapidjson::Value*& out, hxResult_t& result,
+                   std::string display);
+
 // Whether a text anywhere in the value (member values and array elements, at any depth) holds
 // a NUL; `member` is then the name of the member that holds it (for an array element, the
 // array's). The daemons' texts end at a NUL, so such a body would act on a shorter text.

@@ -536,12 +536,11 @@ public:
     // ---- bodies that name entries -------------------------------------------------------
 
     // A write whose body names one entry or several: the body object itself, or the array
-    // under the member kEntryName ({"<entry>": [...]}; another type there is 21). Each item
-    // must be an object (21) and is read by parseJson over the defaults; it takes its key as a
-    // one-object write does: where the URL gives a part, an item naming it otherwise is refused
-    // (kKeyMismatchCode, the part's name as detail), a part the URL lacks comes from the item,
-    // and a part neither gives answers its own code. Every item is read before the class
-    // writes any. `listForm`: the body was the array form.
+    // under the member kEntryName ({"<entry>": [...]}). Each item is read by parseJson over the
+    // defaults; it takes its key as a one-object write does: where the URL gives a part, an item
+    // naming it otherwise is refused (kKeyMismatchCode, the part's name as detail), a part the
+    // URL lacks comes from the item, and a part neither gives answers its own code. Every item
+    // is read before the class writes any. `listForm`: the body was the array form.
     template <class D = C>
     static hxResult_t readBodyEntries(const uriParameters& p, rapidjson::Value& body,
                                       std::vector<typename D::st_BllData>& items, bool& listForm) {
@@ -552,15 +551,40 @@ public:
         Key urlKey;
         hxResult_t res = startWrite(p, defaults, urlKey);
         if (res.code != 0) return res;
-        auto read = [&](rapidjson::Value& item) {
-            if (!item.IsObject()) return fail(21, __LINE__);
+        return readBodyItems(body, listForm, [&](rapidjson::Value& item) {
             typename D::st_BllData data = defaults;
             Key key = urlKey;
             hxResult_t step = C::parseJson(data, item);
             if (step.code == 0) step = reconcileKey(true, key, data);
             if (step.code == 0) items.push_back(data);
             return step;
-        };
+        });
+    }
+
+    // The same items over the defaults alone, for a class that files them by their keys itself.
+    template <class D = C>
+    static hxResult_t readBodyEntries(rapidjson::Value& body, std::vector<typename D::st_BllData>& items,
+                                      bool& listForm) {
+        items.clear();
+        typename D::st_BllData defaults{};
+        C::_setDefault(defaults);
+        return readBodyItems(body, listForm, [&](rapidjson::Value& item) {
+            typename D::st_BllData data = defaults;
+            hxResult_t step = C::parseJson(data, item);
+            if (step.code == 0) items.push_back(data);
+            return step;
+        });
+    }
+
+    // The items of a body that names entries, each handed to `read` in order, the first failure
+    // the answer: the body object itself, or each element of the array under kEntryName. A body
+    // that is no object is 21; a list that is no array, or an element that is no object, is 21
+    // naming the list, never passed over. `kObjectBodyLogged`: an object body writes the level-3
+    // line "parseJson:<line> not array" whatever the switch.
+    template <class Read>
+    static hxResult_t readBodyItems(rapidjson::Value& body, bool& listForm, Read read) {
+        listForm = false;
+        if (!body.IsObject()) return fail(21, __LINE__);
         auto list = body.FindMember(C::kEntryName);
         if (list == body.MemberEnd()) {
             if (C::kObjectBodyLogged) hxSyslog(LOG_ERR, "%s:%d not array \n", "parseJson", __LINE__);
@@ -568,11 +592,13 @@ public:
         }
         if (!list->value.IsArray()) {
             trace(C::debug(), "%s:%d Invalid array \n", __func__, __LINE__);
-            return hxResult(C::sHxModuleName, 21);
+            return fail(21, __LINE__, C::kEntryName);
         }
         listForm = true;
+        trace(C::debug(), "%s:%d array, size: %u \n", __func__, __LINE__, static_cast<unsigned>(list->value.Size()));
         for (auto& item : list->value.GetArray()) {
-            res = read(item);
+            if (!item.IsObject()) return fail(21, __LINE__, C::kEntryName);
+            hxResult_t res = read(item);
             if (res.code != 0) return res;
         }
         return result();

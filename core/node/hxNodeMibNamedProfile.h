@@ -106,6 +106,8 @@ public:
         if (!body.IsArray() && !body.IsObject()) return hxResult(C::sHxModuleName, 21);
         std::vector<std::string> names;
         auto take = [&](rapidjson::Value& item) {
+            // An element that is no object is no entry, never one without a name.
+            if (!item.IsObject()) return hxResult(C::sHxModuleName, 21, C::kEntryName);
             std::string name;
             hxResult_t read = C::result();
             const int answer = hxJson::checkRead_String(C::kKeyName, item, name, read, "");

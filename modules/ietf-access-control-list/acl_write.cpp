@@ -242,9 +242,12 @@ hxResult_t Acl::parseJson_ace(st_BllData& data, Value& list) {
             res = parseJson_aceMatches(data, rule, *matches);
             if (res.code != 0) return res;
         }
-        auto actions = element.FindMember("actions");
-        if (actions == element.MemberEnd() || !actions->value.IsObject()) return fail(189, __LINE__, "Actions");
-        res = parseJson_aceActions(data, rule, actions->value);
+        // An ACE without its action is incomplete (189); one of another type is no action (21).
+        Value* actions = nullptr;
+        answer = groupOf(element, "actions", "actions", actions, res);
+        if (answer == 1) return res;
+        if (answer == 2) return fail(189, __LINE__, "Actions");
+        res = parseJson_aceActions(data, rule, *actions);
         if (res.code != 0) return res;
         data.rpc.rulesToCreate.push_back(std::move(rule));
     }

@@ -3,6 +3,7 @@
 // then enables the instance again.
 #include "instance_profile.h"
 
+#include <cstring>
 #include <functional>
 
 #include "client.h"
@@ -132,13 +133,35 @@ hxResult_t Profile::createJson(const std::string& first, const std::string& seco
     return result();
 }
 
-// A mode is one of its two texts (6510, before anything is sent); a negative timer is not sent.
+// The timers are taken flat ({"wtr":120}) or nested as a GET shows them ({"timers":{"wtr":120}}),
+// each with its leaf's reader, so that what a GET answers can be written back. A timer given both
+// ways is refused (21, the timer): neither can be preferred. A mode is one of its two texts (6510,
+// before anything is sent); a negative timer is not sent.
 hxResult_t Profile::parseJson(st_BllData& data, rapidjson::Value& body) {
-    hxResult_t res = Node<Profile>::parseJson(data, body);
-    if (res.code != 0) return res;
+    hxResult_t res = result();
+    rapidjson::Value* timers = nullptr;
+    if (hxJson::checkRead_Object("timers", body, timers, res, "") == 1) return res;
+    const auto& table = leaves();
+    const auto isTimer = [&](size_t i) { return std::strcmp(table[i].name, "mode") != 0; };
+    if (timers != nullptr)
+        for (size_t i = 0; i < table.size(); ++i)
+            if (isTimer(i) && timers->HasMember(table[i].name) && body.HasMember(table[i].name))
+                return fail(21, __LINE__, table[i].name);
+    // The flat members; a body of nested timers alone gives none, which is no failure yet.
+    res = Node<Profile>::parseJson(data, body);
+    const bool noneFlat = res.code == 21 && data.mask == 0 && body.IsObject();
+    if (res.code != 0 && !noneFlat) return res;
+    for (size_t i = 0; timers != nullptr && i < table.size(); ++i) {
+        if (!isTimer(i)) continue;
+        res = result();
+        const int answer = hxNode::readLeaf(table[i], data, *timers, res);
+        if (answer == 1) return res;
+        if (answer == 0) data.mask |= 1u << i;
+    }
+    if (data.mask == 0) return fail(21, __LINE__);
     if ((data.mask & 1u) != 0 && data.mode != kRevertive && data.mode != kNonRevertive)
         return fail(6510, __LINE__, "mode");
-    return res;
+    return result();
 }
 
 hxResult_t Profile::_getData(st_BllData& data) {

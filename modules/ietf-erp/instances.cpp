@@ -155,9 +155,15 @@ const std::vector<hxNode::Leaf<Data>>& Leaves::leaves() {
     return table;
 }
 
-// "vlan-ids" is the one member a body sets; others are passed over.
+// "vlan-ids" is the one member a body sets; others are passed over, but for the entry's two
+// containers: one of another type is refused, or the VLAN list beside it would be written as if
+// the whole body had been taken.
 hxResult_t Leaves::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = result();
+    for (const char* container : {"profile-parameters", "ports"}) {
+        rapidjson::Value* unused = nullptr;
+        if (hxJson::checkRead_Object(container, body, unused, res, "") == 1) return res;
+    }
     const int answer = hxJson::checkRead_String("vlan-ids", body, data.inVlanList, res, "");
     if (answer == 1) return res;
     data.vlanListGiven = answer == 0;

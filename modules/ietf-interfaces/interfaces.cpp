@@ -113,8 +113,8 @@ hxResult_t interfaces::interface::_getData(unsigned id, st_BllData& data) {
 }
 
 // The template reads "description"; two leaves it cannot: "enabled" is a boolean, or an integer
-// where 1 enables and any other value disables, and a "name" that is no text is passed over (a
-// text one must agree with the URL's).
+// where 1 enables and any other value disables, and "name", read as a text to be held against the
+// URL's (one of another type is refused like any text member, never passed over).
 hxResult_t interfaces::interface::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = Node::parseJson(data, body);
     if (res.code != 0) return res;
@@ -125,12 +125,10 @@ hxResult_t interfaces::interface::parseJson(st_BllData& data, rapidjson::Value& 
         data.adminState = v.IsBool() ? v.GetBool() : v.GetInt() == 1;
         data.mask |= kEnabledBit;
     }
-    auto name = body.FindMember("name");
-    if (name != body.MemberEnd() && name->value.IsString()) {
-        hxResult_t read = result();
-        if (hxJson::checkRead_String("name", body, data.name, read, "") != 0) return fail(read.code, __LINE__, "name");
-        data.mask |= kNameBit;
-    }
+    hxResult_t read = result();
+    const int answer = hxJson::checkRead_String("name", body, data.name, read, "");
+    if (answer == 1) return fail(read.code, __LINE__, "name");
+    if (answer == 0) data.mask |= kNameBit;
     return res;
 }
 

@@ -228,10 +228,11 @@ hxResult_t instance_list::parseJson(st_BllData& data, rapidjson::Value& body) {
         hxResult_t part = parseJson_defaultDs(data, ds->value);
         if (part.code != 0) return part;
     }
-    auto ports = body.FindMember("port-ds-list");
-    if (ports != body.MemberEnd() && !ports->value.IsArray()) return refuse(res, 21, "port-ds-list");
-    if (ports != body.MemberEnd()) {
-        hxResult_t part = parseJson_portDsList(data, ports->value);
+    rapidjson::Value* ports = nullptr;
+    answer = hxJson::checkRead_List("port-ds-list", body, ports, res, "");
+    if (answer == 1) return res;
+    if (answer == 0) {
+        hxResult_t part = parseJson_portDsList(data, *ports);
         if (part.code != 0) return part;
     }
     res.code = 0;

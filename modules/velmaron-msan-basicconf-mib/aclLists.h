@@ -198,8 +198,8 @@ hxResult_t aclListEntry<P>::http_DELETE(uriParameters p, request_rec* r) {
     };
     if (body.IsArray()) {
         for (auto& element : body.GetArray()) {
-            // Elements without the name are passed over.
-            if (!element.IsObject()) return Base::fail(21, __LINE__);
+            // Elements without the name are passed over; one that is no entry is refused.
+            if (!element.IsObject()) return Base::fail(21, __LINE__, kEntryName);
             if (take(element) == 1) return res;
         }
     } else if (body.IsObject()) {

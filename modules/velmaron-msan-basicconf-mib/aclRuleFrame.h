@@ -255,7 +255,7 @@ public:
     // POST: a single entry under the URL's key, or the entries under the entry name.
     static hxResult_t parseJson(std::vector<st_BllData>& entries, rapidjson::Value& body, bool& multiple) {
         entries.clear();
-        return readEntries(body, multiple, kEntryName, [] { return Base::result(); }, [&](rapidjson::Value& object) {
+        return Base::readBodyItems(body, multiple, [&](rapidjson::Value& object) {
             st_BllData data;
             hxResult_t res = Base::result();
             parseEntry(object, res, data);
@@ -270,12 +270,8 @@ public:
     static hxResult_t parseJson(std::vector<st_BllData>& entries, rapidjson::Value& body, bool& isArray,
                                 const hxNode::Key& urlKey, const st_BllData& urlRule) {
         entries.clear();
-        auto wholeKey = [&] {
+        return Base::readBodyItems(body, isArray, [&](rapidjson::Value& object) {
             if (!isArray && !(urlKey.has(0) && urlKey.has(1))) return Base::fail(14, __LINE__);
-            return Base::result();
-        };
-        return readEntries(body, isArray, "", wholeKey, [&](rapidjson::Value& object) {
-            if (!object.IsObject()) return Base::fail(21, __LINE__);
             st_BllData data;
             hxResult_t res = Base::result();
             Reader in{object, res};
@@ -419,27 +415,6 @@ private:
         return Base::result();
     }
 
-    // The body's entries: the array under the entry name (anything else there is 21 with
-    // `arrayDetail`), or the body as one entry. `form` checks the form once it is known, then
-    // `read` takes each entry in order; the first failure answers.
-    template <class Form, class Read>
-    static hxResult_t readEntries(rapidjson::Value& body, bool& multiple, const char* arrayDetail, Form form,
-                                  Read read) {
-        multiple = false;
-        if (!body.IsObject()) return Base::fail(21, __LINE__);
-        auto list = body.FindMember(kEntryName);
-        if (list != body.MemberEnd() && !list->value.IsArray()) return Base::fail(21, __LINE__, arrayDetail);
-        multiple = list != body.MemberEnd();
-        hxResult_t res = form();
-        if (res.code != 0) return res;
-        if (!multiple) return read(body);
-        for (auto& object : list->value.GetArray()) {
-            res = read(object);
-            if (res.code != 0) return res;
-        }
-        return Base::result();
-    }
-
     // An entry's key members: the list's and the rule's, each recorded in the mask when given.
     static int readKey(Reader& in, st_BllData& data) {
         int answer = P::readList(in, data.name);
@@ -457,9 +432,6 @@ private:
 
     // One POST entry's members in the leaf order: the key, then the table's members.
     static hxResult_t parseEntry(rapidjson::Value& object, hxResult_t& res, st_BllData& data) {
-        res.code = 21;
-        if (!object.IsObject()) return res;
-        res.code = 0;
         Reader in{object, res};
         if (readKey(in, data) == 0) P::readMembers(in, data);
         return res;

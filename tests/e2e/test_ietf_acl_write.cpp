@@ -338,6 +338,7 @@ TEST_F(IetfAclWriteTest, GroupsPortsAndValuesRefusedBeforeAnyCall) {
         {body("", "", {R"({"actions":{"forwarding":"drop"}})"}), fail(409, 189, "Missing values in 'ACE name'")},
         {body("", "", {R"({"name":"r"})"}), fail(409, 189, "Missing values in 'Actions'")},
         {body("", "", {R"({"name":"r","actions":{}})"}), fail(409, 189, "Missing values in 'Actions'")},
+        {body("", "", {R"({"name":"r","actions":"accept"})"}), fail(500, 21, "JSON - parsing error 'actions'")},
         {body("", "", {aceBody("r", "", "reject")}), fail(409, 199, "Invalid value 'Actions'")},
         {body("", "", {"5"}), fail(500, 21, "JSON - parsing error 'ace'")},
         // An "ace" that is no list would create the ACL without the ACEs sent.

@@ -837,6 +837,7 @@ TEST_F(ErpTest, InstanceCreateAndDelete) {
         {R"({"ring-id":7})", failure(409, 43, "instance", "Different profile name", "ring-id")},
         {R"({"aps-vlan":601})", failure(409, 43, "instance", "Different profile name", "aps-vlan")},
         {"[1]", failure(500, 21, "instance", "JSON - parsing error")},
+        {R"({"vlan-ids":"8","ports":5})", failure(500, 21, "instance", "JSON - parsing error", "ports")},
     };
     for (const auto& c : bodies) {
         sim().clearCalls();
@@ -981,6 +982,16 @@ TEST_F(ErpTest, InstanceVlanList) {
         // Without "vlan-ids" the list stays.
         {R"({"description":"x"})", kDone, {getConfig(1), instanceOn(1)}, {40, 41, 42}},
         {"", kDone, {getConfig(1), instanceOn(1)}, {40, 41, 42}},
+        // The entry's containers are passed over too, but only when they are containers: one of
+        // another type fails the body, and the list beside it is not sent.
+        {R"({"vlan-ids":"40-42","profile-parameters":{"mode":"x"},"ports":{"port":[]}})", kDone,
+         {getConfig(1), protect(1, "4096"), protect(1, "40-42"), instanceOn(1)}, {40, 41, 42}},
+        {R"({"vlan-ids":"8","ports":"x","profile-parameters":[1]})",
+         failure(500, 21, "instance", "JSON - parsing error", "profile-parameters"), {getConfig(1)}, {40, 41, 42}},
+        {R"({"vlan-ids":"8","ports":[{"port-id":"port0"}]})", failure(500, 21, "instance", "JSON - parsing error", "ports"),
+         {getConfig(1)}, {40, 41, 42}},
+        {R"({"vlan-ids":"8","profile-parameters":null})",
+         failure(500, 21, "instance", "JSON - parsing error", "profile-parameters"), {getConfig(1)}, {40, 41, 42}},
         {R"({"vlan-ids":5})",
          failure(500, 22, "instance", "LOGGING - JSON parsing: invalid data type (String) in", "vlan-ids"),
          {getConfig(1)}, {40, 41, 42}},
@@ -1142,8 +1153,29 @@ TEST_F(ErpProfileTest, Writes) {
         {"PATCH", at("2,200"), R"({"wtr":60,"guard":3})",
          failure(400, 6511, module, "Error: Instance timer error.", "", ERPS_ERROR),
          {getConfig(2), mode(2, 1), timer(2, 1, 3), timer(2, 2, 60)}, 1, {{0, 7}, {1, 3}, {3, 1}, {3, 2}}},
+        // The timers nested as a GET shows them, so that what was read can be written back.
+        {"PATCH", one, R"({"mode":"revertive","timers":{"guard":5,"wtr":100,"hold-off":0}})", kDone,
+         {getConfig(1), mode(1, 0), timer(1, 1, 5), timer(1, 2, 100), timer(1, 0, 0), instanceOn(1)}, 0,
+         {{1, 5}, {2, 100}, {0, 0}, {3, 9}}},
+        {"PATCH", one, R"({"timers":{"hold-off":4}})", kDone,
+         {getConfig(1), mode(1, 0), timer(1, 1, 5), timer(1, 2, 300), timer(1, 0, 4), instanceOn(1)}, 0,
+         {{1, 5}, {2, 300}, {0, 4}, {3, 9}}},
+        // Flat and nested together: each timer given one way.
+        {"PATCH", one, R"({"guard":6,"timers":{"wtr":7}})", kDone,
+         {getConfig(1), mode(1, 0), timer(1, 1, 6), timer(1, 2, 7), timer(1, 0, 0), instanceOn(1)}, 0,
+         {{1, 6}, {2, 7}, {0, 0}, {3, 9}}},
         // Refused before anything is sent.
         {"PATCH", one, "{}", failure(500, 21, module, "JSON - parsing error"), {getConfig(1)}, 0, timers1},
+        {"PATCH", one, R"({"timers":{}})", failure(500, 21, module, "JSON - parsing error"), {getConfig(1)}, 0, timers1},
+        {"PATCH", one, R"({"wtr":1,"timers":{"wtr":2}})", failure(500, 21, module, "JSON - parsing error", "wtr"),
+         {getConfig(1)}, 0, timers1},
+        {"PATCH", one, R"({"timers":"x","wtr":301})", failure(500, 21, module, "JSON - parsing error", "timers"),
+         {getConfig(1)}, 0, timers1},
+        {"PATCH", one, R"({"mode":"revertive","timers":[5,300,0]})",
+         failure(500, 21, module, "JSON - parsing error", "timers"), {getConfig(1)}, 0, timers1},
+        {"PATCH", one, R"({"wtr":1,"timers":{"guard":"5"}})",
+         failure(500, 23, module, "LOGGING - JSON parsing: invalid data type (int) in", "guard"), {getConfig(1)}, 0,
+         timers1},
         {"PATCH", one, R"({"mode":"fast"})", failure(400, 6510, module, "Error: Instance mode error.", "mode"),
          {getConfig(1)}, 0, timers1},
         {"PATCH", one, R"({"mode":1})",

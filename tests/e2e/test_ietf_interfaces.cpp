@@ -171,6 +171,8 @@ TEST_F(InterfacesTest, PatchSendsStateBeforeDescription) {
 
 TEST_F(InterfacesTest, PatchRefusals) {
     const std::string key = "ietf-interfaces:interfaces/interface=ge0%2F1";
+    const Reply notAText =
+        error(500, 22, 0, "interfaces - interface: LOGGING - JSON parsing: invalid data type (String) in 'name'; ");
     const struct {
         std::string path;
         std::string body;
@@ -188,6 +190,11 @@ TEST_F(InterfacesTest, PatchRefusals) {
         // The body acts only on the URL's interface.
         {key, R"({"name":"ge0/3","enabled":false})",
          error(409, 43, 0, "interfaces - interface: Different profile name 'name'; ")},
+        // A name of another type is refused, not passed over beside the members it comes with.
+        {key, R"({"name":5,"description":"x"})", notAText},
+        {key, R"({"name":null,"description":"x"})", notAText},
+        {key, R"({"name":["ge0/1"],"description":"x"})", notAText},
+        {key, R"({"name":true,"enabled":false})", notAText},
         {"ietf-interfaces:interfaces/interface", R"({"name":"ge0/1","enabled":false})",
          error(400, 136, 0, "BLL interfaces: No interface specified 'Interface'; ")},
         {"ietf-interfaces:interfaces/interface=ge9%2F9", R"({"enabled":false})",

@@ -309,7 +309,7 @@ TEST_F(AclTest, DeleteByKeyOrBodyActsOnlyOnListsOfTheTable) {
          error(500, 22, 0, "ACL: LOGGING - JSON parsing: invalid data type (String) in 'aclIndex'; "), {}, {}},
         {kMac, R"({"aclMacName":["lab"]})",
          error(500, 22, 0, "ACL MAC: LOGGING - JSON parsing: invalid data type (String) in 'aclMacName'; "), {}, {}},
-        {kIp, R"([{"aclIndex":"7"},"250"])", error(500, 21, 0, "ACL: JSON - parsing error; "), {}, {}},
+        {kIp, R"([{"aclIndex":"7"},"250"])", error(500, 21, 0, "ACL: JSON - parsing error 'aclEntry'; "), {}, {}},
         {kIp, R"("7")", error(500, 21, 0, "ACL: JSON - parsing error; "), {}, {}},
         // A leaf is no list.
         {kIpEntry + "=7/aclUsage", "", error(501, 12, 0, "ACL: HTTP method not supported 'aclUsage'; "), {}, {}},

@@ -337,7 +337,7 @@ TEST_F(AclRuleTest, BodiesAreCheckedWholeBeforeAnyCall) {
          error(500, 29, 0, "ACL Rule: LOGGING - JSON parsing: invalid data type (bool) in 'aclRuleMatchEvery'; ")},
         {kIpEntry + "=5", R"({"aclRuleEntry":{"aclIndex":5}})", error(500, 21, 0, "ACL Rule: JSON - parsing error 'aclRuleEntry'; ")},
         {kIpEntry + "=5", R"({"aclRuleEntry":[{"aclIndex":5,"aclRuleIndex":1},3]})",
-         error(500, 21, 0, "ACL Rule: JSON - parsing error; ")},
+         error(500, 21, 0, "ACL Rule: JSON - parsing error 'aclRuleEntry'; ")},
         {kIpEntry + "=5", "[]", error(500, 21, 0, "ACL Rule: JSON - parsing error; ")},
         {kIpEntry + "=5", R"({"aclRuleAction":1)", error(500, 21, 0, "ACL Rule: JSON - parsing error; ")},
         // An interface conversion's result is the parse's, and stays so for what follows it.

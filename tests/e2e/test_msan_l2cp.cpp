@@ -482,7 +482,8 @@ TEST_F(L2cpTest, ProfileDeleteTakesTheUrlsNameOrTheBodys) {
         {kProfiles, R"({"msanL2cpProfileEntry":{}})", missing, {}},
         {kProfiles, R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":5}})",
          profileError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanL2cpProfileName'"), {}},
-        {kProfiles, R"({"msanL2cpProfileEntry":[{"msanL2cpProfileName":"nni"}]})", shape, {}},
+        {kProfiles, R"({"msanL2cpProfileEntry":[{"msanL2cpProfileName":"nni"}]})",
+         profileError(500, 21, 0, "JSON - parsing error 'msanL2cpProfileEntry'"), {}},
         {kProfiles, R"(["nni"])", shape, {}},
         {kProfiles, "{not json", shape, {}},
         {kProfile + "=" + kTooLong, "", profileError(500, 27, 0, kNameTooLong + "'msanL2cpProfileName'"), {}},
@@ -554,6 +555,7 @@ TEST_F(L2cpTest, ProfileProtocolPostAddsTheUrlsEntryOrTheBodysList) {
     const auto list = [](const std::string& items) { return R"({"msanL2cpProfileProtocolEntry":[)" + items + "]}"; };
     const Reply invalid = heldError(400, 163, 0, "Error: Invalid value. 'msanL2cpProtocolName'");
     const Reply parsing = heldError(500, 21, 0, "JSON - parsing error");
+    const Reply notAList = heldError(500, 21, 0, "JSON - parsing error 'msanL2cpProfileProtocolEntry'");
     const struct {
         std::string path;
         std::string body;
@@ -596,8 +598,9 @@ TEST_F(L2cpTest, ProfileProtocolPostAddsTheUrlsEntryOrTheBodysList) {
         {kHeldEntry + "=uni,lldp", R"({"msanL2cpProfileProtocolRule":4})", parsing, {}},
         {kHeldEntry + "=uni,lldp", R"({"msanL2cpProfileProtocolRule":"2"})",
          heldError(500, 23, 0, "LOGGING - JSON parsing: invalid data type (int) in 'msanL2cpProfileProtocolRule'"), {}},
-        {kHeld, list("7"), parsing, {}},
-        {kHeld, R"({"msanL2cpProfileProtocolEntry":{}})", parsing, {}},
+        {kHeld, list("7"), notAList, {}},
+        {kHeld, list(held("uni", "lldp", 1) + ",[]"), notAList, {}},
+        {kHeld, R"({"msanL2cpProfileProtocolEntry":{}})", notAList, {}},
         {kHeldEntry + "=uni," + kTooLong, R"({"msanL2cpProfileProtocolRule":1})",
          heldError(500, 27, 0, kNameTooLong + "'msanL2cpProtocolName'"), {}},
         {kHeld, list(held(kTooLong, "lldp", 1)), heldError(500, 27, 0, kNameTooLong + "'msanL2cpProfileName'"), {}},

@@ -470,8 +470,9 @@ TEST_F(McastAclTest, GroupPostBodiesAreCheckedWholeBeforeTheFirstAdd) {
         {R"({"msanMulticastAccessListName":"spare","dot1qVlanIndex":1,"msanMulticastAccessListGroupIpAddr":1})",
          groupError(500, 22, 0,
                     "LOGGING - JSON parsing: invalid data type (String) in 'msanMulticastAccessListGroupIpAddr'"), {}},
-        {R"({"msanMulticastAccessListGroupEntry":)" + fresh + "}", groupError(500, 21, 0, "JSON - parsing error"), {}},
-        {list({fresh, "7"}), groupError(500, 21, 0, "JSON - parsing error"), {}},
+        {R"({"msanMulticastAccessListGroupEntry":)" + fresh + "}",
+         groupError(500, 21, 0, "JSON - parsing error 'msanMulticastAccessListGroupEntry'"), {}},
+        {list({fresh, "7"}), groupError(500, 21, 0, "JSON - parsing error 'msanMulticastAccessListGroupEntry'"), {}},
         {"[" + fresh + "]", groupError(500, 21, 0, "JSON - parsing error"), {}},
         {"{", groupError(500, 21, 0, "JSON - parsing error"), {}},
     };

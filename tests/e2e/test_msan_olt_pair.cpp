@@ -393,14 +393,17 @@ TEST_F(OltPairTest, DeleteByKeyOrBody) {
     }
     calls();
     const std::string notShaped = std::string(kModule) + "JSON - parsing error; ";
+    const std::string notAnEntry = std::string(kModule) + "JSON - parsing error 'msanOltProtectSwitchPairEntry'; ";
     const struct {
         std::string body;
         Reply reply;
     } refused[] = {
         {"", error(500, 21, 0, notShaped)},
-        {R"({"msanOltProtectSwitchPairName":"east"})", error(500, 21, 0, notShaped)},
-        {R"({"msanOltProtectSwitchPairEntry":[{"msanOltProtectSwitchPairName":"east"}]})", error(500, 21, 0, notShaped)},
-        {R"({"msanOltProtectSwitchPairEntry":{}})", error(500, 21, 0, notShaped)},
+        {R"({"msanOltProtectSwitchPairName":"east"})", error(500, 21, 0, notAnEntry)},
+        {R"({"msanOltProtectSwitchPairEntry":[{"msanOltProtectSwitchPairName":"east"}]})", error(500, 21, 0, notAnEntry)},
+        {R"({"msanOltProtectSwitchPairEntry":"east"})", error(500, 21, 0, notAnEntry)},
+        {R"({"msanOltProtectSwitchPairEntry":{}})",
+         error(500, 21, 0, std::string(kModule) + "JSON - parsing error 'msanOltProtectSwitchPairName'; ")},
         {R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":5}})",
          error(500, 22, 0, std::string(kModule) + "LOGGING - JSON parsing: invalid data type (String) in "
                                                   "'msanOltProtectSwitchPairName'; ")},

@@ -398,7 +398,8 @@ TEST_F(SecProfileTest, DeleteTakesTheKeyOrTheProfilesTheBodyNames) {
         {kProfiles, "{}", profileError(500, 20, 0, "JSON - creating error; "), {}},
         {kProfiles, "7", profileError(500, 21, 0, "JSON - parsing error; "), {}},
         // Every element is checked before the first delete.
-        {kProfiles, R"([{"msanSecurityProfileName":"staff"},5])", profileError(500, 21, 0, "JSON - parsing error; "), {}},
+        {kProfiles, R"([{"msanSecurityProfileName":"staff"},5])",
+         profileError(500, 21, 0, "JSON - parsing error 'msanSecurityProfileEntry'; "), {}},
         {kProfiles, R"([{"msanSecurityProfileName":"staff"},{"msanSecurityProfileName":["x"]}])",
          profileError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanSecurityProfileName'; "), {}},
         {kProfiles, R"({"msanSecurityProfileName":")" + std::string(33, 's') + "\"}",
@@ -542,6 +543,7 @@ TEST_F(SecProfileTest, BodyFormPostIsCheckedWholeBeforeTheFirstBinding) {
     const std::string ip = binding("staff", 1, 1, 5, ""), mac = binding("staff", 2, 1, 0, "macx");
     const std::string noSequence =
         R"({"msanSecurityProfileName":"staff","msanSecurityAclProfileAclDirection":1,"msanSecurityAclProfileAclIndex":6})";
+    const Reply notAList = aclError(500, 21, 0, "JSON - parsing error 'msanSecurityAclProfileEntry'; ");
     const struct {
         std::string body;
         Reply reply;
@@ -558,9 +560,10 @@ TEST_F(SecProfileTest, BodyFormPostIsCheckedWholeBeforeTheFirstBinding) {
         {binding("staff", 1, 2, 5, ""), aclError(400, 181, 0, "Error: Setting value. 'sequence must be 1'; "), {}},
         {list({ip, binding("staff", 3, 1, 6, "")}),
          aclError(500, 21, 0, "JSON - parsing error 'msanSecurityAclProfileAclDirection'; "), {}},
-        {R"({"msanSecurityAclProfileEntry":)" + ip + "}", aclError(500, 21, 0, "JSON - parsing error; "), {}},
-        {list({}), aclError(500, 21, 0, "JSON - parsing error; "), {}},
-        {list({ip, "[]"}), aclError(500, 21, 0, "JSON - parsing error; "), {}},
+        {R"({"msanSecurityAclProfileEntry":)" + ip + "}", notAList, {}},
+        {list({}), notAList, {}},
+        {list({ip, "[]"}), notAList, {}},
+        {list({"5", ip}), notAList, {}},
         {"[" + ip + "]", aclError(500, 21, 0, "JSON - parsing error; "), {}},
         {R"({"msanSecurityProfileName":1})",
          aclError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanSecurityProfileName'; "), {}},

@@ -513,7 +513,10 @@ TEST_F(PtpTest, BodiesRefusedBeforeAnyCall) {
         // Shapes.
         {R"({"default-ds": {"slave-only": 1}})",
          error(500, 29, 0, "instance-list: LOGGING - JSON parsing: invalid data type (bool) in 'slave-only'")},
-        {R"({"port-ds-list": [7]})", error(500, 21, 0, "instance-list: JSON - parsing error")},
+        {R"({"port-ds-list": [7]})", error(500, 21, 0, "instance-list: JSON - parsing error 'port-ds-list'")},
+        // A later element that is no object: no member of the one before is named.
+        {R"({"port-ds-list": [{"priority": 1}, "x"]})",
+         error(500, 21, 0, "instance-list: JSON - parsing error 'port-ds-list'")},
         // A container or list of another type is refused under its name, not passed over.
         {R"({"default-ds": 5})", error(500, 21, 0, "instance-list: JSON - parsing error 'default-ds'")},
         {R"({"default-ds": [{"domain-number": 1}]})",

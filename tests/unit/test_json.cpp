@@ -40,6 +40,12 @@ std::string runReader(const Case& c, rapidjson::Value& object, hxResult_t& res, 
         answer = hxJson::checkRead_Bool("m", object, b, res, "");
         return b ? "true" : "false";
     }
+    if (r == "object" || r == "list") {
+        rapidjson::Value* out = nullptr;
+        answer = r == "object" ? hxJson::checkRead_Object("m", object, out, res, "")
+                               : hxJson::checkRead_List("m", object, out, res, "");
+        return out == nullptr ? "7" : "at m";
+    }
     if (r == "int") return num(int{7});
     if (r == "long") return num(long{7});
     if (r == "uchar") return num(static_cast<unsigned char>(7));
@@ -84,6 +90,18 @@ const Case kCases[] = {
     {"uint", "1e300", 1, 32, "m", "7"},
     {"uint", "[1]", 1, 25, "m", "7"},
     {"uint", "2.5", 1, 25, "m", "7"},
+    // containers and lists: anything else is 21 naming the member, an element naming no member
+    {"object", R"({"a":1})", 0, 0, "m", "at m"},
+    {"object", "{}", 0, 0, "m", "at m"},
+    {"object", R"([{"a":1}])", 1, 21, "m", "7"},
+    {"object", R"("x")", 1, 21, "m", "7"},
+    {"object", "null", 1, 21, "m", "7"},
+    {"list", R"([{"a":1},{}])", 0, 0, "m", "at m"},
+    {"list", "[]", 0, 0, "m", "at m"},
+    {"list", R"({"a":1})", 1, 21, "m", "7"},
+    {"list", R"([{"a":1},5])", 1, 21, "m", "7"},
+    {"list", R"([[{"a":1}]])", 1, 21, "m", "7"},
+    {"list", "1", 1, 21, "m", "7"},
 };
 
 TEST(JsonReaders, EveryReaderOnEveryShape) {
@@ -118,6 +136,19 @@ TEST(JsonReaders, DisplayNameStandsForTheMember) {
     EXPECT_EQ(hxJson::checkRead_Number("vid", d, v, res, "VLAN id"), 1);
     EXPECT_EQ(res.detail, "VLAN id");
     EXPECT_EQ(res.code, 23);
+}
+
+// A value that is no object names no member, least of all one read before it from another
+// value: only its holder could name it.
+TEST(JsonReaders, ValueThatIsNoObjectNamesNoEarlierMember) {
+    rapidjson::Document d = parse(R"({"ports": [{"port": 1}, "x"]})");
+    hxResult_t res = hxResult("X");
+    int port = 0;
+    EXPECT_EQ(hxJson::checkRead_Number("port", d["ports"][0], port, res, ""), 0);
+    EXPECT_EQ(res.detail, "port");
+    EXPECT_EQ(hxJson::checkRead_Number("port", d["ports"][1], port, res, ""), 1);
+    EXPECT_EQ(res.code, 21);
+    EXPECT_EQ(res.detail, "");
 }
 
 // A body of the wrong shape is refused with 21; the library never asserts.

@@ -93,8 +93,9 @@ TEST(NodeBodyEntries, AnObjectOrAListOfObjectsEachKeyedByTheUrlAndTheItem) {
         {"a", R"({"weight":1})", {341, "port", false, {}}},
         // Items read with their leaves' readers; anything but objects refused.
         {"", R"({"list":"a","port":"2"})", {25, "port", false, {}}},
-        {"", R"({"member":{"list":"a","port":2}})", {21, "", false, {}}},
-        {"", R"({"member":[{"list":"a","port":2},7]})", {21, "", true, {"a 2 0"}}},
+        {"", R"({"member":{"list":"a","port":2}})", {21, "member", false, {}}},
+        {"", R"({"member":[{"list":"a","port":2},7]})", {21, "member", true, {"a 2 0"}}},
+        {"", R"({"member":[{"list":"a","port":2},[]]})", {21, "member", true, {"a 2 0"}}},
         {"", R"([{"list":"a","port":2}])", {21, "", false, {}}},
         {"a,x", R"({"weight":1})", {17, "", false, {}}},
     };

@@ -328,13 +328,16 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     bool given = false;
     hxResult_t res = hxNode::readBody(sHxModuleName, r, given, doc, body);
     if (res.code != 0) return res;
-    // {"msanOltProtectSwitchPairEntry": {"msanOltProtectSwitchPairName": "<name>"}}
+    // {"msanOltProtectSwitchPairEntry": {"msanOltProtectSwitchPairName": "<name>"}}; what it
+    // lacks, or holds of another type, is named.
     if (!given || !body.IsObject()) return fail(21, __LINE__);
-    auto entry = body.FindMember(kEntryName);
-    if (entry == body.MemberEnd() || !entry->value.IsObject()) return fail(21, __LINE__);
+    rapidjson::Value* entry = nullptr;
+    int answer = hxJson::checkRead_Object(kEntryName, body, entry, res, "");
+    if (answer == 2) return fail(21, __LINE__, kEntryName);
+    if (answer == 1) return res;
     std::string name;
-    const int answer = hxJson::checkRead_String(kKeyName, entry->value, name, res, "");
-    if (answer == 2) return fail(21, __LINE__);
+    answer = hxJson::checkRead_String(kKeyName, *entry, name, res, "");
+    if (answer == 2) return fail(21, __LINE__, kKeyName);
     if (answer == 1) return res;
     return _delete(name);
 }

@@ -175,35 +175,6 @@ hxResult_t Entry::_getAttrVectorAll(std::vector<st_BllData>& records) {
 
 // ---- POST -------------------------------------------------------------------------------
 
-hxResult_t Entry::parseJson(std::vector<st_BllData>& records, rapidjson::Value& body, bool& array) {
-    records.clear();
-    array = false;
-    if (!body.IsObject()) return fail(21, __LINE__);
-    auto read = [&](rapidjson::Value& item) {
-        if (!item.IsObject()) return fail(21, __LINE__);
-        st_BllData data;
-        hxResult_t res = parseJson(data, item);
-        if (res.code == 0) records.push_back(data);
-        return res;
-    };
-    auto list = body.FindMember(kEntryName);
-    if (list == body.MemberEnd()) {
-        hxSyslog(LOG_ERR, "%s:%d not array \n", __func__, __LINE__);
-        return read(body);
-    }
-    if (!list->value.IsArray()) {
-        hxNode::trace(debug(), "%s:%d Invalid array \n", __func__, __LINE__);
-        return hxResult(sHxModuleName, 21);
-    }
-    array = true;
-    hxNode::trace(debug(), "%s:%d array, size: %d \n", __func__, __LINE__, static_cast<int>(list->value.Size()));
-    for (auto& item : list->value.GetArray()) {
-        hxResult_t res = read(item);
-        if (res.code != 0) return res;
-    }
-    return result();
-}
-
 hxResult_t Entry::http_POST(uriParameters p, request_rec* r) {
     auto held = writes().serialise();
     rapidjson::Document doc;
@@ -214,7 +185,7 @@ hxResult_t Entry::http_POST(uriParameters p, request_rec* r) {
     if (!present) return result();
     std::vector<st_BllData> items;
     bool array = false;
-    res = parseJson(items, body, array);
+    res = readBodyEntries(body, items, array);
     if (res.code != 0) {
         hxNode::trace(debug(), "%s:%d \n", __func__, __LINE__);
         return res;

@@ -41,6 +41,9 @@ public:
         // A key the expression does not take is no key: GET lists every ONU's attributes.
         static constexpr bool kUntakenKeyIsNoKey = true;
         static constexpr bool kDebugChildren = true;
+        // A POST names one attribute (the body object) or several (the array under the entry
+        // name), read by the template and filed here by their keys.
+        static constexpr bool kObjectBodyLogged = true;
         static constexpr const char* kDebugSetName = "msanOnuCfgAttributeDebugSet";
         static constexpr unsigned kTraceSlots = 4;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
@@ -74,9 +77,6 @@ public:
         // sees a list between its clear and its appends.
         static hxResult_t http_POST(uriParameters p, request_rec* r);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
-        // The body object alone, or the array under "msanOnuCfgAttributeEntry" (`array` set).
-        using hxNode::MibLookUpList<msanOnuCfgAttributeEntry>::parseJson;
-        static hxResult_t parseJson(std::vector<st_BllData>& records, rapidjson::Value& body, bool& array);
         // One attribute appended to its ONU's list: 131 for an unknown ONU, 161 for a refusal.
         static hxResult_t _createNew(st_BllData& data);
         // The ONU's attribute `data.id` removed (0: all of them); the list is checked before it

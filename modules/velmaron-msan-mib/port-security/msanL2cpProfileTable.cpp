@@ -107,11 +107,12 @@ hxResult_t Profile::http_DELETE(uriParameters p, request_rec* r) {
     if (res.code != 0) return res;
     if (!given) return fail(41, __LINE__, kKeyName);
     if (!body.IsObject()) return fail(21, __LINE__);
-    auto entry = body.FindMember(kEntryName);
-    if (entry == body.MemberEnd()) return fail(41, __LINE__, kKeyName);
-    if (!entry->value.IsObject()) return fail(21, __LINE__);
+    rapidjson::Value* entry = nullptr;
+    int answer = hxJson::checkRead_Object(kEntryName, body, entry, res, "");
+    if (answer == 1) return res;
+    if (answer == 2) return fail(41, __LINE__, kKeyName);
     std::string name;
-    const int answer = hxJson::checkRead_String(kKeyName, entry->value, name, res, "");
+    answer = hxJson::checkRead_String(kKeyName, *entry, name, res, "");
     if (answer == 1) return res;
     if (answer == 2) return fail(41, __LINE__, kKeyName);
     return _delete(name);

@@ -285,28 +285,20 @@ hxResult_t Binding::_delete(const std::string& profile, int direction, int aclIn
 
 hxResult_t Binding::parseJson(std::vector<st_BllData>& items, rapidjson::Value& body, bool& isArray) {
     items.clear();
-    isArray = false;
-    if (!body.IsObject()) return fail(21, __LINE__);
-    std::vector<rapidjson::Value*> elements;
-    auto list = body.FindMember(kEntryName);
-    if (list == body.MemberEnd()) {
-        elements.push_back(&body);
-    } else {
-        if (!list->value.IsArray()) return fail(21, __LINE__);
-        isArray = true;
-        for (auto& element : list->value.GetArray()) elements.push_back(&element);
-    }
-    if (elements.empty()) return fail(21, __LINE__);
-    for (rapidjson::Value* element : elements) {
+    hxResult_t res = readBodyItems(body, isArray, [&](rapidjson::Value& element) {
         st_BllData item;
         _setDefault(item);
-        hxResult_t res = Mib::parseJson(item, *element);
-        if (res.code != 0) return res;
-        if ((item.mask & kNameBit) != 0 && (res = sec_profile::checkName(result(), item.name)).code != 0) return res;
+        hxResult_t step = Mib::parseJson(item, element);
+        if (step.code != 0) return step;
+        if ((item.mask & kNameBit) != 0 && (step = sec_profile::checkName(result(), item.name)).code != 0) return step;
         if ((item.mask & kMacNameBit) != 0 && item.aclMacName.size() > kAclNameMax)
             return fail(27, __LINE__, kMacNameLeaf);
         items.push_back(std::move(item));
-    }
+        return result();
+    });
+    if (res.code != 0) return res;
+    // A list that names no binding binds nothing, which is no request.
+    if (items.empty()) return fail(21, __LINE__, kEntryName);
     return result();
 }
 
