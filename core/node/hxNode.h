@@ -468,13 +468,79 @@ public:
         return createAndSet(data);
     }
 
+    // The elements in order, each as one write (http_POST_PATCH_single), every one of them
+    // checked first (checkArrayElement).
     static hxResult_t http_POST_PATCH_multiple(bool post, uriParameters p, rapidjson::Value& array) {
+        return applyCheckedArray(
+            array, [&](rapidjson::Value& element) { return C::checkArrayElement(post, p, element); },
+            [&](rapidjson::Value& element) { return C::http_POST_PATCH_single(post, p, true, element); });
+    }
+
+    // ---- array bodies --------------------------------------------------------------------
+
+    // An array body is checked whole before its first element is applied, so that no write is
+    // left half done for a body that could never have been applied whole: `check(element)` runs
+    // for every element first, reading it as its write would (its shape, member types, texts,
+    // required members, and a body key held against the URL's) without asking any daemon, and
+    // the first refusal it finds is the answer with nothing applied. Then `apply(element)` runs
+    // in order; a refusal there (a daemon's) ends the request with the elements before it
+    // applied. The template's array loops and the classes' own use this one step.
+    template <class Check, class Apply>
+    static hxResult_t applyCheckedArray(rapidjson::Value& array, Check&& check, Apply&& apply) {
+        for (auto& element : array.GetArray()) {
+            hxResult_t res = check(element);
+            if (res.code != 0) return res;
+        }
         hxResult_t res = result();
         for (auto& element : array.GetArray()) {
-            res = C::http_POST_PATCH_single(post, p, true, element);
+            res = apply(element);
             if (res.code != 0) return res;
         }
         return res;
+    }
+
+    // The check of one element of an array POST or PATCH (applyCheckedArray): the element read
+    // as http_POST_PATCH_single reads it, over the defaults (21 for no object, the readers'
+    // codes), and its key taken as that write takes it (the URL's key, which the element must
+    // not contradict, kKeyMismatchCode; else the element's, kMissingKeyCode, or 136 for an
+    // interface, without one). An interface is held as its text: it is looked up when the
+    // element is applied. A class whose single write reads otherwise restates this; so does one
+    // with a composite key (a part may be an interface).
+    template <class D = C>
+    static hxResult_t checkArrayElement(bool, const uriParameters& p, rapidjson::Value& element) {
+        static_assert(C::kKey != KeyKind::Composite, "a composite key: the class states its own checkArrayElement");
+        typename D::st_BllData data{};
+        if constexpr (C::kKey == KeyKind::Interface) {
+            C::_setDefault(data);
+            hxResult_t res = parseAtUrlKey(data, element, p[1]);
+            if (res.code != 0 || !p[1].empty()) return res;
+            if ((data.mask & keyBit()) == 0) return fail(136, __LINE__);
+            // An empty name is refused without asking the daemon.
+            unsigned index = 0;
+            if ((data.*C::kKeyField).empty()) return hxBll::interfaces::interface_stringToId(data.*C::kKeyField, index);
+            return res;
+        } else {
+            Key key;
+            hxResult_t res = startWrite(p, data, key);
+            if (res.code == 0) res = C::parseJson(data, element);
+            if (res.code == 0) res = reconcileKey(true, key, data);
+            return res;
+        }
+    }
+
+    // A write's body read over `data` (parseJson), each key member it gave then held against the
+    // URL's key as the level decoded it (refuseOtherBodyKey; an empty `urlKey`, no key in the
+    // URL, holds nothing against it). For name and interface keys, compared as texts; no daemon
+    // is asked. A refusal is traced under the caller's name and line.
+    template <class R>
+    static hxResult_t parseAtUrlKey(R& data, rapidjson::Value& body, const std::string& urlKey,
+                                    const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+        static_assert(C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface, "a key held as its text");
+        hxResult_t res = C::parseJson(data, body);
+        if (res.code != 0 || urlKey.empty()) return res;
+        Key url;
+        url.text = urlKey;
+        return refuseOtherBodyKey(url, data, function, line);
     }
 
     template <class D = C>
@@ -635,21 +701,59 @@ public:
         if (res.code != 0) return res;
         if (!given) return fail(16, __LINE__);
         if (body.IsArray()) {
-            for (auto& element : body.GetArray()) {
-                Key key;
-                int answer = keyFromBody(element, key, res);
-                if (answer == 2) continue;  // an element without the key is passed over
-                if (answer == 1) return res;
-                res = deleteKey(key);
-                if (res.code != 0) return res;
-            }
-            return res;
+            // Every element's key is read before the first entry goes; an element without the
+            // key is passed over.
+            return applyCheckedArray(
+                body,
+                [&](rapidjson::Value& element) {
+                    Key key;
+                    hxResult_t read = result();
+                    return readBodyKey(element, key, read) == 1 ? read : result();
+                },
+                [&](rapidjson::Value& element) {
+                    Key key;
+                    hxResult_t step = result();
+                    const int answer = keyFromBody(element, key, step);
+                    if (answer == 2) return result();
+                    if (answer == 1) return step;
+                    return deleteKey(key);
+                });
         }
         Key key;
         int answer = body.IsObject() ? keyFromBody(body, key, res) : 2;
         if (answer == 1) return res;
         if (answer == 2) return fail(20, __LINE__);
         return deleteKey(key);
+    }
+
+    // The key a DELETE body object names, as it reads: its members by their readers, a number
+    // key decoded (17); no daemon is asked, so an interface is not looked up (keyFromBody does
+    // that). 0 read, 1 unusable (res set), 2 a key member absent.
+    static int readBodyKey(rapidjson::Value& object, Key& key, hxResult_t& res) {
+        if constexpr (C::kKey == KeyKind::Composite) {
+            const auto& parts = C::keyParts();
+            for (size_t i = 0; i < partKinds().count; ++i) {
+                std::string text;
+                unsigned number = 0;
+                int answer = parts[i].kind == PartKind::Number
+                                 ? hxJson::checkRead_Number(parts[i].name, object, number, res, "")
+                                 : hxJson::checkRead_String(parts[i].name, object, text, res, "");
+                if (answer != 0) return answer;
+                key.set(i, parts[i].kind == PartKind::Number ? std::to_string(number) : text, number);
+            }
+        } else {
+            std::string name;
+            int answer = hxJson::checkRead_String(C::kKeyName, object, name, res, "");
+            if (answer != 0) return answer;
+            key.text = name;
+            if constexpr (C::kKey == KeyKind::Number) {
+                if (!decodeNumberKey(name, key.number)) {
+                    res = fail(17, __LINE__);
+                    return 1;
+                }
+            }
+        }
+        return 0;
     }
 
     // A DELETE whose URL names a leaf of an entry (`leaf` not empty) deletes nothing: a leaf is
@@ -1044,26 +1148,13 @@ private:
         else return C::_delete(key.number);
     }
 
-    // The key of a DELETE body object: 0 read, 1 unusable (res set), 2 a key member absent.
+    // The key of a DELETE body object, read (readBodyKey) and its interfaces looked up: 0 read,
+    // 1 unusable (res set), 2 a key member absent.
     static int keyFromBody(rapidjson::Value& object, Key& key, hxResult_t& res) {
-        if constexpr (C::kKey == KeyKind::Composite) {
-            const auto& parts = C::keyParts();
-            for (size_t i = 0; i < partKinds().count; ++i) {
-                std::string text;
-                unsigned number = 0;
-                int answer = parts[i].kind == PartKind::Number
-                                 ? hxJson::checkRead_Number(parts[i].name, object, number, res, "")
-                                 : hxJson::checkRead_String(parts[i].name, object, text, res, "");
-                if (answer != 0) return answer;
-                key.set(i, parts[i].kind == PartKind::Number ? std::to_string(number) : text, number);
-            }
-            res = interfaceIndexes(key);
-        } else {
-            std::string name;
-            int answer = hxJson::checkRead_String(C::kKeyName, object, name, res, "");
-            if (answer != 0) return answer;
-            res = toKey(name, key);
-        }
+        const int answer = readBodyKey(object, key, res);
+        if (answer != 0) return answer;
+        if constexpr (C::kKey == KeyKind::Composite) res = interfaceIndexes(key);
+        else res = toKey(key.text, key);
         return res.code == 0 ? 0 : 1;
     }
 
@@ -1431,14 +1522,11 @@ private:
         if (res.code != 0) return res;
         if (!given || body.IsObject()) return C::http_POST_PATCH_single(post, p, given, body);
         if (!body.IsArray()) return asLeadRead(fail(21, __LINE__));
-        switch (C::kArrayBody) {
-        case ArrayBody::Ignore:
-            return result();
-        case ArrayBody::Multiple:
-            return C::http_POST_PATCH_multiple(post, p, body);
-        default:
-            return fail(18, __LINE__);
-        }
+        // Only what the class does with arrays is compiled: the multiple form checks its elements
+        // by steps a class without arrays may lack.
+        if constexpr (C::kArrayBody == ArrayBody::Ignore) return result();
+        else if constexpr (C::kArrayBody == ArrayBody::Multiple) return C::http_POST_PATCH_multiple(post, p, body);
+        else return fail(18, __LINE__);
     }
 
     // Gen A creation of a numbered entry: refused when it exists, then created and set.

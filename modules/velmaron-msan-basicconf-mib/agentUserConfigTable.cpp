@@ -182,27 +182,28 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     return http_DELETE_single(p, body);
 }
 
+hxResult_t Entry::readDeleteBody(const uriParameters& p, rapidjson::Value& body, st_BllData& data) {
+    hxResult_t res = parseAtUrlKey(data, body, p[1]);
+    if (res.code != 0) return res;
+    if (!bodyGave(data, kKeyName)) return fail(kMissingKeyCode, __LINE__, kKeyName);
+    return res;
+}
+
 hxResult_t Entry::http_DELETE_single(const uriParameters& p, rapidjson::Value& body) {
     st_BllData data;
-    hxResult_t res = parseJson(data, body);
+    hxResult_t res = readDeleteBody(p, body, data);
     if (res.code != 0) return res;
-    constexpr uint32_t kNameGiven = 0x1;  // the first leaf
-    if ((data.mask & kNameGiven) == 0) return fail(kMissingKeyCode, __LINE__, kKeyName);
-    if (!p[1].empty()) {
-        hxNode::Key url;
-        url.text = p[1];
-        res = refuseOtherBodyKey(url, data);
-        if (res.code != 0) return res;
-    }
     return _delete(data.name);
 }
 
 hxResult_t Entry::http_DELETE_multiple(const uriParameters& p, rapidjson::Value& array) {
-    for (auto& element : array.GetArray()) {
-        hxResult_t res = http_DELETE_single(p, element);
-        if (res.code != 0) return res;
-    }
-    return result();
+    return applyCheckedArray(
+        array,
+        [&](rapidjson::Value& element) {
+            st_BllData data;
+            return readDeleteBody(p, element, data);
+        },
+        [&](rapidjson::Value& element) { return http_DELETE_single(p, element); });
 }
 
 }  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

@@ -2,7 +2,8 @@
 //
 // The user table lists the users in the daemon's order, without the node's own management
 // account and never with a password. POST, PATCH and DELETE take no body (the URL's user), one
-// entry object, or an array of them handled in order up to the first failure. A user whose
+// entry object, or an array of them: every element is read before the first is applied, then
+// they are handled in order up to the first failure (the daemon's). A user whose
 // password or access mode changes, or who is deleted, leaves the login cache at once.
 #pragma once
 
@@ -79,6 +80,8 @@ public:
         static hxResult_t walkUsers(const std::function<bool(const st_BllData&)>& visit);
         // A name longer than the daemon's record holds names no user.
         static hxResult_t checkName(const std::string& name);
+        // A DELETE body object read: it must name its user (41), the URL's where there is one.
+        static hxResult_t readDeleteBody(const uriParameters& p, rapidjson::Value& body, st_BllData& data);
     };
 };
 

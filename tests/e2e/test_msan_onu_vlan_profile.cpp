@@ -202,14 +202,22 @@ TEST_F(OnuVlanProfileTest, PostWithoutKeyMakesTheArraysProfilesInOrder) {
     } cases[] = {
         {R"([{"msanOnuVlanProfileName":"a","msanOnuVlanProfileDownstreamMode":2},{"msanOnuVlanProfileName":"b"}])", kDone,
          {"create a", "mode= a 1", "create b"}},
-        // Each element names its own profile: one without a name ends the request, the earlier
-        // ones made.
+        // Each element names its own profile, and every element is read before the first
+        // profile is made: an element refused on its own makes nothing.
         {R"([{"msanOnuVlanProfileName":"c"},{"msanOnuVlanProfileDownstreamMode":1},{"msanOnuVlanProfileName":"d"}])",
-         profileError(404, 41, 0, "Missing profile name; "), {"create c"}},
+         profileError(404, 41, 0, "Missing profile name; "), {}},
         {R"([{"msanOnuVlanProfileName":""}])", profileError(404, 41, 0, "Missing profile name; "), {}},
-        {R"([{"msanOnuVlanProfileName":"e"},7])", profileError(500, 21, 0, "JSON - parsing error; "), {"create e"}},
-        {R"([{"msanOnuVlanProfileName":"data"},{"msanOnuVlanProfileName":"f"}])",
-         profileError(409, 42, 1, "Cannot create profile; Profile already exists"), {"create data"}},
+        {R"([{"msanOnuVlanProfileName":"e"},7])", profileError(500, 21, 0, "JSON - parsing error; "), {}},
+        {R"([{"msanOnuVlanProfileName":"a"},"b"])", profileError(500, 21, 0, "JSON - parsing error; "), {}},
+        {R"([{"msanOnuVlanProfileName":"e"},{"msanOnuVlanProfileName":"f","msanOnuVlanProfileInputTPID":"x"}])",
+         profileError(500, 25, 0,
+                      "LOGGING - JSON parsing: invalid data type (unsigned int) in 'msanOnuVlanProfileInputTPID'; "),
+         {}},
+        {R"([{"msanOnuVlanProfileName":"e"},{"msanOnuVlanProfileName":")" + std::string(65, 'n') + R"("}])",
+         profileError(500, 27, 0, "LOGGING - JSON parsing: string too long 'msanOnuVlanProfileName'; "), {}},
+        // The daemon's refusal ends it there, the earlier profiles made.
+        {R"([{"msanOnuVlanProfileName":"e"},{"msanOnuVlanProfileName":"data"},{"msanOnuVlanProfileName":"f"}])",
+         profileError(409, 42, 1, "Cannot create profile; Profile already exists"), {"create e", "create data"}},
         {R"({"msanOnuVlanProfileName":"g"})", profileError(404, 41, 0, "Missing profile name; "), {}},
         {"", kDone, {}},
         {"[]", kDone, {}},
@@ -219,8 +227,8 @@ TEST_F(OnuVlanProfileTest, PostWithoutKeyMakesTheArraysProfilesInOrder) {
         EXPECT_EQ(request("POST", kTable, c.body), c.reply) << c.body;
         EXPECT_EQ(calls(), c.calls) << c.body;
     }
-    EXPECT_EQ(held(), (std::vector<std::string>{"a:1,33024,33024", "b:0,33024,33024", "c:0,33024,33024",
-                                                "data:1,34984,33024", "e:0,33024,33024", "video:0,33024,37120"}));
+    EXPECT_EQ(held(), (std::vector<std::string>{"a:1,33024,33024", "b:0,33024,33024", "data:1,34984,33024",
+                                                "e:0,33024,33024", "video:0,33024,37120"}));
 }
 
 // Each walk keeps its own copy of the name list: walks on parallel threads each answer the

@@ -284,15 +284,22 @@ TEST_F(PortTablesTest, StormControlWritesSendOnlyTheGivenMembersInOrderToTheKeys
         // Without a body: POST names nothing to set, PATCH reads and sets nothing.
         {"POST", kStorm + "=ge0%2F1", "", kNoInterface, {"id ge0/1"}, seeded},
         {"PATCH", kStorm + "=ge0%2F1", "", kDone, {"id ge0/1", "state 1", "id ge0/1"}, seeded},
-        // An array under a key: each element in turn, up to the first failure.
+        // An array under a key: every element is checked before the first is applied, then
+        // each in turn.
+        {"PATCH", kStorm + "=ge0%2F1",
+         R"([{"msanPortBroadcastControlThreshold":1},{"msanPortMulticastControlMode":"enable"}])", kDone,
+         {"id ge0/1", "state 1", "id ge0/1", "rate 1 0 1", "id ge0/1", "state 1", "id ge0/1", "enable 1 1 1"},
+         " on 1 on 2500 on 3000000000"},
         {"PATCH", kStorm + "=ge0%2F1",
          R"([{"msanPortBroadcastControlThreshold":1},{"msanPortMulticastControlMode":"on"},)"
          R"({"msanPortUnicastControlThreshold":3}])",
-         stormError(500, 21, 0, "JSON - parsing error 'msanPortMulticastControlMode'"),
-         {"id ge0/1", "state 1", "id ge0/1", "rate 1 0 1", "id ge0/1"}, " on 1 off 2500 on 3000000000"},
+         stormError(500, 21, 0, "JSON - parsing error 'msanPortMulticastControlMode'"), {}, seeded},
         {"POST", kStorm + "=ge0%2F1", R"([{"msanPortBroadcastControlMode":"disable"},{"ifIndex":"lag0/1"}])",
-         stormError(409, 43, 0, "Different profile name 'ifIndex'"),
-         {"id ge0/1", "id ge0/1", "enable 1 0 0", "id ge0/1"}, " off 100 off 2500 on 3000000000"},
+         stormError(409, 43, 0, "Different profile name 'ifIndex'"), {}, seeded},
+        {"POST", kStorm + "=ge0%2F1",
+         R"([{"msanPortBroadcastControlMode":"disable"},{"msanPortUnicastControlThreshold":-1}])",
+         stormError(500, 32, 0, "LOGGING - JSON parsing: value is out of range! 'msanPortUnicastControlThreshold'"), {},
+         seeded},
         {"PATCH", kStorm + "=ge0%2F1", "[]", kDone, {}, seeded},
         // The body's interface must be the key's.
         {"PATCH", kStorm + "=ge0%2F1", R"({"ifIndex":"lag0/1","msanPortBroadcastControlThreshold":1})",
@@ -305,7 +312,7 @@ TEST_F(PortTablesTest, StormControlWritesSendOnlyTheGivenMembersInOrderToTheKeys
         {"PATCH", kStorms, R"([{"ifIndex":"ge0/1","msanPortBroadcastControlThreshold":1}])", kNoInterface, {}, seeded},
         // Bodies refused before any call.
         {"PATCH", kStorm + "=ge0%2F1", R"([{"msanPortBroadcastControlThreshold":1},5])",
-         stormError(500, 21, 0, "JSON - parsing error"), {}, seeded},
+         stormError(500, 21, 0, "JSON - parsing error 'msanPortStormControlEntry'"), {}, seeded},
         {"POST", kStorm + "=ge0%2F1", "5", stormError(500, 21, 0, "JSON - parsing error"), {}, seeded},
         {"PATCH", kStorm + "=ge0%2F1", "{not json", stormError(500, 21, 0, "JSON - parsing error"), {}, seeded},
         // Members of the wrong type or value.

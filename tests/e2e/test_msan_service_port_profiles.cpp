@@ -184,9 +184,20 @@ TEST_F(ServicePortProfiles, WritesApplyAndRemoveInOrderUpToTheFirstFailure) {
          portError(400, 1040, 0, "Different interface. 'Interface name'; "), {}, kSeed},
         {"POST", kEntry + "=gpon0%2F1%2F2,bronze", R"({"msanServiceProfileName":"gold"})",
          portError(409, 43, 0, "Different profile name 'Service profile name'; "), {}, kSeed},
-        // An array: the first failure ends it, the earlier applications stay.
+        // An array is read whole before its first element is applied: an element refused
+        // without asking a daemon applies nothing.
         {"POST", kTable, R"([{"ifName":"gpon0/1/2","msanServiceProfileName":"bronze"},{"ifName":"ge1/1"}])",
-         portError(404, 41, 0, "Missing profile name; "), {"id gpon0/1/2", "apply bronze 15"},
+         portError(404, 41, 0, "Missing profile name; "), {}, kSeed},
+        {"POST", kTable, R"([{"ifName":"gpon0/1/1","msanServiceProfileName":"bronze"},5])",
+         portError(500, 21, 0, "JSON - parsing error; "), {}, kSeed},
+        {"POST", kTable, R"([{"ifName":"gpon0/1/1","msanServiceProfileName":"bronze"},{"msanServiceProfileName":"gold"}])",
+         portError(400, 136, 0, "No interface specified; "), {}, kSeed},
+        {"POST", kEntry + "=gpon0%2F1%2F2", R"([{"msanServiceProfileName":"bronze"},{"msanServiceProfileName":"x","ifName":"ge1/1"}])",
+         portError(400, 1040, 0, "Different interface. 'Interface name'; "), {}, kSeed},
+        // The daemon's refusal ends it there: the earlier applications stay.
+        {"POST", kTable, R"([{"ifName":"gpon0/1/2","msanServiceProfileName":"bronze"},{"ifName":"ge1/1","msanServiceProfileName":"gold"},{"ifName":"gpon0/1/2","msanServiceProfileName":"silver"}])",
+         portError(409, 42, -3, "Cannot create profile; Profile already applied to the interface"),
+         {"id gpon0/1/2", "apply bronze 15", "id ge1/1", "apply gold 11"},
          {{"bronze", {15}}, {"gold", {13, 11, 12}}, {"silver", {13}}}},
         {"POST", kTable, "[]", kDone, {}, kSeed},
         {"POST", kTable, R"({"ifName":5,"msanServiceProfileName":"gold"})",
@@ -211,6 +222,11 @@ TEST_F(ServicePortProfiles, WritesApplyAndRemoveInOrderUpToTheFirstFailure) {
          portError(400, 44, -2, "Cannot delete profile; Profile not applied to the interface"),
          {"id ge1/1", "unapply gold 11", "id gpon0/1/1", "unapply bronze 13"},
          {{"bronze", {}}, {"gold", {13, 12}}, {"silver", {13}}}},
+        {"DELETE", kTable, R"([{"ifName":"ge1/1","msanServiceProfileName":"gold"},"x"])",
+         portError(500, 21, 0, "JSON - parsing error; "), {}, kSeed},
+        {"DELETE", kTable, R"([{"ifName":"ge1/1","msanServiceProfileName":"gold"},{"ifName":"gpon0/1/1","msanServiceProfileName":7}])",
+         portError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'Service profile name'; "), {},
+         kSeed},
         {"DELETE", kTable, "", portError(400, 136, 0, "No interface specified; "), {}, kSeed},
         // An interface part without an escape is no key.
         {"POST", kEntry + "=eth1,p", "", portError(400, 136, 0, "No interface specified 'ifName'; "), {}, kSeed},

@@ -352,6 +352,16 @@ TEST_F(UserTableTest, MismatchedNamesWrongTypesAndOverlongMembersAreRefusedBefor
         {"POST", kEntry + "=hank", "[7]", notObject},
         {"DELETE", kUsers, "[7]", notObject},
         {"DELETE", kUsers, "{", notObject},
+        // An array is checked whole before its first element is applied.
+        {"POST", kUsers, R"([{"agentUserName":"u7"},7])", notObject},
+        {"POST", kUsers, R"([{"agentUserName":"u7"},{"agentUserName":")" + seventeen + R"("}])", tooLong},
+        {"POST", kUsers, R"([{"agentUserName":"u7"},{"agentUserAccessMode":2}])",
+         error(404, 41, 0, "Agent User Config: Missing profile name 'agentUserName'; ")},
+        {"PATCH", kEntry + "=monitor", R"([{"agentUserAccessMode":2},{"agentUserName":"admin"}])", mismatch},
+        {"PATCH", kEntry + "=monitor", R"([{"agentUserAccessMode":2},{"agentUserPassword":1234}])",
+         error(500, 22, 0, "Agent User Config: LOGGING - JSON parsing: invalid data type (String) in 'Password'; ")},
+        {"DELETE", kUsers, R"([{"agentUserName":"operator"},7])", notObject},
+        {"DELETE", kEntry + "=operator", R"([{"agentUserName":"operator"},{"agentUserName":"monitor"}])", mismatch},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
@@ -375,11 +385,15 @@ TEST_F(UserTableTest, DeleteByKeyByBodyAndByArray) {
         putUser(20, "x1");
         putUser(21, "x2");
     }
-    // An element without a name ends the array; the ones before it stay deleted.
+    // An element without a name refuses the whole array before any user is deleted.
     sim().clearCalls();
     EXPECT_EQ(request("DELETE", kUsers, R"([{"agentUserName":"x1"},{},{"agentUserName":"x2"}])"),
               error(404, 41, 0, "Agent User Config: Missing profile name 'agentUserName'; "));
-    EXPECT_EQ(calls(), (Calls{"id x1", "delete 20"}));
+    EXPECT_EQ(calls(), Calls{});
+    // The daemon's refusal ends the array there; the users before it stay deleted.
+    EXPECT_EQ(request("DELETE", kUsers, R"([{"agentUserName":"x1"},{"agentUserName":"nobody"},{"agentUserName":"x2"}])"),
+              error(400, 281, RPC_UA_NO_SUCH_USER, "Agent User Config: Error: No such name. 'User ID by name'; "));
+    EXPECT_EQ(calls(), (Calls{"id x1", "delete 20", "id nobody"}));
 
     const struct {
         std::string path;
@@ -631,6 +645,9 @@ TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
         {"POST", kList + "=l1", R"({"msanAuthenticationListMethod1":"1"})",
          error(500, 24, 0, "Port: LOGGING - JSON parsing: invalid data type (long) in 'Method 1'; ")},
         {"POST", kList + "=l1", "[{}]", error(500, 21, 0, "Port: JSON - parsing error; ")},
+        // The table takes no arrays: one is refused whole, its valid element with it.
+        {"POST", kLists, R"([{"msanAuthenticationListName":"l9","msanAuthenticationListMethod1":1},7])",
+         error(500, 21, 0, "Port: JSON - parsing error; ")},
         {"POST", kList + "=l1", R"({"msanAuthenticationListName":"l2","msanAuthenticationListMethod1":1})",
          error(409, 43, 0, "Port: Different profile name 'msanAuthenticationListName'; ")},
         {"POST", kLists, R"({"msanAuthenticationListMethod1":1})",

@@ -373,6 +373,28 @@ TEST_F(NodeTemplateTest, BodiesAreReadWholeUpToTheirLimit) {
 }
 
 TEST_F(NodeTemplateTest, ArrayBodyWritesElementByElementUntilTheFirstFailure) {
+    // Every element is read before the first is applied: one refused without asking a daemon
+    // (its shape, a member, its key) applies nothing.
+    const struct {
+        std::string path, body;
+        Reply reply;
+    } refused[] = {
+        {"example:ports", R"([{"name": "ge0/1", "description": "one"}, {"name": "ge0/3", "enabled": "yes"}])",
+         error(500, 29, 0, "Example port: LOGGING - JSON parsing: invalid data type (bool) in 'enabled'; ")},
+        {"example:ports", R"([{"name": "ge0/1", "description": "one"}, {"description": "two"}])",
+         error(400, 136, 0, "Example port: No interface specified; ")},
+        {"example:ports", R"([{"name": "ge0/1", "description": "one"}, "ge0/3"])",
+         error(500, 21, 0, "Example port: JSON - parsing error; ")},
+        {"example:ports/port=ge0%2F1", R"([{"description": "one"}, {"name": "ge0/3", "description": "three"}])",
+         error(409, 43, 0, "Example port: Different profile name 'name'; ")},
+    };
+    for (const auto& c : refused) {
+        sim().clearCalls();
+        EXPECT_EQ(request("PATCH", c.path, c.body), c.reply) << c.body;
+        EXPECT_EQ(calls(INTERFACE_PROG), std::vector<unsigned long>{}) << c.body;
+    }
+
+    // The daemon's refusal ends the array there, the elements before it applied.
     EXPECT_EQ(request("PATCH", "example:ports", R"([
         {"name": "ge0/1", "description": "one"},
         {"name": "nope/9", "description": "two"},
@@ -416,6 +438,13 @@ TEST_F(NodeTemplateTest, DeleteByKeyAndByBody) {
     for (const char* name : {"a", "b", "c"})
         ASSERT_EQ(request("POST", std::string("example:auth-lists/auth-list=") + name).status, 200);
     EXPECT_EQ(request("DELETE", "example:auth-lists/auth-list=c"), (Reply{200, "text/html", ""}));
+    // An array is read whole before its first entry goes: an element refused on its own deletes
+    // nothing; an element without the key is passed over; the daemon's refusal ends it there.
+    EXPECT_EQ(request("DELETE", "example:auth-lists", R"([{"name": "a"}, {"x": 1}, {"name": 5}])"),
+              error(500, 22, 0, "Example auth list: LOGGING - JSON parsing: invalid data type (String) in 'name'; "));
+    EXPECT_EQ(request("DELETE", "example:auth-lists", R"([{"name": "a"}, 7])"),
+              error(500, 21, 0, "Example auth list: JSON - parsing error; "));
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"default", "radiusFirst", "a", "b"}));
     EXPECT_EQ(request("DELETE", "example:auth-lists", R"([{"name": "a"}, {"x": 1}, {"name": "missing"}, {"name": "b"}])"),
               error(400, 44, RPC_UA_NO_SUCH_LIST, "Example auth list: Cannot delete profile; "));
     EXPECT_EQ(listNames(), (std::vector<std::string>{"default", "radiusFirst", "b"}));

@@ -213,6 +213,15 @@ int readNumber(const RuleMember& m, rapidjson::Value& body, long long& out, hxRe
     return answer;
 }
 
+// The default rule the URL's key names (an absent part empty, or rule 0).
+void ruleOfUrl(const uriParameters& p, R& data) {
+    Entry::_setDefault(data);
+    const Key key = Entry::compositeKey(p[1]);
+    data.name = key.has(0) ? key.parts[0] : "";
+    data.ruleId = key.has(1) ? static_cast<int>(key.numbers[1]) : 0;
+    data.rule.ruleId = data.ruleId;
+}
+
 // ---- the daemon ---------------------------------------------------------------------------
 
 using onuVlanProfiles::kNestedStatus;
@@ -365,31 +374,43 @@ hxResult_t Entry::http_POST_PATCH(bool isPost, uriParameters p, request_rec* r) 
         auto wrapped = body.FindMember(kEntryName);
         if (wrapped != body.MemberEnd()) {
             if (wrapped->value.IsArray()) return http_POST_PATCH_multiple(isPost, p, wrapped->value);
+            if (!wrapped->value.IsObject()) return fail(21, __LINE__, kEntryName);
             return http_POST_PATCH_single(isPost, p, true, wrapped->value);
         }
     }
     return http_POST_PATCH_single(isPost, p, true, body);
 }
 
+// The rule of a write as the body reads it: the URL's key over the defaults, the body's members
+// over them; a body may repeat the URL's key, not name another (what the URL does not give is
+// the body's). No daemon is asked.
+hxResult_t Entry::bodyRule(const uriParameters& p, rapidjson::Value& body, st_BllData& data) {
+    ruleOfUrl(p, data);
+    hxResult_t res = parseJson(data, body);
+    if (res.code != 0) return res;
+    const Key key = Entry::compositeKey(p[1]);
+    R url = data;
+    if (key.has(0)) url.name = key.parts[0];
+    if (key.has(1)) url.ruleId = static_cast<int>(key.numbers[1]);
+    return refuseOtherBodyKey(url, data);
+}
+
+// An element of an array body is an entry object (21 naming the entry) and reads as one rule.
+hxResult_t Entry::checkArrayElement(bool, const uriParameters& p, rapidjson::Value& element) {
+    if (!element.IsObject()) return fail(21, __LINE__, kEntryName);
+    st_BllData data{};
+    return bodyRule(p, element, data);
+}
+
 hxResult_t Entry::http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body) {
     st_BllData data{};
-    _setDefault(data);
-    const Key key = Entry::compositeKey(p[1]);
-    data.name = key.has(0) ? key.parts[0] : "";
-    data.ruleId = key.has(1) ? static_cast<int>(key.numbers[1]) : 0;
-    data.rule.ruleId = data.ruleId;
     if (!hasBody) {
+        ruleOfUrl(p, data);
         if (data.name.empty()) return fail(kMissingKeyCode, __LINE__, kKeyName);
         if (isPost) return _setValues(data);
         return _getData(data.name, data);
     }
-    hxResult_t res = parseJson(data, body);
-    if (res.code != 0) return res;
-    // The URL names the rule: a body may repeat its key, not name another.
-    R url = data;
-    if (key.has(0)) url.name = key.parts[0];
-    if (key.has(1)) url.ruleId = static_cast<int>(key.numbers[1]);
-    res = refuseOtherBodyKey(url, data);
+    hxResult_t res = bodyRule(p, body, data);
     if (res.code != 0) return res;
     if (isPost) {
         res = _createNew(data);
@@ -401,14 +422,6 @@ hxResult_t Entry::http_POST_PATCH_single(bool isPost, uriParameters p, bool hasB
     res = parseJson(data, body);
     if (res.code != 0) return res;
     return _setValues(data);
-}
-
-hxResult_t Entry::http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array) {
-    for (auto& element : array.GetArray()) {
-        hxResult_t res = http_POST_PATCH_single(isPost, p, true, element);
-        if (res.code != 0) return res;
-    }
-    return result();
 }
 
 hxResult_t Entry::_createNew(st_BllData& data) {

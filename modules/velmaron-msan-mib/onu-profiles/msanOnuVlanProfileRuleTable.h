@@ -8,7 +8,8 @@
 // tagging operation, shown in the MIB's own numbering. GET with a rule reads that rule;
 // otherwise it walks the profiles and, within each, its rules (a profile the URL names and the
 // daemon does not hold: 40). POST and PATCH take one rule or an array of rules (also under
-// "msanOnuVlanProfileRuleEntry"), each applied in order up to the first failure; DELETE
+// "msanOnuVlanProfileRuleEntry"), every one read before the first is applied, then each applied
+// in order up to the first failure (the daemon's); DELETE
 // removes one rule or every rule of a profile. No debug verbs.
 #pragma once
 
@@ -73,7 +74,9 @@ public:
         // body's members. Without a body (41 without a profile): POST sets the default rule,
         // PATCH reads the rule and changes nothing.
         static hxResult_t http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body);
-        static hxResult_t http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array);
+        // An element of an array body (each checked before the first is applied): an entry
+        // object (21 naming the entry) read as its rule's write reads it.
+        static hxResult_t checkArrayElement(bool isPost, const uriParameters& p, rapidjson::Value& element);
         // One rule, or every rule of the URL's profile; without a key every rule of the body's
         // {"msanOnuVlanProfileName": ...} (20 without it, 21 when it also names a rule).
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
@@ -94,6 +97,10 @@ public:
         static hxResult_t _delete(const std::string& name, int ruleId);
 
         static CLIENT* rpcOnuVlanProfileRoutine() { return programClient<ONUVLANPROFILE_PROG>(); }
+
+    private:
+        // The URL's rule with the body's members over it, its key held against the URL's.
+        static hxResult_t bodyRule(const uriParameters& p, rapidjson::Value& body, st_BllData& data);
     };
 };
 

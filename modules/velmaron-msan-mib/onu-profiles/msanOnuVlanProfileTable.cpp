@@ -125,19 +125,28 @@ hxResult_t Entry::http_POST_multiple(bool, uriParameters, request_rec* r) {
     res = hxNode::parseBodyText(sHxModuleName, text, body);
     if (res.code != 0) return res;
     if (!body.IsArray()) return fail(kMissingKeyCode, __LINE__);
-    for (auto& element : body.GetArray()) {
-        st_BllData data{};
+    // One element's profile over the defaults; it must name itself.
+    auto read = [](rapidjson::Value& element, st_BllData& data) {
         _setDefault(data);
-        res = parseJson(data, element);
-        if (res.code != 0) return res;
+        hxResult_t step = parseJson(data, element);
+        if (step.code != 0) return step;
         if (!bodyGave(data, kKeyName) || data.name.empty()) return fail(kMissingKeyCode, __LINE__);
         if (data.name.size() > kNameMax) return fail(kNameTooLongCode, __LINE__, kNameTooLongDetail);
-        res = _createNew(data);
-        if (res.code != 0) return res;
-        res = _setValues(data);
-        if (res.code != 0) return res;
-    }
-    return result();
+        return result();
+    };
+    return applyCheckedArray(
+        body,
+        [&](rapidjson::Value& element) {
+            st_BllData data{};
+            return read(element, data);
+        },
+        [&](rapidjson::Value& element) {
+            st_BllData data{};
+            hxResult_t step = read(element, data);
+            if (step.code == 0) step = _createNew(data);
+            if (step.code == 0) step = _setValues(data);
+            return step;
+        });
 }
 
 }  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

@@ -55,7 +55,8 @@ public:
         // With a key as every profile list; without one POST takes an array, PATCH is 12.
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
         // The array of profiles: each element an object (21) naming its profile (41 for none or
-        // ""), read from the defaults, created and set in order; the first failure ends it.
+        // ""), read from the defaults, every one before the first is made; then each created and
+        // set in order, the first failure ending it.
         static hxResult_t http_POST_multiple(bool isPost, uriParameters p, request_rec* r);
 
         // Downstream mode, TPIDs (40 with the daemon's text for a name it does not hold, 47

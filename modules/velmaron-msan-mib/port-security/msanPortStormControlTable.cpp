@@ -78,11 +78,7 @@ hxResult_t Storm::http_POST_PATCH_single(bool isPost, uriParameters p, bool hasB
     hxResult_t res = hxBll::interfaces::interface_stringToId(p[1], keyId);
     if (res.code != 0) return res;
     if (hasBody) {
-        res = parseJson(data, body);
-        if (res.code != 0) return res;
-        st_BllData url = data;
-        url.ifName = p[1];
-        res = refuseOtherBodyKey(url, data);
+        res = parseAtUrlKey(data, body, p[1]);
         if (res.code != 0) return res;
     }
     if (hasBody || !isPost) data.ifName = p[1];
@@ -96,10 +92,16 @@ hxResult_t Storm::http_POST_PATCH_single(bool isPost, uriParameters p, bool hasB
     return _setValues(data);
 }
 
-hxResult_t Storm::http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array) {
-    for (const auto& element : array.GetArray())
-        if (!element.IsObject()) return fail(21, __LINE__);
-    return Mib::http_POST_PATCH_multiple(isPost, p, array);
+// What the element's write refuses before its first daemon call: no key (136, as the interface
+// look-up answers an empty name without asking), an element that is no entry object (21 naming
+// the entry), its members, and an "ifIndex" other than the key's.
+hxResult_t Storm::checkArrayElement(bool, const uriParameters& p, rapidjson::Value& element) {
+    unsigned none = 0;
+    if (p[1].empty()) return hxBll::interfaces::interface_stringToId(p[1], none);
+    if (!element.IsObject()) return fail(21, __LINE__, kEntryName);
+    st_BllData data;
+    _setDefault(data);
+    return parseAtUrlKey(data, element, p[1]);
 }
 
 hxResult_t Storm::_setValues(st_BllData& data) {

@@ -24,9 +24,10 @@ public:
     static hxResult_t msanPortStormControlTable_(uriParameters p, request_rec* r);
 
     // Storm control of the broadcast, multicast and unicast traffic of one interface. POST and
-    // PATCH take one object or an array of them, each applied in turn (the first failure ends
-    // the request, the elements before it stay applied); only the members given are sent, in
-    // leaf order. A body's "ifIndex" must name the URL's interface (43).
+    // PATCH take one object or an array of them: every element is checked before the first is
+    // applied, then each is applied in turn (a daemon's failure ends the request, the elements
+    // before it stay applied); only the members given are sent, in leaf order. A body's
+    // "ifIndex" must name the URL's interface (43).
     class msanPortStormControlEntry : public hxNode::Mib<msanPortStormControlEntry> {
     public:
         static constexpr const char* sHxModuleName = "Port Storm Control";
@@ -61,8 +62,8 @@ public:
 
         static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
         static hxResult_t http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body);
-        // Every element is an object (21) before the first is applied.
-        static hxResult_t http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array);
+        // One element of an array body, checked before any is applied.
+        static hxResult_t checkArrayElement(bool isPost, const uriParameters& p, rapidjson::Value& element);
         // A refusal is 160 with the daemon's status.
         static hxResult_t _getData(unsigned interfaceId, st_BllData& data);
         // Ethernet ports and link aggregation groups; other interfaces are passed over (137).

@@ -65,11 +65,7 @@ hxResult_t Port::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
     hxResult_t res = hxNode::readBody(sHxModuleName, r, given, doc, body);
     if (res.code != 0) return res;
     if (given) {
-        res = parseJson(data, body);
-        if (res.code != 0) return res;
-        st_BllData url = data;
-        url.ifName = p[1];
-        res = refuseOtherBodyKey(url, data);
+        res = parseAtUrlKey(data, body, p[1]);
         if (res.code != 0) return res;
     }
     res = hxBll::interfaces::interface_stringToId(p[1], data.interfaceId);

@@ -49,8 +49,8 @@ hxResult_t recordOf(const uriParameters& p, bool fromBody, rapidjson::Value& bod
     return Entry::result();
 }
 
-// POST and DELETE: no body (the URL's key), an object, or an array of objects in order up to
-// the first failure.
+// POST and DELETE: no body (the URL's key), an object, or an array of objects (every one read
+// before the first is applied, then in order up to the first failure).
 hxResult_t write(const uriParameters& p, request_rec* r, hxResult_t (*single)(uriParameters, bool, rapidjson::Value&),
                  hxResult_t (*multiple)(uriParameters, rapidjson::Value&)) {
     rapidjson::Document doc;
@@ -68,11 +68,13 @@ hxResult_t write(const uriParameters& p, request_rec* r, hxResult_t (*single)(ur
 
 hxResult_t eachOf(const uriParameters& p, rapidjson::Value& array,
                   hxResult_t (*single)(uriParameters, bool, rapidjson::Value&)) {
-    for (auto& item : array.GetArray()) {
-        hxResult_t res = single(p, true, item);
-        if (res.code != 0) return res;
-    }
-    return Entry::result();
+    return Entry::applyCheckedArray(
+        array,
+        [&](rapidjson::Value& item) {
+            R data;
+            return recordOf(p, true, item, data);
+        },
+        [&](rapidjson::Value& item) { return single(p, true, item); });
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // ONU interfaces and, for each, the profiles applied to it; with an interface it lists that
 // interface's profiles whatever its type, with a profile too it reads that one application.
 // POST applies and DELETE removes: the key from the body (an object or an array of objects,
-// applied in order up to the first failure) or, without a body, from the URL. PATCH is 12.
+// every one read before the first is applied, then applied in order up to the first failure)
+// or, without a body, from the URL. PATCH is 12.
 #pragma once
 
 #include <string>
