@@ -105,6 +105,11 @@ void printModules(const std::vector<Module>& modules, const std::vector<std::str
         std::printf("served %-28s %3zu nodes (%zu lists, %zu entries, %zu leaves), %zu member names, %zu snapshot GETs\n",
                     m.name.c_str(), m.nodes.size(), lists, entries, leaves, m.memberKinds.size(), m.snapshotPaths.size());
     }
+    for (const auto& m : modules) {
+        std::string lists;
+        for (const auto& l : childLists(m)) lists += " " + l.substr(m.name.size() + 1);
+        if (!lists.empty()) std::printf("lists below an entry in %s:%s\n", m.name.c_str(), lists.c_str());
+    }
     for (const auto& s : skipped) std::printf("not served (code 19): %s\n", s.c_str());
 }
 

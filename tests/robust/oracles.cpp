@@ -34,18 +34,6 @@ const BodyIgnored kBodyIgnored[] = {
     {"ietf-erp:erp-state/rings/ring", "the state tree takes no write: a ring's writes succeed and change nothing"},
 };
 
-// A path without its keys ("…/ring=ring1/instances": "…/ring/instances").
-std::string unkeyed(const std::string& path) {
-    std::string out;
-    bool key = false;
-    for (char c : path) {
-        if (c == '=') key = true;
-        if (c == '/') key = false;
-        if (!key) out += c;
-    }
-    return out;
-}
-
 bool ignoresBody(const std::string& path) {
     const std::string name = unkeyed(path);
     for (const auto& b : kBodyIgnored)
