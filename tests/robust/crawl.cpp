@@ -806,7 +806,8 @@ size_t remakeMissing(Runner& runner, const Module& module, const std::set<std::s
             return path.size() == head.size() || head.back() == ':' || path[head.size()] == '/' ||
                    path[head.size()] == '=';
         });
-        if (!inside) continue;
+        // What was made after an entry made again may have gone with it (a profile's bindings).
+        if (!inside && made == 0) continue;
         Request r;
         r.method = "GET";
         r.target = "/restconf/data/" + path;

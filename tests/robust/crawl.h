@@ -74,8 +74,8 @@ std::string changeText(const std::set<std::string>& keys, const Snapshot& before
 size_t removeCreated(Runner& runner, const std::vector<Module>& modules);
 
 // Makes again, in the order first made, what the crawl made in the module below one of the
-// given paths and no GET shows any more (a write judged by the oracles deleted it); the number
-// made again.
+// given paths, or after something made again, and no GET shows any more (a write judged by the
+// oracles deleted it); the number made again.
 size_t remakeMissing(Runner& runner, const Module& module, const std::set<std::string>& below);
 
 // The module's lists that sit below an entry ("…/ring=ring1/ring-ports/port"), without keys.
