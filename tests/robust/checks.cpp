@@ -96,6 +96,22 @@ std::string replyFault(const Request& request, const Response& r, const std::str
     return errorDocumentFault(r);
 }
 
+int errorCode(const Response& r) {
+    if (!r.transportError.empty()) return -1;
+    rapidjson::Document doc;
+    doc.Parse(r.body.c_str(), r.body.size());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("ietf-restconf:errors")) return -1;
+    const auto& errors = doc["ietf-restconf:errors"];
+    if (!errors.IsObject() || !errors.HasMember("error") || !errors["error"].IsArray() || errors["error"].Empty())
+        return -1;
+    const auto& e = errors["error"][0];
+    if (!e.IsObject() || !e.HasMember("error-tag") || !e["error-tag"].IsString()) return -1;
+    static const std::regex tagPattern("-?[0-9]+,(-?[0-9]+),-?[0-9]+");
+    std::smatch m;
+    const std::string tag = e["error-tag"].GetString();
+    return std::regex_match(tag, m, tagPattern) ? static_cast<int>(std::strtol(m[1].str().c_str(), nullptr, 10)) : -1;
+}
+
 bool isNotServedYet(const Response& r) {
     if (r.status != 400 || r.contentType != "text/json") return false;
     rapidjson::Document doc;

@@ -13,6 +13,10 @@ namespace robust {
 // nowhere in the reply.
 std::string replyFault(const Request& request, const Response& response, const std::string& secret);
 
+// The code an error document names (the middle part of its first error's "error-tag"), -1 for
+// a reply that is no error document of the module.
+int errorCode(const Response& response);
+
 // True for the exact reply of a module name that the dispatcher knows but does not serve yet.
 bool isNotServedYet(const Response& response);
 

@@ -111,4 +111,29 @@ TEST(RobustChecks, NotServedYetIsTheExactReply) {
     EXPECT_FALSE(robust::isNotServedYet(fromModule(e2e::error(400, 19, 0, "ietf_cfm: URL currently not supported; "))));
 }
 
+// The undecodable-name oracle judges a reply by the code it names, not by its status.
+TEST(RobustChecks, ErrorCodeOfAReply) {
+    Response noReply;
+    noReply.transportError = "Server returned nothing (no headers, no status line)";
+    const struct {
+        Response reply;
+        int code;
+    } cases[] = {
+        {fromModule(e2e::error(500, 17, 0, "x: Invalid HTTP URL parameter; ")), 17},
+        {fromModule(e2e::error(404, 6507, 3, "ports: Error: Ring port not exist.; ")), 6507},
+        {fromModule(e2e::error(400, 14, 0, "x: URL has invalid file path; ")), 14},
+        // The first error names the code.
+        {fromModule(Reply{400, "text/json",
+                          R"({"ietf-restconf:errors":{"error":[{"error-tag":"400,14,0"},{"error-tag":"500,17,0"}]}})"}),
+         14},
+        {fromModule(e2e::ok(R"({"x:":{"a":1}})")), -1},
+        {fromModule(Reply{200, "text/html", ""}), -1},
+        {fromApacheCore(400), -1},
+        {noReply, -1},
+        {fromModule(Reply{400, "text/json", R"({"ietf-restconf:errors":{"error":[{"error-tag":"400,x,0"}]}})"}), -1},
+        {fromModule(Reply{400, "text/json", R"({"ietf-restconf:errors":{"error":[]}})"}), -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(robust::errorCode(c.reply), c.code) << c.reply.body;
+}
+
 }  // namespace

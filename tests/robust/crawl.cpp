@@ -139,6 +139,15 @@ const Value* descend(const Value& doc, const std::string& module, const std::str
     return node;
 }
 
+// Whether a reply shows the node of `path` (an empty list shows none).
+bool showsNode(const Response& r, const std::string& module, const std::string& path) {
+    if (!r.transportError.empty() || r.status != 200) return false;
+    rapidjson::Document doc;
+    doc.Parse(r.body.c_str(), r.body.size());
+    const Value* v = doc.HasParseError() ? nullptr : descend(doc, module, path);
+    return v && !(v->IsArray() && v->Empty());
+}
+
 void noteKinds(const Value& v, Module& module) {
     if (v.IsObject()) {
         for (const auto& m : v.GetObject()) {
@@ -154,7 +163,8 @@ void noteKinds(const Value& v, Module& module) {
 // or the module's root reply leaves them out. Only these entry points are named here;
 // everything beneath them is crawled from their replies. A module whose root reply shows its
 // tree needs no line. `create`: the body of the request that makes one entry when the default
-// node leaves the list empty (an empty list refuses GET or shows no entry); the run deletes
+// node leaves the list empty (an empty list refuses GET or shows no entry; "" sends an empty
+// body, for a node that its URL alone makes); the run deletes
 // what it made at its end, by `remove` where the entry's own URL is not the one to delete
 // ("" where nothing deletes it).
 struct EntryPoint {
@@ -170,11 +180,15 @@ const std::vector<EntryPoint>& entryPoints() {
         // Its root names no node (14); the default node holds no VLAN, so one is made.
         {"ieee802-dot1q-bridge:bridges", nullptr},
         {"ieee802-dot1q-bridge:bridges/bridge=Bridge/component=Component/bridge-vlan/vlan=1", R"({"name":"crawl"})"},
+        // The VLAN made above registers no port: one joins it (its URL names it; no body).
+        {"ieee802-dot1q-bridge:bridges/bridge=Bridge/component=Component/filtering-database/"
+         "vlan-registration-entry=1,1/port-map=5",
+         ""},
         {"ietf-interfaces:interfaces/interface", nullptr},
         // A ring's reply shows its own leaves only, and the default ring holds no port and no
-        // instance: one of each is made.
+        // instance: one of each is made, the instance with a VLAN list that a write may change.
         {"ietf-erp:erp-config/rings/ring=ring1/ring-ports/port=port0", R"({"interface":"ge0/2","port-id":"port0"})"},
-        {"ietf-erp:erp-config/rings/ring=ring1/instances/instance=1,100", "{}"},
+        {"ietf-erp:erp-config/rings/ring=ring1/instances/instance=1,100", R"({"vlan-ids":"101"})"},
         {"ietf-erp:erp-state/rings/ring=ring1/instances", nullptr},
         {"ietf-ptp:ptp/enabled", nullptr},
         {"ietf-ptp:ptp/instance-list", R"({"instance-number":1})", "POST", "ietf-ptp:ptp/instance-list=1"},
@@ -496,9 +510,18 @@ struct Crawler {
             std::string text;
             if (scalars.size() < kMaxKeyParts && scalarText(m.value, text)) scalars.emplace_back(text, &m.value);
         }
+        // An entry named as an entry point is found under its own key, not under a longer one
+        // that a GET reading the key in part also answers.
+        const auto candidates = keyCandidates(scalars.size());
+        for (const auto& candidate : candidates) {
+            std::vector<std::string> parts;
+            for (size_t i : candidate) parts.push_back(scalars[i].first);
+            const std::string path = listPath + "=" + joinKey(parts);
+            if (entryPoint(path)) return;
+        }
         std::string fallback;
         Response fallbackReply;
-        for (const auto& candidate : keyCandidates(scalars.size())) {
+        for (const auto& candidate : candidates) {
             if (module.nodes.size() >= limits.maxNodes) return;
             std::vector<std::string> parts;
             for (size_t i : candidate) parts.push_back(scalars[i].first);
@@ -528,19 +551,10 @@ struct Crawler {
         }
     }
 
-    // Whether a reply shows the node of `path` (an empty list shows none).
-    bool shows(const Response& r, const std::string& path) {
-        if (!r.transportError.empty() || r.status != 200) return false;
-        rapidjson::Document doc;
-        doc.Parse(r.body.c_str(), r.body.size());
-        const Value* v = doc.HasParseError() ? nullptr : descend(doc, module.name, path);
-        return v && !(v->IsArray() && v->Empty());
-    }
-
     void visit(const std::string& path) {
         Response r = get(path);
         const EntryPoint* point = entryPoint(path);
-        if (point && point->create && (point->always || !shows(r, path))) {
+        if (point && point->create && (point->always || !showsNode(r, module.name, path))) {
             Request create;
             create.method = point->method;
             create.target = "/restconf/data/" + path;
@@ -550,7 +564,10 @@ struct Crawler {
             create.kind = "crawl";
             const Response made = runner.send(create);
             const std::string remove = point->remove ? point->remove : path;
-            if (made.transportError.empty() && made.status == 200 && !remove.empty()) module.created.push_back(remove);
+            if (made.transportError.empty() && made.status == 200) {
+                if (!remove.empty()) module.created.push_back(remove);
+                module.makers.emplace_back(path, create);
+            }
             r = get(path);
         }
         if (r.transportError.empty() && r.status == 200) take(path, r);
@@ -779,6 +796,48 @@ size_t removeCreated(Runner& runner, const std::vector<Module>& modules) {
         }
     }
     return removed;
+}
+
+size_t remakeMissing(Runner& runner, const Module& module, const std::set<std::string>& below) {
+    size_t made = 0;
+    for (const auto& [path, maker] : module.makers) {
+        const bool inside = std::any_of(below.begin(), below.end(), [&](const std::string& head) {
+            if (path.compare(0, head.size(), head) != 0) return false;
+            return path.size() == head.size() || head.back() == ':' || path[head.size()] == '/' ||
+                   path[head.size()] == '=';
+        });
+        // What was made after an entry made again may have gone with it (a profile's bindings).
+        if (!inside && made == 0) continue;
+        Request r;
+        r.method = "GET";
+        r.target = "/restconf/data/" + path;
+        r.module = module.name;
+        r.kind = "remake";
+        if (showsNode(runner.send(r), module.name, path)) continue;
+        Request again = maker;
+        again.kind = "remake";
+        const Response reply = runner.send(again);
+        made += reply.transportError.empty() && reply.status == 200;
+    }
+    return made;
+}
+
+std::string unkeyed(const std::string& path) {
+    std::string out;
+    bool key = false;
+    for (char c : path) {
+        if (c == '=') key = true;
+        if (c == '/') key = false;
+        if (!key) out += c;
+    }
+    return out;
+}
+
+std::set<std::string> childLists(const Module& module) {
+    std::set<std::string> out;
+    for (const auto& list : module.lists)
+        if (list.find('=') != std::string::npos) out.insert(unkeyed(list));
+    return out;
 }
 
 }  // namespace robust

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runner.h"
@@ -34,6 +35,8 @@ struct Module {
     std::set<std::string> lists;
     // What the crawl made because the default node lacked it: URLs to delete, in the order made.
     std::vector<std::string> created;
+    // The requests that made them, in the same order, each with the path that shows what it made.
+    std::vector<std::pair<std::string, Request>> makers;
 };
 
 struct CrawlLimits {
@@ -69,5 +72,16 @@ std::string changeText(const std::set<std::string>& keys, const Snapshot& before
 
 // Deletes what the crawl made, the last made first; the number of deletions answered 200.
 size_t removeCreated(Runner& runner, const std::vector<Module>& modules);
+
+// Makes again, in the order first made, what the crawl made in the module below one of the
+// given paths, or after something made again, and no GET shows any more (a write judged by the
+// oracles deleted it); the number made again.
+size_t remakeMissing(Runner& runner, const Module& module, const std::set<std::string>& below);
+
+// The module's lists that sit below an entry ("…/ring=ring1/ring-ports/port"), without keys.
+std::set<std::string> childLists(const Module& module);
+
+// A path without its keys ("…/ring=ring1/instances": "…/ring/instances").
+std::string unkeyed(const std::string& path);
 
 }  // namespace robust

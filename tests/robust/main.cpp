@@ -105,6 +105,11 @@ void printModules(const std::vector<Module>& modules, const std::vector<std::str
         std::printf("served %-28s %3zu nodes (%zu lists, %zu entries, %zu leaves), %zu member names, %zu snapshot GETs\n",
                     m.name.c_str(), m.nodes.size(), lists, entries, leaves, m.memberKinds.size(), m.snapshotPaths.size());
     }
+    for (const auto& m : modules) {
+        std::string lists;
+        for (const auto& l : childLists(m)) lists += " " + l.substr(m.name.size() + 1);
+        if (!lists.empty()) std::printf("lists below an entry in %s:%s\n", m.name.c_str(), lists.c_str());
+    }
     for (const auto& s : skipped) std::printf("not served (code 19): %s\n", s.c_str());
 }
 
@@ -170,7 +175,14 @@ int run(const Options& o) {
     // What writes that may succeed did, once over every entry and container found.
     const auto sweepStart = Clock::now();
     const size_t sweepFrom = runner.requests();
-    const auto reach = runOracles(runner, modules, moving);
+    // A short run leaves the random part its time: the sweep's further DELETE shapes go to one
+    // entry of each table and the wrong types beside a valid change to some members, the
+    // sample rotating with the seed. A long run sends them all.
+    OracleScope scope;
+    scope.all = o.minutes > 1;
+    scope.rotation = o.seed;
+    if (!scope.all) std::printf("oracle sweep: a sample, rotation %llu (a run over a minute sends all)\n", o.seed);
+    const auto reach = runOracles(runner, modules, moving, scope);
     std::printf("oracle sweep: %zu requests, %zu findings, %.1f s\n", runner.requests() - sweepFrom,
                 runner.findings().size(), std::chrono::duration<double>(Clock::now() - sweepStart).count());
     for (const auto& [name, r] : reach) {

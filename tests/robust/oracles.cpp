@@ -9,6 +9,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "checks.h"
+
 namespace robust {
 
 namespace {
@@ -32,19 +34,17 @@ const BodyIgnored kBodyIgnored[] = {
     {"ieee8023-lag:dot3adAgg/dot3adAggPortListEntry", "PATCH takes no write: it succeeds and changes nothing"},
     {"ietf-erp:erp-config/rings/ring", "the ring list and its entries take no write: every method succeeds and changes nothing"},
     {"ietf-erp:erp-state/rings/ring", "the state tree takes no write: a ring's writes succeed and change nothing"},
+    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database",
+     "POST and DELETE succeed and change nothing, whatever the body; PATCH takes none"},
+    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database/filtering-entry",
+     "the MAC table is read only: POST and DELETE succeed and change nothing"},
+    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database/filtering-entry/port-map",
+     "an entry's ports are the read-only MAC table's: POST and DELETE succeed and change nothing"},
+    {"ietf-access-control-list:acls/attachment-points/interface/ingress/acl-sets/acl-set",
+     "a write here is the interface's, whose body names its sets at its own level"},
+    {"ietf-access-control-list:acls/attachment-points/interface/ingress/acl-sets/acl-set/ace-statistics",
+     "a write here is the interface's, which reads no member of the counters"},
 };
-
-// A path without its keys ("…/ring=ring1/instances": "…/ring/instances").
-std::string unkeyed(const std::string& path) {
-    std::string out;
-    bool key = false;
-    for (char c : path) {
-        if (c == '=') key = true;
-        if (c == '/') key = false;
-        if (!key) out += c;
-    }
-    return out;
-}
 
 bool ignoresBody(const std::string& path) {
     const std::string name = unkeyed(path);
@@ -89,7 +89,50 @@ struct Probe {
     Request request;
     bool mustRefuse = false;  // a 200 is a fault
     std::string undo;         // what to DELETE when the probe made something
+    // A body that adds a valid change to the one the probe before it sent alone, which decides
+    // what is judged. A member no leaf reads (a read-only one) is passed over by design, and
+    // beside it the change is taken: such a member counts as read only when the alone body was
+    // refused by the member's reader. A container or list of the wrong type is never passed
+    // over where the class reads the body, which a refusal of the alone body shows; where it
+    // answered 200, the class may take no body at this node, and only a change is a fault.
+    enum class Beside { No, Key, Nested, Scalar } beside = Beside::No;
 };
+
+// The codes of the member readers: text, int, long, unsigned, boolean.
+bool readerRefusal(const Response& r) {
+    const int code = errorCode(r);
+    return code == 22 || code == 23 || code == 24 || code == 25 || code == 29;
+}
+
+// The last part of the key of an entry beside one: a text with a character in front, a number
+// one higher; as the URL's decoded text and as JSON. False for a part of another kind.
+bool nextKeyPart(const Value& v, std::string& text, std::string& json) {
+    if (v.IsString()) {
+        text = "z" + std::string(v.GetString(), v.GetStringLength());
+        json = quoted(text);
+        return true;
+    }
+    if (v.IsInt64()) {
+        text = json = std::to_string(v.GetInt64() + 1);
+        return true;
+    }
+    return false;
+}
+
+// Where a table takes an array body: a MIB table's container ("…/msanOnuVlanProfileTable"),
+// else the list itself ("…/bridge-vlan/vlan").
+std::string arrayTarget(const Node& node) {
+    const size_t cut = node.listPath.find_last_of("/:");
+    const std::string parent = node.listPath.substr(0, cut);
+    const std::string last = parent.substr(parent.find_last_of("/:") + 1);
+    const bool table = last.size() > 5 && last.compare(last.size() - 5, 5, "Table") == 0;
+    return table ? parent : node.listPath;
+}
+
+// The DELETE shapes beyond "/<leaf>" and "/noSuchLeaf", which every entry is sent; a short run
+// sends one in this many of them to each table.
+constexpr size_t kMoreDeleteShapes = 6;
+constexpr size_t kSampleShare = 3;
 
 // The texts whose escapes decode to no UTF-8: a lone low surrogate, a lone high one, and the
 // pair reversed.
@@ -97,6 +140,11 @@ const char* const kSurrogateTexts[] = {R"("x\udc00b")", R"("x\ud800b")", R"("x\u
 
 struct Planner {
     const Module& module;
+    const OracleScope& scope;
+
+    bool isKey(const Node& node, const std::string& name) const {
+        return std::find(node.keys.begin(), node.keys.end(), name) != node.keys.end();
+    }
 
     Probe probe(const std::string& kind, const std::string& method, const std::string& path, const std::string* body,
                 const std::string& note = "") const {
@@ -113,17 +161,26 @@ struct Planner {
         return p;
     }
 
-    // Another value of a key member: another listed entry's, else one of the same kind.
-    std::string otherKeyValue(const Node& node, const Value& value, const std::string& key) const {
+    // Another listed entry's value of a member, of the same kind and other than this one's;
+    // empty when no other entry shows one.
+    std::string shownElsewhere(const Node& node, const Value& value, const std::string& name) const {
         const std::string mine = compact(value);
         for (const auto& n : module.nodes) {
             if (!n.entry || n.listPath != node.listPath || &n == &node) continue;
             rapidjson::Document doc;
             doc.Parse(n.value.c_str(), n.value.size());
-            if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember(key.c_str())) continue;
-            const std::string theirs = compact(doc[key.c_str()]);
+            if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember(name.c_str())) continue;
+            const std::string theirs = compact(doc[name.c_str()]);
             if (theirs != mine && jsonKind(theirs) == jsonKind(mine)) return theirs;
         }
+        return "";
+    }
+
+    // Another value of a key member: another listed entry's, else one of the same kind.
+    std::string otherKeyValue(const Node& node, const Value& value, const std::string& key) const {
+        const std::string theirs = shownElsewhere(node, value, key);
+        if (!theirs.empty()) return theirs;
+        const std::string mine = compact(value);
         if (value.IsString()) return quoted(std::string(value.GetString(), value.GetStringLength()) + "z");
         if (value.IsInt64()) return std::to_string(value.GetInt64() + 1);
         if (value.IsBool()) return value.GetBool() ? "false" : "true";
@@ -137,15 +194,61 @@ struct Planner {
         const std::string key = node.path.substr(node.listPath.size() + 1);
         const size_t comma = key.rfind(',');
         const std::string head = comma == std::string::npos ? "" : key.substr(0, comma + 1);
-        const Value& v = entry[last.c_str()];
-        std::string part;
-        if (v.IsString())
-            part = encodeKey("z" + std::string(v.GetString(), v.GetStringLength()));
-        else if (v.IsInt64())
-            part = std::to_string(v.GetInt64() + 1);
-        else
-            return "";
-        return node.listPath + "=" + head + part;
+        std::string text, json;
+        if (!nextKeyPart(entry[last.c_str()], text, json)) return "";
+        return node.listPath + "=" + head + encodeKey(text);
+    }
+
+    // A change of another member that a write may take: a value another listed entry shows
+    // for it, else a boolean turned over, else a number (or a text of digits) one higher, else
+    // a text with a character added. Keys and `exclude` stay as they are; an empty name when
+    // no member serves.
+    std::pair<std::string, std::string> validChange(const Node& node, const Value& entry,
+                                                    const std::string& exclude) const {
+        std::pair<std::string, std::string> best;
+        int bestRank = 4;
+        for (const auto& m : entry.GetObject()) {
+            const std::string name = m.name.GetString();
+            if (name == exclude || isKey(node, name) || m.value.IsObject() || m.value.IsArray() || m.value.IsNull())
+                continue;
+            std::string v = shownElsewhere(node, m.value, name);
+            int rank = 0;
+            if (!v.empty()) {
+                rank = 0;
+            } else if (m.value.IsBool()) {
+                rank = 1;
+                v = m.value.GetBool() ? "false" : "true";
+            } else if (m.value.IsInt64()) {
+                rank = 2;
+                v = std::to_string(m.value.GetInt64() + 1);
+            } else if (m.value.IsString()) {
+                const std::string text(m.value.GetString(), m.value.GetStringLength());
+                const bool digits = !text.empty() && text.size() < 10 &&
+                                    std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+                rank = digits ? 2 : 3;
+                v = quoted(digits ? std::to_string(std::stol(text) + 1) : text + "z");
+            } else {
+                continue;
+            }
+            if (rank < bestRank) {
+                best = {name, v};
+                bestRank = rank;
+            }
+        }
+        return best;
+    }
+
+    // The entry's key members as they are, the last one changed where `next` is set: the
+    // start of a body object naming the entry (or the one beside it), without its "}".
+    std::string keyObject(const Node& node, const Value& entry, bool next) const {
+        std::string out = "{";
+        for (size_t i = 0; i < node.keys.size(); ++i) {
+            const Value& v = entry[node.keys[i].c_str()];
+            std::string text, json = compact(v);
+            if (next && i + 1 == node.keys.size()) nextKeyPart(v, text, json);
+            out += (i ? "," : "") + quoted(node.keys[i]) + ":" + json;
+        }
+        return out;
     }
 
     // Values of the wrong JSON type for a member of this kind.
@@ -160,9 +263,7 @@ struct Planner {
         std::vector<Probe> out;
         const bool entry = node.entry;
         const bool readsBody = !ignoresBody(node.path);
-        auto isKey = [&](const std::string& name) {
-            return std::find(node.keys.begin(), node.keys.end(), name) != node.keys.end();
-        };
+        auto isKey = [&](const std::string& name) { return Planner::isKey(node, name); };
 
         // Texts that do not decode to UTF-8, in the string members, other than keys first.
         std::vector<std::string> texts;
@@ -198,33 +299,72 @@ struct Planner {
                 if (r == rank && (rank < 2 || chosen.size() < 2)) chosen.emplace_back(name, jsonKind(compact(m.value)));
             }
         }
+        // Each body again, a valid change of another member before the wrong one: refused,
+        // and the change not made. A short run sends these in a PATCH only, with the first
+        // wrong value of the members every class reads and of one other member of the node,
+        // chosen by the rotation.
         const std::string beside = entry && readsBody && !node.keys.empty() ? sibling(node, value) : "";
-        for (const auto& [name, kind] : chosen) {
+        auto isRead = [&](const std::string& name) {
             const Value& now = value[name.c_str()];
-            const bool read = now.IsObject() || (now.IsArray() && !now.Empty() && now[0].IsObject()) || isKey(name);
-            for (const auto& wrong : wrongValues(kind)) {
+            return now.IsObject() || (now.IsArray() && !now.Empty() && now[0].IsObject()) || isKey(name);
+        };
+        const size_t others = static_cast<size_t>(
+            std::count_if(chosen.begin(), chosen.end(), [&](const auto& c) { return !isRead(c.first); }));
+        const size_t pick = others ? static_cast<size_t>(scope.rotation % others) : 0;
+        size_t other = 0;
+        for (const auto& [name, kind] : chosen) {
+            const bool read = isRead(name);
+            const bool paired = readsBody && (scope.all || read || other++ == pick);
+            const auto change = paired ? validChange(node, value, name) : std::pair<std::string, std::string>{};
+            using Beside = Probe::Beside;
+            const Beside as = isKey(name) ? Beside::Key : read ? Beside::Nested : Beside::Scalar;
+            const auto wrongs = wrongValues(kind);
+            for (const auto& wrong : wrongs) {
                 const std::string body = member(name, wrong);
+                const bool first = &wrong == &wrongs.front();
+                const std::string withChange = quoted(change.first) + ":" + change.second + ",";
+                const std::string both =
+                    change.first.empty() || !(scope.all || first) ? "" : "{" + withChange + quoted(name) + ":" + wrong + "}";
+                const std::string note = name + " beside " + change.first;
                 out.push_back(probe("wrong-type", "PATCH", node.path, &body, name));
+                if (!both.empty()) {
+                    out.push_back(probe("wrong-type-beside", "PATCH", node.path, &both, note));
+                    out.back().beside = as;
+                }
                 if (read && !beside.empty()) {
                     out.push_back(probe("wrong-type", "POST", beside, &body, name + " of a new entry"));
                     out.back().undo = beside;
+                    if (!both.empty() && scope.all) {
+                        out.push_back(probe("wrong-type-beside", "POST", beside, &both, note + " of a new entry"));
+                        out.back().beside = as;
+                        out.back().undo = beside;
+                    }
                 } else if (read && !entry && readsBody) {
                     out.push_back(probe("wrong-type", "POST", node.path, &body, name));
+                    if (!both.empty() && scope.all) {
+                        out.push_back(probe("wrong-type-beside", "POST", node.path, &both, note));
+                        out.back().beside = as;
+                    }
                 }
             }
         }
         return out;
     }
 
-    // A DELETE of one of the entry's leaves, other than keys, and of a name no leaf has.
-    std::vector<Probe> leafDeletes(const Node& node, const Value& value) const {
+    // DELETEs of names below the entry: one of its leaves (other than keys) and a name no leaf
+    // has, then the shapes in which a level's expression may find no name at all ("//", a name
+    // it does not take, one that does not decode), a name below the leaf, and the entry's own
+    // segment with a character before its node name. `more(i)`: whether the i-th of the latter
+    // is sent. A trailing "/" alone still names the entry, so it is no shape here.
+    template <class Take>
+    std::vector<Probe> deleteShapes(const Node& node, const Value& value, Take more) const {
         std::vector<Probe> out;
         if (!node.entry || value.MemberCount() == 0) return out;
         std::string leaf;
         for (int rank = 0; rank < 3 && leaf.empty(); ++rank) {
             for (const auto& m : value.GetObject()) {
                 const std::string name = m.name.GetString();
-                const bool key = std::find(node.keys.begin(), node.keys.end(), name) != node.keys.end();
+                const bool key = isKey(node, name);
                 const bool scalar = !m.value.IsObject() && !m.value.IsArray();
                 if ((rank == 0 && !key && scalar) || (rank == 1 && !key) || rank == 2) {
                     leaf = name;
@@ -232,16 +372,59 @@ struct Planner {
                 }
             }
         }
-        out.push_back(probe("leaf-DELETE", "DELETE", node.path + "/" + leaf, nullptr, leaf));
-        out.push_back(probe("leaf-DELETE", "DELETE", node.path + "/noSuchLeaf", nullptr));
+        out.push_back(probe("DELETE-below", "DELETE", node.path + "/" + leaf, nullptr, leaf));
+        out.push_back(probe("DELETE-below", "DELETE", node.path + "/noSuchLeaf", nullptr));
+        const size_t at = node.listPath.find_last_of("/:") + 1;
+        const std::pair<std::string, std::string> shapes[kMoreDeleteShapes] = {
+            {node.path + "//" + leaf, "//" + leaf},
+            {node.path + "//", "//"},
+            {node.path + "/%ff", "/%ff"},
+            {node.path + "/_x", "/_x"},
+            {node.path + "/" + leaf + "/x", leaf + "/x"},
+            {node.path.substr(0, at) + "_" + node.path.substr(at), "\"_\" before the node name"},
+        };
+        for (size_t i = 0; i < kMoreDeleteShapes; ++i)
+            if (more(i)) out.push_back(probe("DELETE-below", "DELETE", shapes[i].first, nullptr, shapes[i].second));
+        return out;
+    }
+
+    // Array bodies at the entry's table whose second element is no object, each to be refused
+    // whole with nothing applied: a POST whose first element is a new entry beside this one,
+    // a PATCH whose first element changes another member of this one, and, at a MIB table, a
+    // DELETE whose first element names this one (a DELETE of a YANG list without a key may
+    // delete the list whatever the body).
+    std::vector<Probe> arrays(const Node& node, const Value& value) const {
+        std::vector<Probe> out;
+        if (!node.entry || node.keys.empty() || ignoresBody(node.path)) return out;
+        const std::string table = arrayTarget(node);
+        const std::string beside = sibling(node, value);
+        if (!beside.empty()) {
+            const std::string body = "[" + keyObject(node, value, true) + "},7]";
+            out.push_back(probe("array", "POST", table, &body));
+            out.back().mustRefuse = true;
+            out.back().undo = beside;
+        }
+        const auto change = validChange(node, value, "");
+        if (!change.first.empty()) {
+            const std::string body =
+                "[" + keyObject(node, value, false) + "," + quoted(change.first) + ":" + change.second + "},7]";
+            out.push_back(probe("array", "PATCH", table, &body));
+            out.back().mustRefuse = true;
+        }
+        if (table == node.listPath) return out;
+        const std::string body = "[" + keyObject(node, value, false) + R"(},"x"])";
+        out.push_back(probe("array", "DELETE", table, &body));
+        out.back().mustRefuse = true;
         return out;
     }
 };
 
 const char* label(const std::string& kind) {
-    if (kind == "oracle:leaf-DELETE") return "leaf DELETE";
+    if (kind == "oracle:DELETE-below") return "DELETE below an entry";
     if (kind == "oracle:surrogate") return "surrogate text";
     if (kind == "oracle:body-key") return "body key of another entry";
+    if (kind == "oracle:wrong-type-beside") return "wrong-typed member beside a valid change";
+    if (kind == "oracle:array") return "array with an element of the wrong type";
     return "wrong-typed member";
 }
 
@@ -256,13 +439,20 @@ public:
         if (sent_ == 0) first_ = probes.front().request;
         partial_ = partial_ || paths.size() < module_.snapshotPaths.size();
         Snapshot before = snapshot(runner_, module_, paths);
+        Response alone;  // the last reply to a probe that is no Beside one
         for (const auto& p : probes) {
+            using Beside = Probe::Beside;
+            const bool aloneRefused = alone.transportError.empty() && alone.status != 200;
+            if (p.beside == Beside::Scalar && !readerRefusal(alone)) continue;
             const Response reply = runner_.send(p.request);
+            if (p.beside == Beside::No) alone = reply;
             Snapshot after = snapshot(runner_, module_, paths);
             ++sent_;
             ++total_;
             const std::string what = label(p.request.kind);
-            if (p.mustRefuse && reply.transportError.empty() && reply.status == 200)
+            const bool mustRefuse = p.mustRefuse || p.beside == Beside::Key || p.beside == Beside::Scalar ||
+                                    (p.beside == Beside::Nested && aloneRefused);
+            if (mustRefuse && reply.transportError.empty() && reply.status == 200)
                 runner_.report(what + " answered 200", p.request, reply);
             const auto changed = comparable(before, after) ? differences(before, after, moving_) : std::set<std::string>{};
             if (!changed.empty()) {
@@ -275,8 +465,13 @@ public:
                     undo.module = module_.name;
                     undo.kind = "oracle:undo";
                     runner_.send(undo);
-                    after = snapshot(runner_, module_, paths);
                 }
+                // What the crawl made and the probe deleted is made again, so that the probes
+                // after it still find an entry to judge.
+                std::set<std::string> where;
+                for (const auto& k : changed) where.insert(k.substr(0, k.find('#')));
+                remakeMissing(runner_, module_, where);
+                after = snapshot(runner_, module_, paths);
             }
             before = std::move(after);
         }
@@ -329,10 +524,31 @@ private:
 // Groups of nodes judged between two readings of the whole module.
 constexpr size_t kGroupsPerWholeReading = 16;
 
+// GETs of a name that does not decode below every node found but its leaves: 17, whatever
+// the level. They change nothing, so no state is read around them.
+size_t undecodableNames(Runner& runner, const Module& module) {
+    size_t sent = 0;
+    for (const auto& node : module.nodes) {
+        const bool leaf = !node.list && !node.value.empty() && node.value[0] != '{';
+        if (node.path.back() == ':' || leaf) continue;
+        Request r;
+        r.method = "GET";
+        r.target = "/restconf/data/" + node.path + "/%ff";
+        r.module = module.name;
+        r.kind = "oracle:undecodable";
+        const Response reply = runner.send(r);
+        ++sent;
+        if (reply.transportError.empty() && errorCode(reply) != 17)
+            runner.report("undecodable name not answered 17", r, reply);
+    }
+    return sent;
+}
+
 }  // namespace
 
 std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<Module>& modules,
-                                              const std::map<std::string, std::set<std::string>>& moving) {
+                                              const std::map<std::string, std::set<std::string>>& moving,
+                                              const OracleScope& scope) {
     std::map<std::string, OracleReach> out;
     for (const auto& module : modules) {
         OracleReach& reach = out[module.name];
@@ -344,6 +560,8 @@ std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<
             std::vector<std::pair<const Node*, std::shared_ptr<rapidjson::Document>>> nodes;
         };
         std::vector<Group> groups;
+        // Each table's entries among them, in crawl order: a short run's sample takes from these.
+        std::map<std::string, std::vector<const Node*>> tables;
         for (const auto& node : module.nodes) {
             if (node.path.back() == ':' || node.list) continue;
             auto doc = std::make_shared<rapidjson::Document>();
@@ -353,36 +571,65 @@ std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<
             auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.paths == paths; });
             if (g == groups.end()) g = groups.insert(groups.end(), Group{paths, {}});
             g->nodes.emplace_back(&node, doc);
+            if (node.entry) tables[unkeyed(node.listPath)].push_back(&node);
         }
-        const Planner plan{module};
+        // An entry's place among its table's, how many the table has, and the table's place.
+        struct Place {
+            size_t at = 0, count = 1, table = 0;
+        };
+        auto place = [&](const Node& node) {
+            Place where;
+            const auto it = tables.find(unkeyed(node.listPath));
+            if (it == tables.end()) return where;
+            where.at = static_cast<size_t>(std::find(it->second.begin(), it->second.end(), &node) - it->second.begin());
+            where.count = it->second.size();
+            where.table = static_cast<size_t>(std::distance(tables.begin(), it));
+            return where;
+        };
+        const Planner plan{module, scope};
         Sweep sweep(runner, module, moving.at(module.name));
-        for (size_t i = 0; i < groups.size(); ++i) {
-            std::vector<Probe> probes;
-            for (const auto& [node, doc] : groups[i].nodes) {
-                auto p = plan.writes(*node, *doc);
-                if (node->entry && !p.empty()) reach.reached.insert(node->listPath);
-                probes.insert(probes.end(), p.begin(), p.end());
+        // Sends the probes `make` plans for each group's nodes, the groups in the given order.
+        auto sweepGroups = [&](bool backwards, const auto& make) {
+            for (size_t i = 0; i < groups.size(); ++i) {
+                const auto& g = groups[backwards ? groups.size() - 1 - i : i];
+                std::vector<Probe> probes;
+                for (size_t j = 0; j < g.nodes.size(); ++j) {
+                    const auto& [node, doc] = g.nodes[backwards ? g.nodes.size() - 1 - j : j];
+                    auto p = make(*node, *doc);
+                    if (node->entry && !p.empty()) reach.reached.insert(node->listPath);
+                    probes.insert(probes.end(), p.begin(), p.end());
+                }
+                sweep.judge(probes, g.paths);
+                if ((i + 1) % kGroupsPerWholeReading == 0) sweep.checkElsewhere();
             }
-            sweep.judge(probes, groups[i].paths);
-            if ((i + 1) % kGroupsPerWholeReading == 0) sweep.checkElsewhere();
-        }
-        sweep.checkElsewhere();
-        // Leaf DELETEs last, the last entries first: an entry that one of them deletes takes
-        // no entry judged later with it.
-        for (size_t i = 0; i < groups.size(); ++i) {
-            const auto& g = groups[groups.size() - 1 - i];
-            std::vector<Probe> probes;
-            for (auto n = g.nodes.rbegin(); n != g.nodes.rend(); ++n) {
-                auto p = plan.leafDeletes(*n->first, *n->second);
-                if (!p.empty()) reach.reached.insert(n->first->listPath);
-                probes.insert(probes.end(), p.begin(), p.end());
-            }
-            sweep.judge(probes, g.paths);
-            if ((i + 1) % kGroupsPerWholeReading == 0) sweep.checkElsewhere();
-        }
-        sweep.checkElsewhere();
+            sweep.checkElsewhere();
+        };
+        sweepGroups(false, [&](const Node& node, const Value& value) { return plan.writes(node, value); });
+        // DELETEs below entries last but the arrays, the last entries first: an entry that one
+        // of them deletes takes no entry judged later with it. A short run sends each table
+        // a share of the further shapes, each to one of its entries; the shapes a table takes
+        // move on with the table and the rotation, so that every shape goes to some tables.
+        sweepGroups(true, [&](const Node& node, const Value& value) {
+            const Place p = place(node);
+            return plan.deleteShapes(node, value, [&](size_t shape) {
+                return scope.all || (shape % kSampleShare == (p.table + scope.rotation) % kSampleShare &&
+                                     (shape / kSampleShare + scope.rotation) % p.count == p.at);
+            });
+        });
+        // One entry of each table, chosen by the rotation, gives the arrays' elements.
+        sweepGroups(false, [&](const Node& node, const Value& value) {
+            const Place p = place(node);
+            return node.entry && scope.rotation % p.count == p.at ? plan.arrays(node, value) : std::vector<Probe>{};
+        });
         reach.probes = sweep.sent();
         reach.requests = runner.requests() - from;
+    }
+    // Last: where the path is not checked before a level splits it, most levels answer these
+    // alike, and their reports would crowd out the others.
+    for (const auto& module : modules) {
+        const size_t from = runner.requests();
+        out[module.name].probes += undecodableNames(runner, module);
+        out[module.name].requests += runner.requests() - from;
     }
     return out;
 }
