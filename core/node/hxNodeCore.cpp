@@ -34,7 +34,7 @@ const Expression kGenALevel = {"([a-zA-Z0-9\\-]+)?(=([^\\/\\?]+))?(\\/(.+))?", {
 
 uriParameters parseLevel(const std::string& text, const Expression& level) {
     uriParameters p;
-    parse_url_groups(text, level.pattern, p, level.groups, level.count);
+    parse_url_groups(text, level.pattern, p, level.groups, level.count, true);
     return p;
 }
 

@@ -41,7 +41,7 @@ UriWriteScope::UriWriteScope(bool write) : previous_(dispatchingWrite) { dispatc
 UriWriteScope::~UriWriteScope() { dispatchingWrite = previous_; }
 
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
-                      const unsigned* groups, unsigned count) {
+                      const unsigned* groups, unsigned count, bool urlLevel) {
     if (groups == nullptr || count > 6) return;
     Regex re(expression.c_str());
     if (!re.ok()) return;
@@ -53,7 +53,7 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
         if (groups[cursor] != g) continue;
         if (match[g].rm_so != -1) {
             // A write's name runs from the text's start: what the match passed over is part of it.
-            const bool passedOver = cursor == 0 && dispatchingWrite && match[0].rm_so > 0 && match[g].rm_so == match[0].rm_so;
+            const bool passedOver = cursor == 0 && urlLevel && dispatchingWrite && match[0].rm_so > 0 && match[g].rm_so == match[0].rm_so;
             const auto start = passedOver ? 0 : static_cast<size_t>(match[g].rm_so);
             out[cursor] = text.substr(start, static_cast<size_t>(match[g].rm_eo) - start);
         }

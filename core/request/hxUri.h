@@ -21,12 +21,13 @@ enum restconfChildResource { RESTCONF_DATA = 1, RESTCONF_OPERATIONS = 2 };
 
 // Fills slot k from the k-th listed group (ascending numbers, at most 6) of a POSIX extended
 // expression matched against text. Slots of groups that did not take part keep their value.
-// While a write is dispatched (UriWriteScope), a match that begins after the text's first
-// character keeps what it passed over in slot 0: "_entry=a" gives the name "_entry", which no
-// level knows, so a write never reaches a node whose name the URL writes with something before
-// it. A read takes the match wherever it begins.
+// `urlLevel`: the text is a level of a request's path. While a write is dispatched
+// (UriWriteScope), a match that begins after the text's first character then keeps what it
+// passed over in slot 0: "_entry=a" gives the name "_entry", which no level knows, so a write
+// never reaches a node whose name the URL writes with something before it. A read takes the
+// match wherever it begins, as does every text that is no level of a path.
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
-                      const unsigned* groups, unsigned count);
+                      const unsigned* groups, unsigned count, bool urlLevel = false);
 
 // Percent-decoding. A bad escape, an encoded NUL or a decoded text that is not UTF-8 makes
 // the key unusable: no text (callers answer code 17). An empty text is a valid decoding, so

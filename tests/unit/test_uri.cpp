@@ -37,6 +37,36 @@ TEST(ParseUrlGroups, GroupsThatDidNotMatchKeepTheirSlot) {
     EXPECT_EQ(empty[1], "");
 }
 
+// A write's level keeps what its expression passed over in the name; a read's level, and any
+// text that is no level of a path, take the match where it begins.
+TEST(ParseUrlGroups, AWritesLevelNameRunsFromTheTextsStart) {
+    const char* const level = "([a-zA-Z0-9\\-]+)(=([a-z]+))?";
+    const unsigned groups[] = {1, 3};
+    const struct {
+        bool write, urlLevel;
+        const char* name;
+    } cases[] = {
+        {true, true, "_entry"},
+        {false, true, "entry"},
+        {true, false, "entry"},
+        {false, false, "entry"},
+    };
+    for (const auto& c : cases) {
+        const UriWriteScope scope(c.write);
+        uriParameters p;
+        parse_url_groups("_entry=a", level, p, groups, 2, c.urlLevel);
+        EXPECT_EQ(p[0], c.name) << c.write << c.urlLevel;
+        EXPECT_EQ(p[1], "a") << c.write << c.urlLevel;
+        uriParameters plain;
+        parse_url_groups("entry=a", level, plain, groups, 2, c.urlLevel);
+        EXPECT_EQ(plain[0], "entry") << c.write << c.urlLevel;
+    }
+    // The scope ends with the request.
+    uriParameters after;
+    parse_url_groups("_entry=a", level, after, groups, 2, true);
+    EXPECT_EQ(after[0], "entry");
+}
+
 TEST(ParseUrlGroups, BadArgumentsTouchNothing) {
     const unsigned seven[] = {0, 1, 2, 3, 4, 5, 6};
     uriParameters p = marked();
@@ -65,6 +95,13 @@ TEST(UriUnescape, DecodesAndRefusesBadEscapes) {
     // Decoded keys that are not UTF-8: a stray byte, an overlong "/", a surrogate, a cut sequence.
     for (const char* bad : {"gpon0%2", "x%zz", "nul%00here", "%", "zz%FF", "%C0%AF", "%ED%A0%80", "ab%C3"})
         EXPECT_EQ(uri_unescape(bad), std::nullopt) << bad;
+}
+
+TEST(UriPathDecodes, EscapesWellFormedNoNulUtf8) {
+    for (const char* path : {"/restconf/data/a:b/c=ge0%2F1", "/x/caf%C3%A9", "/x/%E2%82%AC", "", "/x/plain"})
+        EXPECT_TRUE(uri_path_decodes(path)) << path;
+    for (const char* path : {"/x/%ff", "/x/a%zz", "/x/a%00b", "/x/%C0%AF", "/x/%ED%A0%80", "/x/%C3", "/x/%"})
+        EXPECT_FALSE(uri_path_decodes(path)) << path;
 }
 
 TEST(UriEscape, EncodesAllButUnreserved) {

@@ -92,7 +92,7 @@ DaemonAcl daemonAcl(int direction, int aclIndex, const std::string& macName) {
 hxResult_t msanSecurityAclProfileTable::msanSecurityAclProfileTable_(uriParameters in, request_rec* r) {
     const std::string text = in[1];
     uriParameters p;
-    parse_url_groups(text, kLevel, p, kLevelGroups, std::size(kLevelGroups));
+    parse_url_groups(text, kLevel, p, kLevelGroups, std::size(kLevelGroups), true);
     if (!p[0].empty() && p[0] != Binding::kEntryName) return hxResult(sHxModuleName, 14);
     std::string taken = p[0];
     if (!p[kProfile].empty()) {
