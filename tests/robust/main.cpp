@@ -201,8 +201,10 @@ int run(const Options& o) {
     std::fflush(stdout);
 
     // Rounds until three in a row add less than 512 KiB in all, for at most a fifth of the run.
+    // They settle the arenas for the resident size bound, which only a run of two minutes or
+    // more enforces: a shorter run gives their time to the mutations.
     const auto warmStart = Clock::now();
-    const auto warmDeadline = warmStart + (deadline - warmStart) / 5;
+    const auto warmDeadline = o.minutes >= 2 ? warmStart + (deadline - warmStart) / 5 : warmStart;
     std::vector<long> rss{watch.workerRssKiB()};
     Client warmClient(stack.apache.url(""), sessionCookie(kUser, kPassword), o.timeoutSeconds);
     while (Clock::now() < warmDeadline && (rss.size() < 4 || rss.back() - rss[rss.size() - 4] >= 512)) {

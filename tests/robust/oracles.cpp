@@ -132,7 +132,9 @@ std::string arrayTarget(const Node& node) {
 // The DELETE shapes beyond "/<leaf>" and "/noSuchLeaf", which every entry is sent; a short run
 // sends one in this many of them to each table.
 constexpr size_t kMoreDeleteShapes = 6;
-constexpr size_t kSampleShare = 3;
+constexpr size_t kSampleShare = 6;
+// The arrays sent to a table: a POST, a PATCH and a DELETE; a short run sends one of them.
+constexpr size_t kArrayKinds = 3;
 
 // The texts whose escapes decode to no UTF-8: a lone low surrogate, a lone high one, and the
 // pair reversed.
@@ -393,25 +395,27 @@ struct Planner {
     // a PATCH whose first element changes another member of this one, and, at a MIB table, a
     // DELETE whose first element names this one (a DELETE of a YANG list without a key may
     // delete the list whatever the body).
-    std::vector<Probe> arrays(const Node& node, const Value& value) const {
+    // `take(i)` says which of the three (POST 0, PATCH 1, DELETE 2) a run sends.
+    template <class Take>
+    std::vector<Probe> arrays(const Node& node, const Value& value, Take take) const {
         std::vector<Probe> out;
         if (!node.entry || node.keys.empty() || ignoresBody(node.path)) return out;
         const std::string table = arrayTarget(node);
-        const std::string beside = sibling(node, value);
+        const std::string beside = take(0) ? sibling(node, value) : std::string();
         if (!beside.empty()) {
             const std::string body = "[" + keyObject(node, value, true) + "},7]";
             out.push_back(probe("array", "POST", table, &body));
             out.back().mustRefuse = true;
             out.back().undo = beside;
         }
-        const auto change = validChange(node, value, "");
+        const auto change = take(1) ? validChange(node, value, "") : std::pair<std::string, std::string>();
         if (!change.first.empty()) {
             const std::string body =
                 "[" + keyObject(node, value, false) + "," + quoted(change.first) + ":" + change.second + "},7]";
             out.push_back(probe("array", "PATCH", table, &body));
             out.back().mustRefuse = true;
         }
-        if (table == node.listPath) return out;
+        if (table == node.listPath || !take(2)) return out;
         const std::string body = "[" + keyObject(node, value, false) + R"(},"x"])";
         out.push_back(probe("array", "DELETE", table, &body));
         out.back().mustRefuse = true;
@@ -526,11 +530,15 @@ constexpr size_t kGroupsPerWholeReading = 16;
 
 // GETs of a name that does not decode below every node found but its leaves: 17, whatever
 // the level. They change nothing, so no state is read around them.
-size_t undecodableNames(Runner& runner, const Module& module) {
+constexpr size_t kUndecodableShare = 4;
+// A short run sends one node in kUndecodableShare, moving on with the rotation.
+size_t undecodableNames(Runner& runner, const Module& module, const OracleScope& scope) {
     size_t sent = 0;
+    size_t index = 0;
     for (const auto& node : module.nodes) {
         const bool leaf = !node.list && !node.value.empty() && node.value[0] != '{';
         if (node.path.back() == ':' || leaf) continue;
+        if (!scope.all && (index++ + scope.rotation) % kUndecodableShare != 0) continue;
         Request r;
         r.method = "GET";
         r.target = "/restconf/data/" + node.path + "/%ff";
@@ -616,10 +624,15 @@ std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<
                                      (shape / kSampleShare + scope.rotation) % p.count == p.at);
             });
         });
-        // One entry of each table, chosen by the rotation, gives the arrays' elements.
+        // One entry of each table, chosen by the rotation, gives the arrays' elements; a short
+        // run sends the table one of the three arrays, which moves on with the table and the
+        // rotation.
         sweepGroups(false, [&](const Node& node, const Value& value) {
             const Place p = place(node);
-            return node.entry && scope.rotation % p.count == p.at ? plan.arrays(node, value) : std::vector<Probe>{};
+            if (!node.entry || scope.rotation % p.count != p.at) return std::vector<Probe>{};
+            return plan.arrays(node, value, [&](size_t kind) {
+                return scope.all || kind == (p.table + scope.rotation) % kArrayKinds;
+            });
         });
         reach.probes = sweep.sent();
         reach.requests = runner.requests() - from;
@@ -628,7 +641,7 @@ std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<
     // alike, and their reports would crowd out the others.
     for (const auto& module : modules) {
         const size_t from = runner.requests();
-        out[module.name].probes += undecodableNames(runner, module);
+        out[module.name].probes += undecodableNames(runner, module, scope);
         out[module.name].requests += runner.requests() - from;
     }
     return out;
