@@ -495,6 +495,8 @@ TEST_F(AclRuleTest, DeleteTakesOneRuleByItsWholeKey) {
         {kIpEntry + "=5", "", error(409, 188, 0, "ACL Rule: Missing ACL Rule 'aclRuleIndex'; "), {}},
         {kMacEntry + "=office", "", error(409, 188, 0, "ACL MAC Rule: Missing ACL Rule 'aclMacRuleIndex'; "), {}},
         {kIpEntry + "=5,1/aclRuleAction", "", error(501, 12, 0, "ACL Rule: HTTP method not supported 'aclRuleAction'; "), {}},
+        {kIpEntry + "=5,1//aclRuleAction", "", error(501, 12, 0, "ACL Rule: HTTP method not supported 'aclRuleAction'; "), {}},
+        {kIpEntry + "=5,1//", "", error(501, 12, 0, "ACL Rule: HTTP method not supported; "), {}},
         {kIpEntry + "=5,9", "", error(409, 187, BRIDGE_ACL_RULE_NOT_EXISTS, "ACL Rule: Cannot delete; Rule does not exist."),
          {"delete 5 9"}},
         {kIpEntry + "=nope,1", "", error(409, 187, BRIDGE_ACL_NOT_EXISTS, "ACL Rule: Cannot delete; ACL does not exist."),

@@ -228,6 +228,9 @@ TEST_F(SnmpTest, CommunityWritesRefusedBeforeAnyChange) {
         {"PUT", kCommunity + "=private", "", communityError(501, 12, 0, "HTTP method not supported")},
         {"DELETE", kCommunity + "=private/agentSnmpCommunityAccessMode", "",
          error(501, 12, 0, "SNMP Community Config: HTTP method not supported 'agentSnmpCommunityAccessMode'; ")},
+        {"DELETE", kCommunity + "=private//agentSnmpCommunityAccessMode", "",
+         error(501, 12, 0, "SNMP Community Config: HTTP method not supported 'agentSnmpCommunityAccessMode'; ")},
+        {"DELETE", kCommunity + "=private//", "", error(501, 12, 0, "SNMP Community Config: HTTP method not supported; ")},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
