@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -292,7 +293,7 @@ public:
                 if (methodOf(r) == kDelete && C::deleteLeaf(p).empty()) {
                     const std::string below = nameBelowEntry(text, rawEntry);
                     if (!below.empty()) return answerLeafDelete(below);
-                    if (hxResult_t res = C::refuseBelowEntry(p, r); res.code != 0) return res;
+                    if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
                 }
             }
         }
@@ -775,16 +776,17 @@ public:
     }
 
     // A DELETE whose URL names an entry (namesEntry) and writes anything below it, as the URL
-    // writes it ("//<leaf>", "/_x", "/<child>=<key>/<leaf>"), deletes nothing: 12 with the first
-    // name below as detail (none for "//"). A trailing "/" alone still names the entry. The
-    // method dispatch asks this before any class's DELETE runs, after the class's own leaf
-    // (deleteLeaf); a level or router that reaches a DELETE outside the dispatch asks it itself.
-    // Classes whose DELETE of a name below them is harmless (kLeafDeleteIsNoOp) are not refused.
-    static hxResult_t refuseBelowEntry(const uriParameters& p, request_rec* r) {
-        if (C::kLeafDeleteIsNoOp || !C::namesEntry(p)) return result();
+    // writes it ("//<leaf>", "/_x", "/<child>=<key>/<leaf>"), deletes nothing: its answer is 12
+    // with the first name below as detail (none for "//"), or a plain success where the class
+    // says such a DELETE is harmless (kLeafDeleteIsNoOp); none when the URL ends at the entry (a
+    // trailing "/" alone still names it). The method dispatch asks this before any class's
+    // DELETE runs, after the class's own leaf (deleteLeaf); so does a list level.
+    static std::optional<hxResult_t> answerBelowEntry(const uriParameters& p, request_rec* r) {
+        if (!C::namesEntry(p)) return std::nullopt;
         const BelowEntry below = belowEntry(r, C::deletedEntryName());
-        if (!below.below) return result();
-        return fail(12, __LINE__, below.name.c_str());
+        if (!below.below) return std::nullopt;
+        if constexpr (C::kLeafDeleteIsNoOp) return result();
+        else return fail(12, __LINE__, below.name.c_str());
     }
 
     // A DELETE naming `leaf` (not empty) below an entry does nothing: 12, or a success where
@@ -986,10 +988,7 @@ private:
                 // nor for anything else its URL writes below the entry.
                 const std::string leaf = C::deleteLeaf(p);
                 if (!leaf.empty()) return answerLeafDelete(leaf);
-                if (C::namesEntry(p) && belowEntry(r, C::deletedEntryName()).below) {
-                    if constexpr (C::kLeafDeleteIsNoOp) return result();
-                    else return refuseBelowEntry(p, r);
-                }
+                if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
                 return C::http_DELETE(p, r);
             }
         }

@@ -246,8 +246,7 @@ static int restconf_handler(request_rec* r) {
 
     // The path as the URL writes it is decoded only level by level, key by key; one that cannot
     // be decoded names nothing, at whatever level its bad escape stands.
-    const std::string path(uri, std::strcspn(uri, "?"));
-    if (!uri_path_decodes(path)) return hxAnswer(r, hxResult(sHxModuleName, 17));
+    if (!uri_path_decodes(uri)) return hxAnswer(r, hxResult(sHxModuleName, 17));
 
     if (write) {
         NamedSemaphore autoSave(kAutoSaveConfigSem);

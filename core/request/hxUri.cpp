@@ -71,7 +71,7 @@ std::optional<std::string> uri_unescape(const std::string& text) {
     return result;
 }
 
-bool uri_path_decodes(const std::string& path) { return uri_unescape(path).has_value(); }
+bool uri_path_decodes(const std::string& uri) { return uri_unescape(uri.substr(0, uri.find('?'))).has_value(); }
 
 std::string uri_escape(const std::string& text) {
     std::unique_ptr<char, GFreeDeleter> encoded(g_uri_escape_string(text.c_str(), nullptr, TRUE));

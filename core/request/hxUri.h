@@ -34,9 +34,9 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
 // the result must be looked at.
 [[nodiscard]] std::optional<std::string> uri_unescape(const std::string& text);
 
-// Whether a request path, as the URL writes it (its query left off), decodes: every escape
-// well formed, no NUL, and UTF-8 once decoded.
-bool uri_path_decodes(const std::string& path);
+// Whether the path of a request's URI, as the URL writes it (its query left off here), decodes:
+// every escape well formed, no NUL, and UTF-8 once decoded.
+bool uri_path_decodes(const std::string& uri);
 
 // Marks the current thread's request as a write for parse_url_groups, for the scope's life.
 class UriWriteScope {

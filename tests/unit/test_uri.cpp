@@ -98,7 +98,7 @@ TEST(UriUnescape, DecodesAndRefusesBadEscapes) {
 }
 
 TEST(UriPathDecodes, EscapesWellFormedNoNulUtf8) {
-    for (const char* path : {"/restconf/data/a:b/c=ge0%2F1", "/x/caf%C3%A9", "/x/%E2%82%AC", "", "/x/plain"})
+    for (const char* path : {"/restconf/data/a:b/c=ge0%2F1", "/x/caf%C3%A9", "/x/%E2%82%AC", "", "/x/plain", "/x?q=%ff"})
         EXPECT_TRUE(uri_path_decodes(path)) << path;
     for (const char* path : {"/x/%ff", "/x/a%zz", "/x/a%00b", "/x/%C0%AF", "/x/%ED%A0%80", "/x/%C3", "/x/%"})
         EXPECT_FALSE(uri_path_decodes(path)) << path;

@@ -22,8 +22,7 @@ int example_handler(request_rec* r) {
                      2);
     // As the module's request core does: a path that does not decode names nothing, and the
     // levels know whether they take a write.
-    const std::string path(r->unparsed_uri, std::strcspn(r->unparsed_uri, "?"));
-    if (!uri_path_decodes(path)) return hxAnswer(r, hxResult("HX Main", 17));
+    if (!uri_path_decodes(r->unparsed_uri)) return hxAnswer(r, hxResult("HX Main", 17));
     const UriWriteScope write(hxNode::isWrite(r));
     hxResult_t result = hxResult("Example");
     if (params[0] == "example")
