@@ -17,9 +17,15 @@ struct request_rec;
 // Bodies above this size are not read (the callers answer code 11).
 constexpr long kMaxRequestBodyBytes = 1L << 20;
 
-// Reads the announced body into a zero-terminated buffer of the request's pool. 0, or the
-// server's status when the body cannot be read (chunked, bad or too large a length); 1 for no
-// request. Without a body the length is 0 and the buffer is not set.
+// Reads the request's body once, into a zero-terminated buffer of the request's pool: the
+// request core does so before any module, and every later read gets the same bytes. 0, or the
+// server's status when the body cannot be read or is larger than kMaxRequestBodyBytes (a
+// declared length is judged without reading; a chunked body is read up to one byte more);
+// 1 for no request.
+int prefetch_body(request_rec* r);
+
+// The body prefetch_body read. 0, or the server's status when the body cannot be read; 1 for
+// no request. Without a body the length is 0 and the buffer is not set.
 int util_read(request_rec* r, const char** body, long* length);
 
 // -1 for no request, else what util_read answers.

@@ -223,9 +223,6 @@ public:
     // A DELETE whose URL names a leaf of an entry changes nothing: 12 with the leaf as detail,
     // or (true) a plain success, where the class's model makes such a DELETE harmless.
     static constexpr bool kLeafDeleteIsNoOp = false;
-    // The list whose entries a DELETE removes where it is not the class's own (kEntryName): the
-    // node name of the child list whose entry the URL's last key names.
-    static constexpr const char* kDeletedEntryName = nullptr;
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -267,12 +264,11 @@ public:
                 return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
             }
         }
-        const std::string rawEntry = p[0] + "=" + p[1];
         p[0] = C::kEntryName;
         if (!p[1].empty()) {
             // A key taken only in part would name a shorter key: refused for writes, and for
             // numbers always, as "12x" is no number.
-            if ((isWrite(r) || C::kKey == KeyKind::Number) && !keyTakenWhole(text, p[1])) return levelFail(17, __LINE__);
+            if ((isWrite(r) || C::kKey == KeyKind::Number) && !keyTakenWhole(p)) return levelFail(17, __LINE__);
             if constexpr (C::kKey == KeyKind::Name || C::kKey == KeyKind::Interface) {
                 if (!decodeNameKey(p[1])) return levelFail(17, __LINE__);
             } else if constexpr (C::kKey == KeyKind::Number) {
@@ -287,15 +283,11 @@ public:
                 Key key;
                 if (!splitKey(p[1], key) || !numbersWithinMax(key)) return levelFail(17, __LINE__);
             }
-            // A DELETE of anything below the entry, a name the expression takes as no leaf
-            // included, is no DELETE of the entry.
-            if constexpr ((C::kMethods & kDelete) != 0) {
-                if (methodOf(r) == kDelete && C::deleteLeaf(p).empty()) {
-                    const std::string below = nameBelowEntry(text, rawEntry);
-                    if (!below.empty()) return answerLeafDelete(below);
-                    if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
-                }
-            }
+        }
+        // A write of anything below the entry, a name the expression takes as no leaf included,
+        // is no write of the entry: asked here too, for a class that restates http_methods.
+        if (isWrite(r) && C::deleteLeaf(p).empty()) {
+            if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
         }
         return C::http_methods(p, r);
     }
@@ -308,6 +300,7 @@ public:
         if (!p[0].empty() && !hasLeaf(p[0])) return fail(14, __LINE__);
         uriParameters own;
         own[1] = p[0];
+        own.tail = p.tail;
         return C::http_methods(own, r);
     }
 
@@ -766,27 +759,17 @@ public:
         return fail(12, __LINE__, leaf.c_str());
     }
 
-    // Whether the URL names an entry of the class (a DELETE by key, not by body): its key.
-    static bool namesEntry(const uriParameters& p) { return C::kKey != KeyKind::None && !p[1].empty(); }
-    // The node name of the entries the class's DELETE removes, as the URL writes it: kEntryName,
-    // or kDeletedEntryName where a DELETE removes entries of a list below the class's own (a
-    // bridge VLAN's port map); none: the last entry the URL names.
-    static const char* deletedEntryName() {
-        return C::kDeletedEntryName != nullptr ? C::kDeletedEntryName : C::kEntryName;
-    }
-
-    // A DELETE whose URL names an entry (namesEntry) and writes anything below it, as the URL
-    // writes it ("//<leaf>", "/_x", "/<child>=<key>/<leaf>"), deletes nothing: its answer is 12
-    // with the first name below as detail (none for "//"), or a plain success where the class
-    // says such a DELETE is harmless (kLeafDeleteIsNoOp); none when the URL ends at the entry (a
-    // trailing "/" alone still names it). The method dispatch asks this before any class's
-    // DELETE runs, after the class's own leaf (deleteLeaf); so does a list level.
+    // A write of what its level left below the segments the level took (the parse's tail, a
+    // trailing "/" alone aside) acts on nothing: a DELETE is 12 with the tail's first segment,
+    // whole, as detail (or the harmless success of kLeafDeleteIsNoOp), a POST or PATCH the
+    // level's 14. No daemon is called. The method dispatch asks this before any class's write
+    // runs, after the class's own leaf (deleteLeaf); so does a list level. A router that hands
+    // the rest of its level to a child entry's class hands the child's parse, so that the check
+    // stands at the child.
     static std::optional<hxResult_t> answerBelowEntry(const uriParameters& p, request_rec* r) {
-        if (!C::namesEntry(p)) return std::nullopt;
-        const BelowEntry below = belowEntry(r, C::deletedEntryName());
-        if (!below.below) return std::nullopt;
-        if constexpr (C::kLeafDeleteIsNoOp) return result();
-        else return fail(12, __LINE__, below.name.c_str());
+        if (p.tail.empty() || p.tail == "/") return std::nullopt;
+        if (methodOf(r) == kDelete) return answerLeafDelete(firstName(p.tail));
+        return fail(14, __LINE__);
     }
 
     // A DELETE naming `leaf` (not empty) below an entry does nothing: 12, or a success where
@@ -976,6 +959,16 @@ private:
     // POST, PATCH and DELETE where the class serves them; any other method is 12.
     static hxResult_t writeMethods(const uriParameters& p, request_rec* r) {
         const unsigned m = methodOf(r) & C::kMethods;
+        if (m == 0) return fail(C::kMethodNotServedCode, __LINE__);
+        // Checked here, so that no class's own write can act on an entry for its leaf, nor for
+        // anything else its URL writes below the entry.
+        if constexpr ((C::kMethods & kDelete) != 0) {
+            if (m == kDelete) {
+                const std::string leaf = C::deleteLeaf(p);
+                if (!leaf.empty()) return answerLeafDelete(leaf);
+            }
+        }
+        if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
         if constexpr ((C::kMethods & kPost) != 0) {
             if (m == kPost) return C::http_POST(p, r);
         }
@@ -983,14 +976,7 @@ private:
             if (m == kPatch) return C::http_PATCH(p, r);
         }
         if constexpr ((C::kMethods & kDelete) != 0) {
-            if (m == kDelete) {
-                // Checked here, so that no class's own DELETE can act on an entry for its leaf,
-                // nor for anything else its URL writes below the entry.
-                const std::string leaf = C::deleteLeaf(p);
-                if (!leaf.empty()) return answerLeafDelete(leaf);
-                if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
-                return C::http_DELETE(p, r);
-            }
+            if (m == kDelete) return C::http_DELETE(p, r);
         }
         return fail(C::kMethodNotServedCode, __LINE__);
     }

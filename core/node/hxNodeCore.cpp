@@ -172,13 +172,11 @@ bool decodeNumberKey(const std::string& key, unsigned& number) {
     return true;
 }
 
-std::string pathBelowEntry(const std::string& levelText, const std::string& entry) {
-    const size_t at = levelText.find(entry);
-    if (entry.empty() || at == std::string::npos) return std::string();
-    const size_t slash = at + entry.size();
-    if (slash >= levelText.size() || levelText[slash] != '/') return std::string();
-    const size_t query = levelText.find('?', slash);
-    return levelText.substr(slash + 1, query == std::string::npos ? std::string::npos : query - slash - 1);
+bool isNodeName(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    return true;
 }
 
 std::string firstName(const std::string& path) {
@@ -190,60 +188,6 @@ std::string firstName(const std::string& path) {
         start = end + 1;
     }
     return std::string();
-}
-
-std::string nameBelowEntry(const std::string& levelText, const std::string& entry) {
-    return firstName(pathBelowEntry(levelText, entry));
-}
-
-namespace {
-
-// The node name of "<node>=...": letters, digits and "-", a module prefix with ":"; else "".
-std::string entryNode(const std::string& segment) {
-    const size_t equals = segment.find('=');
-    if (equals == std::string::npos || equals == 0) return std::string();
-    for (size_t i = 0; i < equals; ++i) {
-        const char c = segment[i];
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != ':') return std::string();
-    }
-    if (segment[0] == ':' || segment[equals - 1] == ':') return std::string();
-    return segment.substr(0, equals);
-}
-
-}  // namespace
-
-BelowEntry belowEntry(const request_rec* r, const char* entry) {
-    BelowEntry result;
-    if (r == nullptr || r->unparsed_uri == nullptr) return result;
-    const std::string uri(r->unparsed_uri);
-    const std::string path = uri.substr(0, uri.find('?'));
-    const std::string wanted = entry != nullptr ? entry : "";
-    size_t afterAny = std::string::npos;    // where the text below the last entry begins
-    size_t afterNamed = std::string::npos;  // the same below the last `entry`
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string node = entryNode(path.substr(start, end - start));
-        if (!node.empty()) {
-            afterAny = end + 1;
-            const size_t colon = node.rfind(':');
-            if (!wanted.empty() && node.substr(colon == std::string::npos ? 0 : colon + 1) == wanted) afterNamed = end + 1;
-        }
-        start = end + 1;
-    }
-    const size_t after = afterNamed != std::string::npos ? afterNamed : afterAny;
-    if (after == std::string::npos || after >= path.size()) return result;
-    result.below = true;
-    result.name = firstName(path.substr(after));
-    return result;
-}
-
-bool keyTakenWhole(const std::string& levelText, const std::string& rawKey) {
-    size_t at = levelText.find("=" + rawKey);
-    if (at == std::string::npos) return false;
-    size_t after = at + 1 + rawKey.size();
-    return after == levelText.size() || levelText[after] == '/' || levelText[after] == '?';
 }
 
 hxResult_t readChildren(const char* moduleName, const Child* children, size_t count, rapidjson::Value& value,

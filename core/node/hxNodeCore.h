@@ -87,28 +87,13 @@ std::string printable(const std::string& text);
 // digits that fit 32 bits, else 17.
 bool decodeNameKey(std::string& key);
 bool decodeNumberKey(const std::string& key, unsigned& number);
-// Whether the key after "<node>=" in the level's text runs up to the next "/", "?" or the end:
-// an expression that matched only the front of a key would act on a shorter key.
-bool keyTakenWhole(const std::string& levelText, const std::string& rawKey);
-// What a level's text names below its entry, `entry` as the URL writes it ("<node>" or
-// "<node>=<key>"): the path after "<entry>/" up to a query, or its first name (its first
-// segment that is not empty), whether or not the level's expression takes it as a leaf (empty
-// for none).
-std::string pathBelowEntry(const std::string& levelText, const std::string& entry);
-std::string nameBelowEntry(const std::string& levelText, const std::string& entry);
+// Whether the level took its key whole: an expression that matched only the front of a key
+// ("=12x", "=a b") would act on a shorter key (the level's parse, parse_url_groups).
+inline bool keyTakenWhole(const uriParameters& p) { return !p.partial; }
+// Whether a text is a node name as the levels' expressions take it: letters, digits and "-".
+bool isNodeName(const std::string& text);
 // The first name of a path: its first segment that is not empty ("" for "/" or "//").
 std::string firstName(const std::string& path);
-
-// What the request's path, as the URL writes it (its query left off), holds below an entry it
-// names: the last segment "<entry>=<key>", or where `entry` is empty or no segment has it, the
-// last segment "<node>=<key>" whose node is a node name (letters, digits, "-", a module prefix
-// with ":"). `below` is false when the path ends at that segment, or at its "/" alone, or
-// names no entry; `name` is the first name below it ("" for none, as in "//").
-struct BelowEntry {
-    bool below = false;
-    std::string name;
-};
-BelowEntry belowEntry(const request_rec* r, const char* entry);
 
 // Gen A levels whose key has one fixed value (the single bridge, the single component): a
 // key that is neither empty nor that value is 17 with the node's name as detail.

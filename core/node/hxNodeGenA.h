@@ -160,6 +160,8 @@ hxResult_t walk(const GenARouterOf<Child>& router, const std::string& text, cons
         if (res.code != 0) return res;
     }
     const bool get = isGet(r);
+    // A write names a child or a leaf of the node only by a whole node name.
+    if (!get && !p[0].empty() && !isNodeName(p[0])) return hxResult(router.moduleName, 14);
     const bool whole = p[0].empty() && !hasQuery(r) && (get || !router.wholeNeedsGet);
     bool named = false;
     for (size_t i = 0; i < router.count; ++i)
@@ -171,6 +173,7 @@ hxResult_t walk(const GenARouterOf<Child>& router, const std::string& text, cons
             if (named) continue;
             uriParameters slots;
             slots[1] = p[0];
+            slots.tail = p.tail;
             res = callChild(child, slots, r, value, a, index...);
         } else {
             if (p[0] != child.name && !whole) continue;
@@ -412,14 +415,6 @@ public:
     static std::string deleteLeaf(const uriParameters& p) {
         if constexpr (C::kLeafSlot != 0) return firstName(pathOf(p[C::kLeafSlot]));
         else return std::string();
-    }
-
-    // A list class's URL names one of its entries when it gives the key in slot 1, the one
-    // its own level takes (keys in further slots may come from the levels above it).
-    static bool namesEntry(const uriParameters& p) {
-        for (const auto& key : C::keys())
-            if (key.slot == 1) return !p[1].empty();
-        return false;
     }
 
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <fcntl.h>
 #include <semaphore.h>
 #include <strings.h>
@@ -20,6 +21,7 @@
 
 #include "client.h"
 #include "hxAuthCache.h"
+#include "hxRequest.h"
 #include "hxNodeCore.h"
 #include "useraccounting.h"
 
@@ -56,24 +58,6 @@ private:
 bool isWriteMethod(const char* method) {
     return std::strcmp(method, "POST") == 0 || std::strcmp(method, "PATCH") == 0 ||
            std::strcmp(method, "DELETE") == 0;
-}
-
-// The debug verbs that switch a class's traces on and off change state.
-bool namesDebugSwitch(const char* uri) {
-    std::string path(uri);
-    path = path.substr(0, path.find('?'));
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        std::string segment = path.substr(start, end - start);
-        // A verb right after the module name ("ietf-cfm:debugEnable") is the module's switch.
-        const size_t colon = segment.find(':');
-        if (colon != std::string::npos) segment = segment.substr(colon + 1);
-        if (segment == "debugEnable" || segment == "debugDisable") return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 CLIENT* rpcUACreateRoutine() {
@@ -196,12 +180,11 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
     };
 
     hxResult_t result = hxResult(sHxModuleName);
-    uriParameters params;
-    const unsigned groups[] = {1, 3};
-    parse_url_groups(rest, "([a-zA-Z0-9\\-]+)?(:(.+))?", params, groups, 2);
+    const bool write = r != nullptr && r->method != nullptr && isWriteMethod(r->method);
+    const uriParameters params = hxRequest::moduleLevel(rest, write);
 
     bool found = false;
-    const UriWriteScope write(r != nullptr && r->method != nullptr && isWriteMethod(r->method));
+    const UriWriteScope writeScope(write);
     for (const auto& m : modules) {
         if (params[0] == m.name) {
             result = m.entry(params, kind, r);
@@ -230,13 +213,15 @@ static int restconf_handler(request_rec* r) {
     int auth = authentication(r, readWrite);
     if (auth != 0) return auth;
 
-    const char* uri = r->unparsed_uri ? r->unparsed_uri : "";
-    const char* data = std::strstr(uri, "/restconf/data/");
-    const char* operations = data ? nullptr : std::strstr(uri, "/restconf/operations/");
+    static const hxRequest::Root kRoots[] = {{"/restconf/data/", RESTCONF_DATA},
+                                             {"/restconf/operations/", RESTCONF_OPERATIONS}};
     const bool write = isWriteMethod(r->method);
-
     if (!readWrite) {
-        bool reading = (std::strcmp(r->method, "GET") == 0) && data != nullptr && !namesDebugSwitch(uri);
+        // The path as sent, as every level reads it; its query is no path.
+        const std::string path = request_path(r);
+        const bool data = path.compare(0, std::strlen(kRoots[0].prefix), kRoots[0].prefix) == 0;
+        const bool operations = path.compare(0, std::strlen(kRoots[1].prefix), kRoots[1].prefix) == 0;
+        const bool reading = std::strcmp(r->method, "GET") == 0 && data && !uri_names_debug_switch(path);
         if (!reading) {
             hxSyslog(LOG_ERR, "%s:%d read-only user, %s %s refused \n", __func__, __LINE__, r->method,
                      data ? "data" : (operations ? "operations" : "request"));
@@ -244,9 +229,8 @@ static int restconf_handler(request_rec* r) {
         }
     }
 
-    // The path as the URL writes it is decoded only level by level, key by key; one that cannot
-    // be decoded names nothing, at whatever level its bad escape stands.
-    if (!uri_path_decodes(uri)) return hxAnswer(r, hxResult(sHxModuleName, 17));
+    hxRequest::Target target;
+    if (const auto refused = hxRequest::readTarget(r, kRoots, std::size(kRoots), target)) return hxAnswer(r, *refused);
 
     if (write) {
         NamedSemaphore autoSave(kAutoSaveConfigSem);
@@ -259,11 +243,7 @@ static int restconf_handler(request_rec* r) {
         }
     }
 
-    if (data) return restconf_dispatch(data + std::strlen("/restconf/data/"), RESTCONF_DATA, r);
-    if (operations)
-        return restconf_dispatch(operations + std::strlen("/restconf/operations/"), RESTCONF_OPERATIONS, r);
-
-    return hxAnswer(r, hxResult(sHxModuleName, 14, "Restconf child resource"));
+    return restconf_dispatch(target.rest, target.kind, r);
 }
 
 extern "C" module AP_MODULE_DECLARE_DATA restconf_module;

@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <regex.h>
 
+#include <apr_uri.h>
 #include <httpd.h>
 
 namespace {
@@ -35,10 +36,41 @@ struct GFreeDeleter {
 // Set while the thread dispatches a write (UriWriteScope).
 thread_local bool dispatchingWrite = false;
 
+// The expressions of levels that begin with the node's name.
+constexpr const char kNameGroup[] = "([a-zA-Z0-9\\-]+)";
+
+bool isDebugSwitchVerb(const std::string& text) {
+    return text == "debugEnable" || text == "debugDisable" || text == "debugGet";
+}
+
+// The first segment of a level's text, as the URL writes it: what a name that is not whole
+// stands for, which no level has (a text that starts with "/" stands whole).
+std::string firstSegment(const std::string& text) {
+    const size_t slash = text.find('/');
+    return slash == 0 || slash == std::string::npos ? text : text.substr(0, slash);
+}
+
+// A write's level whose name is not whole names nothing: slot 0 holds the segment as written.
+void nameNothing(const std::string& text, uriParameters& out, unsigned count) {
+    out[0] = firstSegment(text);
+    for (unsigned k = 1; k < count; ++k) out[k].clear();
+}
+
+// The run of `text` around [from, to) up to the separators before and after it: "/" or "="
+// before, "/" after.
+std::string runAround(const std::string& text, size_t from, size_t to) {
+    const size_t before = from == 0 ? std::string::npos : text.find_last_of("/=", from - 1);
+    const size_t begin = before == std::string::npos ? 0 : before + 1;
+    const size_t after = text.find('/', to);
+    return text.substr(begin, (after == std::string::npos ? text.size() : after) - begin);
+}
+
 }  // namespace
 
 UriWriteScope::UriWriteScope(bool write) : previous_(dispatchingWrite) { dispatchingWrite = write; }
 UriWriteScope::~UriWriteScope() { dispatchingWrite = previous_; }
+
+bool uri_dispatching_write() { return dispatchingWrite; }
 
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
                       const unsigned* groups, unsigned count, bool urlLevel) {
@@ -47,18 +79,83 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
     if (!re.ok()) return;
     constexpr size_t kGroups = 15;
     regmatch_t match[kGroups];
-    if (regexec(re.get(), text.c_str(), kGroups, match, 0) != 0) return;
+    const bool write = urlLevel && dispatchingWrite;
+    const bool blank = text.empty() || text == "/";
+    const bool nameLed = urlLevel && count > 0 && groups[0] == 1 && expression.rfind(kNameGroup, 0) == 0;
+    if (regexec(re.get(), text.c_str(), kGroups, match, 0) != 0) {
+        // Nothing the level knows: a write names nothing of it.
+        if (write && nameLed && !blank) nameNothing(text, out, count);
+        return;
+    }
+    regoff_t slotStart[6], slotEnd[6];
     unsigned cursor = 0;
     for (unsigned g = 0; g < kGroups && cursor < count; ++g) {
         if (groups[cursor] != g) continue;
-        if (match[g].rm_so != -1) {
-            // A write's name runs from the text's start: what the match passed over is part of it.
-            const bool passedOver = cursor == 0 && urlLevel && dispatchingWrite && match[0].rm_so > 0 && match[g].rm_so == match[0].rm_so;
-            const auto start = passedOver ? 0 : static_cast<size_t>(match[g].rm_so);
-            out[cursor] = text.substr(start, static_cast<size_t>(match[g].rm_eo) - start);
-        }
+        slotStart[cursor] = match[g].rm_so;
+        slotEnd[cursor] = match[g].rm_eo;
+        if (match[g].rm_so != -1)
+            out[cursor] = text.substr(static_cast<size_t>(match[g].rm_so),
+                                      static_cast<size_t>(match[g].rm_eo - match[g].rm_so));
         ++cursor;
     }
+    if (!urlLevel || blank) return;
+
+    // A debug verb is one only as the whole rest of its segment ("debugEnable",
+    // "<node>=debugEnable"), on every method: "debugEnable=1", "_debugEnable" or
+    // "debugEnable:x" name no verb, and the level gets them as they stand.
+    for (unsigned k = 0; k < count; ++k) {
+        if (slotStart[k] < 0 || !isDebugSwitchVerb(out[k])) continue;
+        const auto from = static_cast<size_t>(slotStart[k]);
+        const auto to = static_cast<size_t>(slotEnd[k]);
+        const bool startsWell = from == 0 || text[from - 1] == '/' || text[from - 1] == '=';
+        const bool endsWell = to == text.size() || text[to] == '/';
+        if (!startsWell || !endsWell) out[k] = runAround(text, from, to);
+    }
+
+    const auto start = static_cast<size_t>(match[0].rm_so);
+    const auto end = static_cast<size_t>(match[0].rm_eo);
+    if (nameLed) {
+        // A write's node name runs from its segment's first character to its separator: what
+        // the match passed over, or an expression that took no name at all, leaves a name
+        // that no level has. A read takes the match wherever it begins.
+        if (start != 0 || slotStart[0] < 0 || slotEnd[0] == slotStart[0]) {
+            if (write) nameNothing(text, out, count);
+            return;
+        }
+    } else if (start != 0) {
+        out.partial = true;
+        return;
+    }
+    if (end == text.size() || text[end] == '/') {
+        out.tail = text.substr(end);
+        return;
+    }
+    const size_t firstSlash = text.find('/');
+    if (firstSlash == std::string::npos || end < firstSlash) {
+        // The level's own segment is cut short. Right after the name: a name followed by what
+        // the level does not take ("acl_", "aclTable=5" where no key is taken), unless a key
+        // the level takes after "=" is what is left; after a key: a key taken only in part.
+        const bool afterName = nameLed && static_cast<size_t>(slotEnd[0]) == end;
+        const bool untakenKey = afterName && text[end] == '=' && expression.find('=') != std::string::npos;
+        if (afterName && !untakenKey) {
+            if (write) nameNothing(text, out, count);
+        } else {
+            out.partial = true;
+        }
+        return;
+    }
+    // A later segment is cut short. After its "=": a key of it taken in part. Before: what the
+    // level took of the segment is no name, so the level's own segments end before it, and what
+    // follows them is below what the level names, none of it taken by a write.
+    const size_t cut = text.rfind('/', end);
+    if (text.find('=', cut) < end) {
+        out.partial = true;
+        return;
+    }
+    out.tail = text.substr(cut);
+    if (write)
+        for (unsigned k = 0; k < count; ++k)
+            if (slotStart[k] >= 0 && static_cast<size_t>(slotStart[k]) >= cut) out[k].clear();
 }
 
 std::optional<std::string> uri_unescape(const std::string& text) {
@@ -71,7 +168,39 @@ std::optional<std::string> uri_unescape(const std::string& text) {
     return result;
 }
 
-bool uri_path_decodes(const std::string& uri) { return uri_unescape(uri.substr(0, uri.find('?'))).has_value(); }
+std::string request_path(const request_rec* r) {
+    if (r == nullptr || r->unparsed_uri == nullptr) return std::string();
+    apr_uri_t uri;
+    // A target that does not parse names nothing.
+    if (apr_uri_parse(r->pool, r->unparsed_uri, &uri) != APR_SUCCESS || uri.path == nullptr) return std::string();
+    return uri.path;
+}
+
+bool uri_path_decodes(const std::string& path) { return uri_unescape(path).has_value(); }
+
+bool uri_has_empty_segment(const std::string& rest) {
+    const size_t doubled = rest.find("//");
+    if (doubled != std::string::npos) return true;
+    // "module:/" alone is the module's root; "module:/<more>" starts with an empty name.
+    const size_t slash = rest.find('/');
+    const size_t colon = rest.find(':');
+    return colon != std::string::npos && (slash == std::string::npos || colon < slash) && colon + 1 == slash &&
+           slash + 1 < rest.size();
+}
+
+bool uri_names_debug_switch(const std::string& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        const size_t separator = segment.find_last_of(":=");
+        const std::string rest = separator == std::string::npos ? segment : segment.substr(separator + 1);
+        if (rest == "debugEnable" || rest == "debugDisable") return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 std::string uri_escape(const std::string& text) {
     std::unique_ptr<char, GFreeDeleter> encoded(g_uri_escape_string(text.c_str(), nullptr, TRUE));

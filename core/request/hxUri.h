@@ -9,9 +9,15 @@
 
 struct request_rec;
 
-// Six slots filled from the capture groups of one level's expression.
+// Six slots filled from the capture groups of one level's expression, and how the level's
+// expression took the segments of its text (parse_url_groups).
 struct uriParameters {
     std::string s[6];
+    // What follows the segments the level took, from its "/" on ("" when the level took its
+    // text to the end): below what the level names. A write acts on none of it.
+    std::string tail;
+    // The level took a segment of its own only in part (a key cut short: "=12x", "=a b").
+    bool partial = false;
     std::string& operator[](size_t i) { return s[i]; }
     const std::string& operator[](size_t i) const { return s[i]; }
 };
@@ -21,11 +27,17 @@ enum restconfChildResource { RESTCONF_DATA = 1, RESTCONF_OPERATIONS = 2 };
 
 // Fills slot k from the k-th listed group (ascending numbers, at most 6) of a POSIX extended
 // expression matched against text. Slots of groups that did not take part keep their value.
-// `urlLevel`: the text is a level of a request's path. While a write is dispatched
-// (UriWriteScope), a match that begins after the text's first character then keeps what it
-// passed over in slot 0: "_entry=a" gives the name "_entry", which no level knows, so a write
-// never reaches a node whose name the URL writes with something before it. A read takes the
-// match wherever it begins, as does every text that is no level of a path.
+// `urlLevel`: the text is a level of a request's path (what the levels above left of it, no
+// query), and the match is held against the text's segments, "/" separated:
+// - `tail` is what follows the segments the match took whole; `partial` says the match cut one
+//   of the level's own segments short after its name (a key taken in part: 17 for a write);
+// - a debug verb in a slot is one only as the whole rest of its segment, on every method;
+// - while a write is dispatched (UriWriteScope), a level whose expression begins with the node
+//   name takes it only as the whole name of its segment (from the text's first character to
+//   "=", "/" or the end, with a key after "=" only where the expression takes one): otherwise
+//   slot 0 holds the segment as written, which no level has, so the level answers its 14 and
+//   nothing is called. Slots of a write that fall in the tail are left empty.
+// A read takes the match wherever it begins, as does every text that is no level of a path.
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
                       const unsigned* groups, unsigned count, bool urlLevel = false);
 
@@ -34,9 +46,24 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
 // the result must be looked at.
 [[nodiscard]] std::optional<std::string> uri_unescape(const std::string& text);
 
-// Whether the path of a request's URI, as the URL writes it (its query left off here), decodes:
-// every escape well formed, no NUL, and UTF-8 once decoded.
-bool uri_path_decodes(const std::string& uri);
+// The request's path as its target was sent: the path part of the unparsed URI (an
+// absolute-form target's too), query and fragment left off, nothing decoded, "//", "." and ".."
+// kept. Every reading of the path (the request core, its checks, the levels) starts here.
+std::string request_path(const request_rec* r);
+
+// Whether a path as the URL writes it decodes: every escape well formed, no NUL, and UTF-8
+// once decoded.
+bool uri_path_decodes(const std::string& path);
+
+// Whether a path has an empty segment ("//"), or an empty node name right after its module
+// name where a "/" follows ("ietf-system:/system"). A trailing "/" alone is none. `rest` is
+// the path after "/restconf/data/" or "/restconf/operations/".
+bool uri_has_empty_segment(const std::string& rest);
+
+// Whether a path names a debug verb that changes state ("debugEnable", "debugDisable") as the
+// whole rest of one of its segments: the segment itself, or what follows the module's ":" or a
+// name's "=" in it.
+bool uri_names_debug_switch(const std::string& path);
 
 // Marks the current thread's request as a write for parse_url_groups, for the scope's life.
 class UriWriteScope {
@@ -49,6 +76,8 @@ public:
 private:
     bool previous_;
 };
+// Whether the current thread dispatches a write.
+bool uri_dispatching_write();
 std::string uri_escape(const std::string& text);
 
 // Tokens of a query text: runs of letters, digits, hyphen and backslash, at most 100 long.

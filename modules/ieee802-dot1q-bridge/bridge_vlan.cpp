@@ -31,13 +31,11 @@ const GenAChild kChildren[] = {
 
 // "<child>=" must be followed by a key the level takes whole: what it took only in part, or
 // not at all, would name another entry.
-hxResult_t keyTakenWhole(const std::string& text, const uriParameters& p, const uriParameters&) {
+hxResult_t keyTakenWhole(const std::string&, const uriParameters& p, const uriParameters&) {
     bool child = false;
     for (const GenAChild& each : kChildren) child = child || (!each.otherNames && p[0] == each.name);
     if (!child) return hxResult(sHxModuleName);
-    const bool whole = !p[1].empty() ? hxNode::keyTakenWhole(text, p[1])
-                                     : text.compare(0, p[0].size() + 1, p[0] + "=") != 0;
-    return hxResult(sHxModuleName, whole ? 0 : 17);
+    return hxResult(sHxModuleName, hxNode::keyTakenWhole(p) ? 0 : 17);
 }
 
 const hxNode::GenARouter kRouter = {

@@ -30,11 +30,6 @@ const hxNode::GenARouter kRouter = {
 
 }  // namespace
 
-bool takenWhole(const std::string& text, const std::string& taken) {
-    if (text.compare(0, taken.size(), taken) != 0) return false;
-    return taken.size() == text.size() || text[taken.size()] == '/' || text[taken.size()] == '?';
-}
-
 hxResult_t filteringDatabase_(uriParameters in, request_rec* r, rapidjson::Value& value, Allocator& a) {
     return hxNode::routeGenA(kRouter, in, r, value, a);
 }

@@ -50,11 +50,6 @@ hxResult_t renderSelected(const R& data, const hxNode::Selection& s, rapidjson::
     return res;
 }
 
-// Whether the keys a list level took ("=" and the parts its expression found, in `taken`) run
-// up to the next "/", "?" or the end of the level's text: a key taken only in part ("=1,10x")
-// would name another entry than the URL's.
-bool takenWhole(const std::string& text, const std::string& taken);
-
 // The container's two counters of the MAC table.
 class filtering_database : public EntryNode<filtering_database> {
 public:

@@ -52,9 +52,7 @@ hxResult_t filteringEntry_(uriParameters in, request_rec* r, rapidjson::Value& v
     const std::string text = in[1];
     uriParameters p = hxNode::parseLevel(text, kLevel);
     hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    const std::string keys =
-        (p[0].empty() ? "" : "=" + p[0]) + (p[1].empty() ? "" : "," + p[1]) + (p[2].empty() ? "" : "," + p[2]);
-    if (!takenWhole(text, keys)) {
+    if (!hxNode::keyTakenWhole(p)) {
         hxNode::traceFailure(debugSwitch(), __func__, __LINE__);
         return hxResult(sHxModuleName, 17);
     }

@@ -35,10 +35,7 @@ hxResult_t vlanRegistrationEntry_(uriParameters in, request_rec* r, rapidjson::V
     const std::string text = in[1];
     uriParameters p = hxNode::parseLevel(text, kLevel);
     hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
-    const std::string keys = (p[0].empty() ? "" : "=" + p[0]) + (p[1].empty() ? "" : "," + p[1]);
-    bool whole = takenWhole(text, keys);
-    if (whole && !p[3].empty()) whole = takenWhole(text, keys + (p[2].empty() ? "" : "/" + p[2]) + "=" + p[3]);
-    if (!whole) {
+    if (!hxNode::keyTakenWhole(p)) {
         hxNode::traceFailure(debugSwitch(), __func__, __LINE__);
         return hxResult(sHxModuleName, 17);
     }

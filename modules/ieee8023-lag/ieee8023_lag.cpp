@@ -71,7 +71,7 @@ bool takeListLevel(const std::string& text, uriParameters& p) {
     p = hxNode::parseLevel(text, kListLevel);
     if (p[1].empty()) return text.compare(0, p[0].size() + 1, p[0] + "=") != 0;
     unsigned number = 0;
-    if (!hxNode::keyTakenWhole(text, p[1]) || !hxNode::decodeNumberKey(p[1], number)) return false;
+    if (!hxNode::keyTakenWhole(p) || !hxNode::decodeNumberKey(p[1], number)) return false;
     p[1] = std::to_string(number);
     return true;
 }

@@ -30,16 +30,6 @@ hxResult_t levelFail(int code) {
     return r;
 }
 
-// "<node>=" followed by text that is not the key the expression took: a key of another form
-// (no key on a GET, 17 on a write), or a longer key of which only the front was taken (17).
-bool keyUntaken(const std::string& text, const std::string& node, const std::string& rawKey) {
-    if (!rawKey.empty()) return !hxNode::keyTakenWhole(text, rawKey);
-    const size_t at = text.find(node + "=");
-    if (at == std::string::npos) return false;
-    const size_t after = at + node.size() + 1;
-    return after < text.size() && text[after] != '/' && text[after] != '?';
-}
-
 void addMember(rapidjson::Value& object, const char* name, rapidjson::Value value, hxNode::Allocator& a) {
     object.AddMember(rapidjson::StringRef(name), value, a);
 }
@@ -52,7 +42,9 @@ hxResult_t attachment_points::attachmentPoints_(uriParameters in, request_rec* r
     uriParameters p = hxNode::parseLevel(in[1], kAttachmentLevel);
     if (p[0] != Interface::kEntryName) return levelFail(14);
     const std::string raw = p[1];
-    if (keyUntaken(in[1], p[0], raw)) {
+    // "interface=" followed by text that is not the key the expression took: a key of another
+    // form (no key on a GET, 17 on a write), or a longer key of which only the front was taken.
+    if (!hxNode::keyTakenWhole(p)) {
         if (!raw.empty() || hxNode::isWrite(r)) return levelFail(17);
     }
     if (!raw.empty()) {
@@ -61,11 +53,9 @@ hxResult_t attachment_points::attachmentPoints_(uriParameters in, request_rec* r
         p[1] = std::move(*decoded);
     }
     // A DELETE naming a node below the interface ("egress", say) would otherwise detach every
-    // ACL of the interface, or the ACLs its body names: it deletes nothing, whatever the name.
-    if (hxNode::methodOf(r) == hxNode::kDelete) {
-        hxResult_t res = Interface::refuseLeafDelete(hxNode::pathBelowEntry(in[1], raw.empty() ? p[0] : p[0] + "=" + raw));
-        if (res.code != 0) return res;
-    }
+    // ACL of the interface, or the ACLs its body names: it deletes nothing, whatever the name
+    // (what the level took as no name is left to the method dispatch).
+    if (hxNode::methodOf(r) == hxNode::kDelete && !p[2].empty()) return Interface::refuseLeafDelete(p[2]);
     return Interface::http_methods(p, r);
 }
 

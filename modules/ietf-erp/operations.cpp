@@ -59,7 +59,8 @@ hxResult_t operations(uriParameters in, request_rec* r, rapidjson::Value& value,
     const std::string text = in[1];
     uriParameters p = hxNode::parseLevel(text, hxNode::kContainerLevel);
     hxNode::traceGenASlots(debugSwitch(), __func__, __LINE__, p, 4);
-    if (!p[0].empty() && hxNode::nameEndsWell(text, p[0], false)) {
+    // An operation is named whole: anything after its name but a trailing "/" names none.
+    if (!p[0].empty() && p[1].empty() && hxNode::nameEndsWell(text, p[0], false)) {
         for (const operation::Kind& kind : operation::kKinds) {
             if (p[0] != kind.name) continue;
             rapidjson::Value output(rapidjson::kObjectType);

@@ -63,7 +63,7 @@ hxResult_t interfaces::interfaces_(uriParameters in, request_rec* r) {
     hxResult_t res = hxResult(sHxModuleName);
     if (!p[1].empty()) {
         // A write must name its interface whole: "ge0%2F1x" is not "ge0/1".
-        if ((hxNode::isWrite(r) && !hxNode::keyTakenWhole(text, p[1])) || !hxNode::decodeNameKey(p[1])) {
+        if ((hxNode::isWrite(r) && !hxNode::keyTakenWhole(p)) || !hxNode::decodeNameKey(p[1])) {
             res.code = 17;
             return res;
         }

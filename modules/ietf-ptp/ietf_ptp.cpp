@@ -32,14 +32,12 @@ hxResult_t ptp(uriParameters in, request_rec* r) {
     uriParameters p = hxNode::parseLevel(text, kPtpLevel);
     // What follows the keys names no other entry, but a DELETE of a member is no DELETE of the
     // entry: the member goes where the dispatch looks for it.
-    if (!p[1].empty()) {
-        std::string entry = p[0] + "=" + p[1];
-        for (size_t i = 2; i < 4 && !p[i].empty(); ++i) entry += "," + p[i];
-        p[instance_list::kMemberSlot] = hxNode::nameBelowEntry(text, entry);
-    }
+    if (!p[1].empty()) p[instance_list::kMemberSlot] = hxNode::firstName(p.tail);
     if (!p[1].empty()) {
         // A write acts on the whole key or not at all.
-        if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(text, p[1])) return hxResult(kContainerName, 17);
+        // A write acts on the whole key or not at all: its key has no further parts.
+        if (hxNode::isWrite(r) && (!hxNode::keyTakenWhole(p) || !p[2].empty() || !p[3].empty()))
+            return hxResult(kContainerName, 17);
         if (!hxNode::decodeNameKey(p[1])) return hxResult(kContainerName, 17);
     }
     if (p[0].empty()) return hxResult(kContainerName);

@@ -52,8 +52,7 @@ bool takeInterfaceKey(const std::string& levelText, uriParameters& p, request_re
     const size_t at = levelText.find("=" + p[1]);
     const size_t after = at == std::string::npos ? levelText.size() : at + 1 + p[1].size();
     if (after < levelText.size() && levelText[after] == '%') return false;
-    const std::string raw = p[2].empty() ? p[1] : p[1] + "," + p[2];
-    if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(levelText, raw)) return false;
+    if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(p)) return false;
     return hxNode::decodeNameKey(p[1]);
 }
 

@@ -130,6 +130,9 @@ hxResult_t _operations_::operations(uriParameters in, request_rec* r) {
         {"reloadSystem", System::operation_reloadSystem},
         {"systemSwUpgrade", System::operation_systemUpgrade},
     };
+    // An operation is named whole: anything after its name but a trailing "/" names no operation.
+    const uriParameters p = hxNode::parseLevel(in[1], hxNode::kContainerLevel);
+    if (!p[1].empty()) return hxResult(sHxModuleName, 14);
     return hxNode::routeByName(in, r, hxNode::kContainerLevel, kOperations, std::size(kOperations), sHxModuleName);
 }
 

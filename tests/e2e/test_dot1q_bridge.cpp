@@ -785,20 +785,25 @@ TEST_F(Dot1qBridgeTest, DeleteOfALeafDeletesNothing) {
         {"bridges/bridge=Bridge/address", kEmpty},
         {kComponentPath + "/bridge-port", kEmpty},
         {kFilteringPath + "=1,10,00-0C-29-3E-7A-11/port-map", kEmpty},
-        // Below the entry as the URL writes it: an empty segment, a name no level takes, a
-        // bad escape, a leaf of a port of the map.
-        {kVlanPath + "/vlan=10//name", error(501, 12, 0, "vlan: HTTP method not supported 'name'; ")},
-        {kVlanPath + "/vlan=10//", error(501, 12, 0, "vlan: HTTP method not supported; ")},
+        // Below the entry as the URL writes it: an empty segment (the request core's 14), a
+        // name no level takes, a bad escape, a leaf of a port of the map, a port named twice.
+        {kVlanPath + "/vlan=10//name", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {kVlanPath + "/vlan=10//", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {kVlanPath + "/vlan=10//x=1", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {kVlanPath + "/vlan=10/x=1", error(501, 12, 0, "vlan: HTTP method not supported 'x=1'; ")},
         {kVlanPath + "/vlan=10/_x", error(501, 12, 0, "vlan: HTTP method not supported '_x'; ")},
         {kVlanPath + "/vlan=10/%ff", error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; ")},
         {kRegistrationPath + "=1,10/port-map=2/port-ref",
          error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'port-ref'; ")},
         {kRegistrationPath + "=1,10/port-map=2/x=1",
          error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'x=1'; ")},
-        {kRegistrationPath + "=1,10/port-map=11//",
-         error(501, 12, 0, "vlan-registration-entry: HTTP method not supported; ")},
+        {kRegistrationPath + "=1,10/port-map=11//", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {kRegistrationPath + "=1,10/port-map=2/port-map=11",
+         error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'port-map=11'; ")},
+        {kRegistrationPath + "=1,10/port-map=2/anything/port-map=9",
+         error(501, 12, 0, "vlan-registration-entry: HTTP method not supported 'anything'; ")},
         {kRegistrationPath + "=1,10/port-map=15/%ff", error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; ")},
-        {"bridges/bridge=Bridge//address", kEmpty},
+        {"bridges/bridge=Bridge//address", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
     };
     for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
     EXPECT_EQ(calls(), Calls{});

@@ -388,15 +388,15 @@ TEST_F(LagTest, PatchAdminState) {
               error(400, 133, RPC_IFC_ERROR, "BLL interfaces: Error setting interface data. 'Admin state'; "));
 }
 
-TEST_F(LagTest, ChunkedBodyIsUnreadable) {
-    const std::string reply = rawRequest(
-        stack->apache.port(),
+// A body sent in chunks is read once, whole, by the request core, and the class reads it.
+TEST_F(LagTest, ChunkedBodyIsReadWhole) {
+    const std::string request =
         "PATCH /restconf/data/ieee8023-lag:dot3adAgg/dot3adAggEntry=201 HTTP/1.1\r\nHost: localhost\r\n"
-        "Cookie: session=" + kAdmin + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
-        "1a\r\n{\"dot3adAggAdminState\": \"do\r\n5\r\nwn\"}\r\n0\r\n\r\n");
-    EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 500 Internal Server Error");
-    EXPECT_NE(reply.find("dot3adAgg - dot3adAggEntry: HTTP cannot read body; "), std::string::npos) << reply;
-    EXPECT_TRUE(callsOf({8}).empty());
+        "Cookie: session=" + kAdmin + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    std::string reply = rawRequest(stack->apache.port(),
+                                   request + "1b\r\n{\"dot3adAggAdminState\": \"do\r\n4\r\nwn\"}\r\n0\r\n\r\n");
+    EXPECT_EQ(reply.substr(0, reply.find("\r\n")), "HTTP/1.1 200 OK") << reply;
+    EXPECT_EQ(callsOf({8}).size(), 1u);
 }
 
 // ---- port lists -----------------------------------------------------------------------

@@ -305,7 +305,7 @@ TEST_F(IetfAclAttachTest, PathsKeysAndMethods) {
         {"DELETE", kGe01 + "/ingress", leaf("ingress")},
         {"DELETE", kGe01 + "/interface-id?depth=1", leaf("interface-id"), noBody},
         {"DELETE", kGe01 + "/nosuch", leaf("nosuch"), noBody},
-        {"DELETE", kGe01 + "/ingress/acl-sets", leaf("ingress/acl-sets")},
+        {"DELETE", kGe01 + "/ingress/acl-sets", leaf("ingress")},
         {"DELETE", kGe01 + "/_x", leaf("_x"), noBody},
         {"DELETE", kPoints + "/egress", leaf("egress")},
         // An interface the node does not have.

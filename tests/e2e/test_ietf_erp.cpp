@@ -53,6 +53,8 @@ Reply output(const std::string& operation, const std::string& errstr) {
     return doc(R"({")" + operation + R"(":{"output":{"errstr":")" + errstr + R"("}}})");
 }
 const Reply kNotServed12 = failure(501, 12, "operations", "HTTP method not supported");
+// A write whose path has an empty segment, refused by the request core.
+const Reply kEmptySegment = failure(400, 14, "HX Main", "URL has invalid file path");
 
 const std::string kCapacities =
     R"({"max-rings-supported":1,"max-instances-supported":4,"max-instances-per-ring-supported":4})";
@@ -926,10 +928,10 @@ TEST_F(ErpTest, InstanceDeleteActsOnTheNamedInstanceOnly) {
         {at + "3,100/vlan-ids?depth=1", leaf("vlan-ids"), {}},
         {kInstances + "/instance/vlan-ids", leaf("vlan-ids"), {}},
         // Whatever the URL writes below the instance, as it writes it.
-        {at + "3,100//x", leaf("x"), {}},
-        {at + "3,100//vlan-ids", leaf("vlan-ids"), {}},
-        {at + "3,100//", failure(501, 12, "instance", "HTTP method not supported"), {}},
-        {at + "3//", failure(501, 12, "instance", "HTTP method not supported"), {}},
+        {at + "3,100//x", kEmptySegment, {}},
+        {at + "3,100//vlan-ids", kEmptySegment, {}},
+        {at + "3,100//", kEmptySegment, {}},
+        {at + "3//", kEmptySegment, {}},
     };
     for (const auto& c : refused) {
         sim().clearCalls();
@@ -1345,8 +1347,7 @@ TEST_F(ErpPortsTest, Writes) {
          failure(501, 12, module, "HTTP method not supported", "rpl-port-role"), {}, {}, before},
         {"DELETE", at + "port1/Linked-MepId", "", failure(501, 12, module, "HTTP method not supported", "Linked-MepId"),
          {}, {}, before},
-        {"DELETE", at + "port0//rpl-port-role", "",
-         failure(501, 12, module, "HTTP method not supported", "rpl-port-role"), {}, {}, before},
+        {"DELETE", at + "port0//rpl-port-role", "", kEmptySegment, {}, {}, before},
         {"DELETE", at + "port0/_x", "", failure(501, 12, module, "HTTP method not supported", "_x"), {}, {}, before},
         {"DELETE", at + "port0/x=1", "", failure(501, 12, module, "HTTP method not supported", "x=1"), {}, {}, before},
         // The ports always exist: POST finds them, or answers as its read.

@@ -422,10 +422,10 @@ TEST_F(IgmpTest, GlobalsDebugVerbsAnswerForAnyMethodAndSwitchTheTraces) {
     EXPECT_EQ(calls(), Calls{});
     EXPECT_EQ(globals(), kDefaults);
 
-    // The two slots as the router gives them, the query included.
+    // The two slots as the router gives them: the path's, never its query.
     stack->syslog.clear();
     get(kGlobal + "/msanIgmpVersion?fields=x");
-    const auto traced = stack->syslog.waitFor("elem1='msanIgmpSnoopingGlobal', elem2='msanIgmpVersion?fields=x'");
+    const auto traced = stack->syslog.waitFor("elem1='msanIgmpSnoopingGlobal', elem2='msanIgmpVersion'");
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0].level, LOG_ERR);
 

@@ -249,8 +249,8 @@ TEST_F(OnuDefaultConfigFile, NamesReachingOutOfTheDirectoryAreRefused) {
         {"=%2Ftmp%2Fyangsrv-onu-default-elsewhere.cfg", 14},
         {"=..%2fonu-default-beside.cfg", 14},
         {"=new.cfg%2F", 14},
-        // A name below the entry is no file of it.
-        {"=folder/new.cfg", 501},
+        // The key is the whole text after "=": a name with a "/" names no file of the directory.
+        {"=folder/new.cfg", 14},
         // An escaped NUL: Apache answers 404 before the module sees the request.
         {"=new%00.cfg", 404},
     };

@@ -136,8 +136,13 @@ TEST_F(MsanOperationsTest, OnlyPostOfAKnownNameReachesADaemon) {
     for (const char* name : {"saveConfig", "clearConfig", "reloadSystem", "systemSwUpgrade", "noSuchOperation", ""})
         for (const char* method : {"GET", "PATCH", "DELETE"})
             EXPECT_EQ(request(method, name, "{}"), notServed) << method << " " << name;
-    for (const char* name : {"", "SaveConfig", "saveconfig", "RELOADSYSTEM", "noSuchOperation", "/saveConfig"})
+    for (const char* name : {"", "SaveConfig", "saveconfig", "RELOADSYSTEM", "noSuchOperation"})
         EXPECT_EQ(post(name), unknown) << name;
+    // Anything around an operation's name names no operation; an empty segment is the request
+    // core's.
+    for (const char* name : {"saveConfig_x", "saveConfig/x", "systemSwUpgrade_x", "reloadSystem=1", "_clearConfig"})
+        EXPECT_EQ(post(name, "[1]"), unknown) << name;
+    EXPECT_EQ(post("/saveConfig"), error(400, 14, 0, "HX Main: URL has invalid file path; "));
     EXPECT_TRUE(daemonCalls().empty());
 }
 

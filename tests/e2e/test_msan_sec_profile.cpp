@@ -596,9 +596,8 @@ TEST_F(SecProfileTest, DeleteRemovesOneBindingOrAllOfAProfile) {
         {"=guest,2,1,0,macs/msanSecurityAclProfileSequence",
          aclError(501, 12, 0, "HTTP method not supported 'msanSecurityAclProfileSequence'; "), {}},
         {"=guest,1,1,12/nosuchleaf", aclError(501, 12, 0, "HTTP method not supported 'nosuchleaf'; "), {}},
-        {"=guest//msanSecurityAclProfileAclMacName",
-         aclError(501, 12, 0, "HTTP method not supported 'msanSecurityAclProfileAclMacName'; "), {}},
-        {"=guest//", aclError(501, 12, 0, "HTTP method not supported; "), {}},
+        {"=guest//msanSecurityAclProfileAclMacName", error(400, 14, 0, "HX Main: URL has invalid file path; "), {}},
+        {"=guest//", error(400, 14, 0, "HX Main: URL has invalid file path; "), {}},
         {"=guest,1,1,12/_x", aclError(501, 12, 0, "HTTP method not supported '_x'; "), {}},
         // The sequence is not sent.
         {"=guest,1,7,12", kDone, {"get guest", "unbind guest '' 12 1 1"}},

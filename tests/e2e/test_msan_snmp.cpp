@@ -228,9 +228,8 @@ TEST_F(SnmpTest, CommunityWritesRefusedBeforeAnyChange) {
         {"PUT", kCommunity + "=private", "", communityError(501, 12, 0, "HTTP method not supported")},
         {"DELETE", kCommunity + "=private/agentSnmpCommunityAccessMode", "",
          error(501, 12, 0, "SNMP Community Config: HTTP method not supported 'agentSnmpCommunityAccessMode'; ")},
-        {"DELETE", kCommunity + "=private//agentSnmpCommunityAccessMode", "",
-         error(501, 12, 0, "SNMP Community Config: HTTP method not supported 'agentSnmpCommunityAccessMode'; ")},
-        {"DELETE", kCommunity + "=private//", "", error(501, 12, 0, "SNMP Community Config: HTTP method not supported; ")},
+        {"DELETE", kCommunity + "=private//agentSnmpCommunityAccessMode", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {"DELETE", kCommunity + "=private//", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
     };
     for (const auto& c : cases) {
         sim().clearCalls();

@@ -329,7 +329,8 @@ TEST_F(SntpTest, BodyAndQueryFailuresAnswerAsTheRecordsRead) {
         return error(500, code, 0, "BLL Network: " + text + " 'SNTP get'; ");
     };
     const Reply notJson = asRead(21, "JSON - parsing error");
-    const Reply unreadable = asRead(11, "HTTP cannot read body");
+    // A body over 1 MiB is refused by the request core, before any class.
+    const Reply unreadable = error(500, 11, 0, "HX Main: HTTP cannot read body; ");
     const std::string big = R"({"agentSntpClientUcastServerVersion":3,"x":")" + std::string((1 << 20) + 1, 'b') + "\"}";
     const struct {
         const char* method;

@@ -404,8 +404,8 @@ TEST_F(UserTableTest, DeleteByKeyByBodyAndByArray) {
          error(400, 281, RPC_UA_NO_SUCH_USER, "Agent User Config: Error: No such name. 'User ID by name'; ")},
         {kUsers, "", error(404, 41, 0, "Agent User Config: Missing profile name 'agentUserName'; ")},
         {kEntry + "=x2/agentUserPassword", "", error(501, 12, 0, "Agent User Config: HTTP method not supported 'agentUserPassword'; ")},
-        {kEntry + "=x2//agentUserPassword", "", error(501, 12, 0, "Agent User Config: HTTP method not supported 'agentUserPassword'; ")},
-        {kEntry + "=x2//", "", error(501, 12, 0, "Agent User Config: HTTP method not supported; ")},
+        {kEntry + "=x2//agentUserPassword", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {kEntry + "=x2//", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
     };
     for (const auto& c : refused) EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path;
     sim().refuseReply<rpcUaResult>(USERACCOUNTING_PROG, RPC_UA_DELETE_USER, [](rpcUaResult& r) {
@@ -658,9 +658,8 @@ TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
         {"DELETE", kLists, R"({"msanAuthenticationListName":"radiusFirst"})",
          error(400, 280, 0, "Port: Error: Missing filter name.; ")},
         // Below the list, as the URL writes it, and a node name written with something before it.
-        {"DELETE", kList + "=radiusFirst//msanAuthenticationListMethod1", "",
-         error(501, 12, 0, "Port: HTTP method not supported 'msanAuthenticationListMethod1'; ")},
-        {"DELETE", kList + "=radiusFirst//", "", error(501, 12, 0, "Port: HTTP method not supported; ")},
+        {"DELETE", kList + "=radiusFirst//msanAuthenticationListMethod1", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {"DELETE", kList + "=radiusFirst//", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
         {"DELETE", kLists + "/_msanAuthenticationListEntry=radiusFirst", "",
          error(400, 14, 0, "msanAuthenticationListTable: URL has invalid file path; ")},
         {"PATCH", kLists + "/_msanAuthenticationListEntry=radiusFirst", R"({"msanAuthenticationListMethod1":1})",

@@ -1,5 +1,6 @@
 // The node class template end to end: the example tree (tests/e2e/example) in a module of its
 // own beside yangsrv, the interface and user accounting daemons behind it.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -358,18 +359,30 @@ TEST_F(NodeTemplateTest, BodiesAreReadWholeUpToTheirLimit) {
         auto lock = sim().lock();
         EXPECT_EQ(sim().node().interfaceByName("ge0/4")->description, text);
     }
-    const Reply unreadable = error(500, 11, 0, "Example port: HTTP cannot read body; ");
+    // Over 1 MiB: refused by the request core before any class, whether it comes with its
+    // length or in chunks (read up to one byte more than a body may hold).
+    const Reply unreadable = error(500, 11, 0, "HX Main: HTTP cannot read body; ");
     const std::string big = R"({"description": ")" + std::string((1 << 20) + 1, 'b') + R"("})";
     EXPECT_EQ(request("PATCH", "example:ports/port=ge0%2F4", big), unreadable);
-
-    const std::string chunked = rawRequest(stack->apache.port(),
-                                           "PATCH /example/data/example:ports/port=ge0%2F4 HTTP/1.1\r\n"
-                                           "Host: localhost\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
-                                           "5\r\n{\"a\":\r\n2\r\n1}\r\n0\r\n\r\n");
-    EXPECT_EQ(chunked.substr(0, chunked.find("\r\n")), "HTTP/1.1 500 Internal Server Error");
-    EXPECT_NE(chunked.find("Example port: HTTP cannot read body; "), std::string::npos) << chunked;
+    const auto chunked = [](const std::string& body) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx", body.size());
+        return rawRequest(stack->apache.port(), "PATCH /example/data/example:ports/port=ge0%2F4 HTTP/1.1\r\n"
+                                                "Host: localhost\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                                                    std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n");
+    };
+    const std::string refused = chunked(big);
+    EXPECT_EQ(refused.substr(0, refused.find("\r\n")), "HTTP/1.1 500 Internal Server Error");
+    EXPECT_NE(refused.find("HX Main: HTTP cannot read body; "), std::string::npos) << refused.substr(0, 400);
+    {
+        auto lock = sim().lock();
+        EXPECT_EQ(sim().node().interfaceByName("ge0/4")->description, text);
+    }
+    // Within the limit, the class reads the bytes the core read.
+    const std::string taken = chunked(R"({"description": "in chunks"})");
+    EXPECT_EQ(taken.substr(0, taken.find("\r\n")), "HTTP/1.1 200 OK") << taken;
     auto lock = sim().lock();
-    EXPECT_EQ(sim().node().interfaceByName("ge0/4")->description, text);
+    EXPECT_EQ(sim().node().interfaceByName("ge0/4")->description, "in chunks");
 }
 
 TEST_F(NodeTemplateTest, ArrayBodyWritesElementByElementUntilTheFirstFailure) {
@@ -416,8 +429,8 @@ TEST_F(NodeTemplateTest, DeleteByKeyAndByBody) {
         {"name", error(501, 12, 0, "Example auth list: HTTP method not supported 'name'; ")},
         {"nosuch", error(501, 12, 0, "Example auth list: HTTP method not supported 'nosuch'; ")},
         {"%ff", error(500, 17, 0, "HX Main: Invalid HTTP URL parameter; ")},
-        {"/method1", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
-        {"/", error(501, 12, 0, "Example auth list: HTTP method not supported; ")},
+        {"/method1", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {"/", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
         {"_x", error(501, 12, 0, "Example auth list: HTTP method not supported '_x'; ")},
         {"method1/x", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},
         {"method1?fields=name", error(501, 12, 0, "Example auth list: HTTP method not supported 'method1'; ")},

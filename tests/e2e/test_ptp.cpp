@@ -586,8 +586,8 @@ TEST_F(PtpTest, DeletesByKey) {
         {"ietf-ptp:ptp/instance-list=1/port-ds-list",
          error(501, 12, 0, "instance-list: HTTP method not supported 'port-ds-list'")},
         {"ietf-ptp:ptp/instance-list=4/nosuchleaf", error(501, 12, 0, "instance-list: HTTP method not supported 'nosuchleaf'")},
-        {"ietf-ptp:ptp/instance-list=4//default-ds", error(501, 12, 0, "instance-list: HTTP method not supported 'default-ds'")},
-        {"ietf-ptp:ptp/instance-list=4//", error(501, 12, 0, "instance-list: HTTP method not supported")},
+        {"ietf-ptp:ptp/instance-list=4//default-ds", error(400, 14, 0, "HX Main: URL has invalid file path")},
+        {"ietf-ptp:ptp/instance-list=4//", error(400, 14, 0, "HX Main: URL has invalid file path")},
         {"ietf-ptp:ptp/instance-list=1/_x", error(501, 12, 0, "instance-list: HTTP method not supported '_x'")},
     };
     for (const auto& c : refused) EXPECT_EQ(del(c.path), c.reply) << c.path;

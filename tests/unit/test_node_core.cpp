@@ -63,13 +63,90 @@ TEST(NodeKeys, KeyTakenOnlyInPartIsNoticed) {
     struct {
         const char* text;
         bool whole;
-    } cases[] = {{"profile=gold", true},     {"profile=gold/rate", true}, {"profile=gold?fields=a", true},
-                 {"profile=gold$x", false}, {"profile=gold!/rate", false}};
+    } cases[] = {{"profile=gold", true},
+                 {"profile=gold/rate", true},
+                 {"profile=gold$x", false},
+                 {"profile=gold!/rate", false}};
     for (const auto& c : cases) {
         uriParameters p = hxNode::parseLevel(c.text, hxNode::kNameListLevel);
         EXPECT_EQ(p[1], "gold") << c.text;
-        EXPECT_EQ(hxNode::keyTakenWhole(c.text, p[1]), c.whole) << c.text;
+        EXPECT_EQ(hxNode::keyTakenWhole(p), c.whole) << c.text;
     }
+}
+
+// How a level's match is held against the segments of its text: the name a write takes, the
+// key taken in part, and what is left below what the level names.
+TEST(NodeLevels, WritesTakeWholeSegments) {
+    const hxNode::Expression& list = hxNode::kNameListLevel;
+    const hxNode::Expression& container = hxNode::kContainerLevel;
+    const hxNode::Expression& number = hxNode::kNumberListLevel;
+    const hxNode::Expression port = {"(=([0-9]+))?(,([0-9]+))?(\\/([a-zA-Z0-9\\-]+))?(=([0-9]+))?", {2, 4, 6, 8}, 4};
+    const struct {
+        const char* text;
+        const hxNode::Expression& level;
+        bool write;
+        const char* name;  // slot 0
+        const char* key;   // slot 1
+        const char* leaf;  // slot 2
+        const char* tail;
+        bool partial;
+    } cases[] = {
+        {"entry=a", list, true, "entry", "a", "", "", false},
+        {"entry=a/", list, true, "entry", "a", "", "/", false},
+        {"entry=a/rate", list, true, "entry", "a", "rate", "", false},
+        {"entry=a/_x", list, true, "entry", "a", "", "/_x", false},
+        {"entry/%20x", list, true, "entry", "", "", "/%20x", false},
+        {"entry=a/x=1", list, true, "entry", "a", "", "/x=1", false},
+        {"entry=a/rate/x", list, true, "entry", "a", "rate", "/x", false},
+        {"entry=a/rate_x", list, true, "entry", "a", "", "/rate_x", false},
+        {"entry=a/rate_x", list, false, "entry", "a", "rate", "/rate_x", false},
+        {"entry=a$b", list, true, "entry", "a", "", "", true},
+        {"entry=", list, true, "entry", "", "", "", true},
+        // names with something before or after them, or none at all, are no name a level has
+        {"_entry=a", list, true, "_entry=a", "", "", "", false},
+        {"_entry=a", list, false, "entry", "a", "", "", false},
+        {"entry_=a", list, true, "entry_=a", "", "", "", false},
+        {"entry_=a", list, false, "entry", "", "", "", false},
+        {"_system", container, true, "_system", "", "", "", false},
+        {"_system", container, false, "", "", "", "", false},
+        {"table=5/x", container, true, "table=5", "", "", "", false},
+        {"table_/entry=a", container, true, "table_", "", "", "", false},
+        {"table/entry=a", container, true, "table", "entry=a", "", "", false},
+        {"_x=2", number, true, "_x=2", "", "", "", false},
+        {".", number, true, ".", "", "", "", false},
+        {"", number, true, "", "", "", "", false},
+        {"/", container, true, "", "", "", "", false},
+        {"list=12x", number, false, "list", "12", "", "", true},
+        // a level that takes no name: its keys and its child's key
+        {"=1,5/port-map=1/port-map=2", port, true, "1", "5", "port-map", "/port-map=2", false},
+        {"=1,5/port-map=1x", port, true, "1", "5", "port-map", "", true},
+        {"=1,5x", port, true, "1", "5", "", "", true},
+    };
+    for (const auto& c : cases) {
+        const UriWriteScope scope(c.write);
+        const uriParameters p = hxNode::parseLevel(c.text, c.level);
+        EXPECT_EQ(p[0], c.name) << c.text;
+        EXPECT_EQ(p[1], c.key) << c.text;
+        EXPECT_EQ(p[2], c.leaf) << c.text;
+        EXPECT_EQ(p.tail, c.tail) << c.text;
+        EXPECT_EQ(p.partial, c.partial) << c.text;
+    }
+}
+
+// A debug verb is one only as the whole rest of its segment, whatever the method.
+TEST(NodeLevels, DebugVerbsAreWholeSegments) {
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {{"debugEnable", "debugEnable"},     {"debugEnable/", "debugEnable"},
+                 {"debugEnable=1", "debugEnable=1"}, {"debugEnable_x", "debugEnable_x"},
+                 {"_debugEnable", "_debugEnable"},   {"debugEnable:x", "debugEnable:x"}};
+    for (bool write : {false, true}) {
+        const UriWriteScope scope(write);
+        for (const auto& c : cases) EXPECT_EQ(hxNode::parseLevel(c.text, hxNode::kNameListLevel)[0], c.name) << c.text;
+    }
+    EXPECT_EQ(hxNode::parseLevel("table=debugEnable", hxNode::kRouterLevel)[1], "debugEnable");
+    EXPECT_EQ(hxNode::parseLevel("table/x_debugGet", hxNode::kRouterLevel)[1], "x_debugGet");
 }
 
 TEST(NodeKeys, FixedKeysOfGenALevels) {

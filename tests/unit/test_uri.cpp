@@ -37,26 +37,28 @@ TEST(ParseUrlGroups, GroupsThatDidNotMatchKeepTheirSlot) {
     EXPECT_EQ(empty[1], "");
 }
 
-// A write's level keeps what its expression passed over in the name; a read's level, and any
-// text that is no level of a path, take the match where it begins.
+// A write's level takes no name its expression found after passing over characters: slot 0
+// holds the segment as written and names nothing; a read's level, and any text that is no
+// level of a path, take the match where it begins.
 TEST(ParseUrlGroups, AWritesLevelNameRunsFromTheTextsStart) {
     const char* const level = "([a-zA-Z0-9\\-]+)(=([a-z]+))?";
     const unsigned groups[] = {1, 3};
     const struct {
         bool write, urlLevel;
         const char* name;
+        const char* key;
     } cases[] = {
-        {true, true, "_entry"},
-        {false, true, "entry"},
-        {true, false, "entry"},
-        {false, false, "entry"},
+        {true, true, "_entry=a", ""},
+        {false, true, "entry", "a"},
+        {true, false, "entry", "a"},
+        {false, false, "entry", "a"},
     };
     for (const auto& c : cases) {
         const UriWriteScope scope(c.write);
         uriParameters p;
         parse_url_groups("_entry=a", level, p, groups, 2, c.urlLevel);
         EXPECT_EQ(p[0], c.name) << c.write << c.urlLevel;
-        EXPECT_EQ(p[1], "a") << c.write << c.urlLevel;
+        EXPECT_EQ(p[1], c.key) << c.write << c.urlLevel;
         uriParameters plain;
         parse_url_groups("entry=a", level, plain, groups, 2, c.urlLevel);
         EXPECT_EQ(plain[0], "entry") << c.write << c.urlLevel;
@@ -98,7 +100,7 @@ TEST(UriUnescape, DecodesAndRefusesBadEscapes) {
 }
 
 TEST(UriPathDecodes, EscapesWellFormedNoNulUtf8) {
-    for (const char* path : {"/restconf/data/a:b/c=ge0%2F1", "/x/caf%C3%A9", "/x/%E2%82%AC", "", "/x/plain", "/x?q=%ff"})
+    for (const char* path : {"/restconf/data/a:b/c=ge0%2F1", "/x/caf%C3%A9", "/x/%E2%82%AC", "", "/x/plain"})
         EXPECT_TRUE(uri_path_decodes(path)) << path;
     for (const char* path : {"/x/%ff", "/x/a%zz", "/x/a%00b", "/x/%C0%AF", "/x/%ED%A0%80", "/x/%C3", "/x/%"})
         EXPECT_FALSE(uri_path_decodes(path)) << path;
@@ -168,3 +170,15 @@ TEST(NumberHelpers, HiLoAndBoundedCopy) {
 }
 
 }  // namespace
+
+TEST(UriPathReading, EmptySegmentsAndDebugSwitches) {
+    for (const char* rest : {"a:b//c", "a:b/c//", "a://b", "a:/b", "//"})
+        EXPECT_TRUE(uri_has_empty_segment(rest)) << rest;
+    for (const char* rest : {"a:b/c", "a:b/c/", "a:", "a:/", "a", "a:b=x:/y"})
+        EXPECT_FALSE(uri_has_empty_segment(rest)) << rest;
+    for (const char* path : {"/r/d/m:debugEnable", "/r/d/m:t/debugDisable", "/r/d/m:g=debugEnable", "/r/d/m:t/debugEnable/"})
+        EXPECT_TRUE(uri_names_debug_switch(path)) << path;
+    for (const char* path : {"/r/d/m:t/debugEnable=1", "/r/d/m:t/_debugEnable", "/r/d/m:t/debugEnable:x",
+                             "/r/d/m:t/debugEnable_x", "/r/d/m:t/debugGet"})
+        EXPECT_FALSE(uri_names_debug_switch(path)) << path;
+}

@@ -88,29 +88,20 @@ DaemonAcl daemonAcl(int direction, int aclIndex, const std::string& macName) {
 }  // namespace
 
 // The key's parts are checked here for every method: the profile decoded and the number parts
-// whole; a write's key must be taken up to the next "/" or "?".
+// whole; a write's key must be taken whole. What the URL writes below the entry is left to the
+// method dispatch.
 hxResult_t msanSecurityAclProfileTable::msanSecurityAclProfileTable_(uriParameters in, request_rec* r) {
     const std::string text = in[1];
     uriParameters p;
     parse_url_groups(text, kLevel, p, kLevelGroups, std::size(kLevelGroups), true);
     if (!p[0].empty() && p[0] != Binding::kEntryName) return hxResult(sHxModuleName, 14);
-    std::string taken = p[0];
-    if (!p[kProfile].empty()) {
-        taken += "=" + p[kProfile];
-        for (size_t i = kDirection; i <= kMacName; ++i)
-            if (!p[i].empty()) taken += "," + p[i];
-    }
-    const bool whole = text.size() == taken.size() || text[taken.size()] == '/' || text[taken.size()] == '?';
-    // Every slot holds a key part: a member below the entry is looked for here.
-    const std::string below = p[kProfile].empty() ? std::string() : hxNode::nameBelowEntry(text, taken);
-    if (hxNode::isWrite(r) && !whole) return hxResult(sHxModuleName, 17);
+    if (hxNode::isWrite(r) && !hxNode::keyTakenWhole(p)) return hxResult(sHxModuleName, 17);
     const std::optional<std::string> profile = uri_unescape(p[kProfile]);
     if (profile) p[kProfile] = *profile;
     int number = 0;
     if (!profile || (!p[kSequence].empty() && !intOf(p[kSequence], number)) ||
         (!p[kIndex].empty() && !intOf(p[kIndex], number)))
         return hxResult(sHxModuleName, 17);
-    if (hxNode::methodOf(r) == hxNode::kDelete && !below.empty()) return Binding::refuseLeafDelete(below);
     p[0] = Binding::kEntryName;
     return Binding::http_methods(p, r);
 }

@@ -8,6 +8,7 @@
 #include <http_protocol.h>
 
 #include "example.h"
+#include "hxRequest.h"
 #include "example_mib.h"
 
 namespace {
@@ -15,15 +16,12 @@ namespace {
 int example_handler(request_rec* r) {
     if (r->handler == nullptr || std::strcmp(r->handler, "example") != 0) return DECLINED;
     ap_set_content_type(r, "text/html");
-    const char* data = std::strstr(r->unparsed_uri, "/example/data/");
-    uriParameters params;
-    const unsigned groups[] = {1, 3};
-    parse_url_groups(data ? data + std::strlen("/example/data/") : "", "([a-zA-Z0-9\\-]+)?(:(.+))?", params, groups,
-                     2);
-    // As the module's request core does: a path that does not decode names nothing, and the
-    // levels know whether they take a write.
-    if (!uri_path_decodes(r->unparsed_uri)) return hxAnswer(r, hxResult("HX Main", 17));
+    // The request core's steps, as the module's handler takes them.
+    static const hxRequest::Root kRoots[] = {{"/example/data/", RESTCONF_DATA}};
+    hxRequest::Target target;
+    if (const auto refused = hxRequest::readTarget(r, kRoots, 1, target)) return hxAnswer(r, *refused);
     const UriWriteScope write(hxNode::isWrite(r));
+    const uriParameters params = hxRequest::moduleLevel(target.rest, hxNode::isWrite(r));
     hxResult_t result = hxResult("Example");
     if (params[0] == "example")
         result = example::example_(params, RESTCONF_DATA, r);

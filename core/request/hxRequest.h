@@ -1,0 +1,42 @@
+// What the request core reads of every request, once, before any module: the body (its size)
+// and the target's path, and the module the path names.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "hxResult.h"
+#include "hxUri.h"
+
+struct request_rec;
+
+namespace hxRequest {
+
+// A tree the handler serves: the path's prefix ("/restconf/data/") and its kind.
+struct Root {
+    const char* prefix;
+    restconfChildResource kind;
+};
+
+// The tree a request's path names, and the path after the tree's prefix.
+struct Target {
+    restconfChildResource kind = RESTCONF_DATA;
+    std::string rest;
+};
+
+// The request core's checks, in this order, on the path as sent (request_path):
+// - a body over kMaxRequestBodyBytes is 11 on every method (a declared length without reading;
+//   a chunked body read once, the classes later read the bytes read here);
+// - a path that begins with none of the roots' prefixes is 14 ("Restconf child resource");
+// - a path that does not decode is 17;
+// - a write whose path has an empty segment is 14.
+// nullopt: the request goes on with `target`; else the result to answer ("HX Main").
+std::optional<hxResult_t> readTarget(request_rec* r, const Root* roots, size_t count, Target& target);
+
+// The module level of a path after its tree's prefix: the module's name in slot 0, what follows
+// its ":" in slot 1. A write takes the name only as the whole text before ":" (or the whole
+// first segment when no ":" follows the name): anything else leaves slot 0 a name no module has.
+uriParameters moduleLevel(const std::string& rest, bool write);
+
+}  // namespace hxRequest
