@@ -107,6 +107,12 @@ CLIENT* rpcUARoutine();
 // The node's own management account, left out of the user listings (a build setting).
 extern const std::string internal_ZRT_user;
 hxResult_t getUserData(int index, rpcUaUserDataResult& data);
+// What the daemon's user record holds. A longer name or password is refused, never cut: by the
+// user table's writes, and at login, where it can name no user.
+constexpr size_t kUserNameMax = sizeof(rpcUaUserDataResult::userName) - 1;
+constexpr size_t kPasswordMax = sizeof(rpcUaUserDataResult::password) - 1;
+// Whether the user table takes `text` as a user name.
+inline bool isUserName(const std::string& text) { return text.size() <= kUserNameMax; }
 }  // namespace userAccounting
 
 namespace onuEquipment {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -9,6 +10,7 @@
 #include <openssl/rand.h>
 #include <syslog.h>
 
+#include "hxBll.h"
 #include "hxResult.h"
 
 namespace {
@@ -91,4 +93,32 @@ bool authenticationPasswordMatches(const AuthInfo_st& entry, const std::string& 
     std::string hash = keyedHash(password);
     return hash.size() == entry.password.size() &&
            CRYPTO_memcmp(hash.data(), entry.password.data(), hash.size()) == 0;
+}
+
+namespace {
+
+const std::string kUserMarker = "protection-user=";
+const std::string kPasswordMarker = "protection-pw=";
+
+}  // namespace
+
+bool readLoginTexts(const std::string& cookie, std::string& user, std::string& password) {
+    std::string userText, passwordText;
+    const size_t userMark = cookie.find(kUserMarker);
+    const size_t passwordMark = cookie.find(kPasswordMarker);
+    if (userMark != std::string::npos) {
+        const size_t begin = userMark + kUserMarker.size();
+        const size_t end = cookie.find('&', begin);
+        // The password runs to the end of the cookie: a user text that reaches its marker
+        // overlaps it.
+        if (passwordMark != std::string::npos && passwordMark < (end == std::string::npos ? cookie.size() : end))
+            return false;
+        userText = cookie.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+    if (passwordMark != std::string::npos) passwordText = cookie.substr(passwordMark + kPasswordMarker.size());
+    if (!hxBll::userAccounting::isUserName(userText) || passwordText.size() > hxBll::userAccounting::kPasswordMax)
+        return false;
+    user = std::move(userText);
+    password = std::move(passwordText);
+    return true;
 }

@@ -1,6 +1,7 @@
-// The login cache: users whose password the user accounting daemon accepted lately, with
-// their access mode. Holds a keyed hash of the password (HMAC-SHA-256 under a key drawn at
-// random for the process), never the password itself.
+// The login: the texts of the session cookie, and the login cache (users whose password the
+// user accounting daemon accepted lately, with their access mode). The cache holds a keyed hash
+// of the password (HMAC-SHA-256 under a key drawn at random for the process), never the
+// password itself.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,12 @@ bool authenticationGet(const std::string& user, AuthInfo_st& entry, int64_t tv_s
 int authenticationGetCurrListNr();
 // Whether a password is the one an entry was made with (constant time).
 bool authenticationPasswordMatches(const AuthInfo_st& entry, const std::string& password);
+
+// The texts of the session cookie, "protection-user=<user>&protection-pw=<password>".
+// The user text runs from its marker to the next "&", the password from its marker to the end
+// of the cookie; a marker the cookie lacks gives an empty text, which names nobody. False, with
+// neither text set, when they cannot be a login: the user text reaches the password's marker (a
+// malformed cookie, whose user text would carry the password), the user table would not take it
+// as a user name, or the password is longer than the daemon's user record holds. Nothing of
+// such a cookie may be logged.
+bool readLoginTexts(const std::string& cookie, std::string& user, std::string& password);

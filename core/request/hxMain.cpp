@@ -116,9 +116,13 @@ static int authentication(request_rec* r, bool& readWrite) {
         hxSyslog(LOG_ERR, "%s:%d ap_cookie_read error \n", __func__, __LINE__);
         return HTTP_SERVICE_UNAVAILABLE;
     }
-    const std::string value(cookie);
-    const std::string user = get_str_between_two_str(value, "protection-user=", "&");
-    const std::string password = get_str_between_two_str(value, "protection-pw=", "");
+    std::string user, password;
+    // Texts that no user record could hold name nobody, and the daemon is not asked; a
+    // malformed cookie may hold the password in its user text, so nothing of it is logged.
+    if (!readLoginTexts(cookie, user, password)) {
+        hxSyslog(LOG_ERR, "%s:%d, Wrong authentication! \n", __func__, __LINE__);
+        return HTTP_FORBIDDEN;
+    }
 
     // The password and the cookie it came in stay out of the log.
     hxSyslog(LOG_DEBUG, "%s:%d user='%s' \n", __func__, __LINE__, user.c_str());

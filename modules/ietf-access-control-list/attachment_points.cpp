@@ -329,6 +329,17 @@ hxResult_t Interface::checkAttachableNames(const st_BllData& data) {
 
 // ---- attaching -----------------------------------------------------------------------------
 
+// The body's shape, the names it would attach and its interface against the URL's key, in
+// that order; no daemon is asked.
+hxResult_t Interface::readAttachment(const uriParameters& p, rapidjson::Value& body, st_BllData& data) {
+    _setDefault(data);
+    hxResult_t res = parseJson(data, body);
+    if (res.code != 0) return res;
+    res = checkAttachableNames(data);
+    if (res.code != 0) return res;
+    return reconcileInterface(p[1], data);
+}
+
 // Without a body nothing is attached: the URL cannot carry the direction.
 hxResult_t Interface::http_POST_PATCH_single(bool, uriParameters p, bool hasBody, rapidjson::Value& body) {
     if (!hasBody) {
@@ -337,27 +348,16 @@ hxResult_t Interface::http_POST_PATCH_single(bool, uriParameters p, bool hasBody
         return fail(1203, __LINE__);
     }
     st_BllData data;
-    _setDefault(data);
-    hxResult_t res = parseJson(data, body);
-    if (res.code != 0) return res;
-    res = checkAttachableNames(data);
-    if (res.code != 0) return res;
-    res = reconcileInterface(p[1], data);
+    hxResult_t res = readAttachment(p, body, data);
     if (res.code != 0) return res;
     return _setValues(data);
 }
 
-// Elements attach one after another, so every element's body, and every name it would attach,
-// is checked before the first attaches.
-hxResult_t Interface::http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array) {
-    for (rapidjson::Value& element : array.GetArray()) {
-        st_BllData data;
-        _setDefault(data);
-        hxResult_t res = parseJson(data, element);
-        if (res.code == 0) res = checkAttachableNames(data);
-        if (res.code != 0) return res;
-    }
-    return Node::http_POST_PATCH_multiple(isPost, p, array);
+// Elements attach one after another, so every element is read as its write reads it before the
+// first attaches.
+hxResult_t Interface::checkArrayElement(bool, const uriParameters& p, rapidjson::Value& element) {
+    st_BllData data;
+    return readAttachment(p, element, data);
 }
 
 hxResult_t Interface::_setValues(st_BllData& data) {

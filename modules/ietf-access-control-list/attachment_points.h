@@ -28,7 +28,7 @@ public:
         static constexpr const char* kEntryName = "interface";
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
         static constexpr const char* kWrappers[] = {"ietf-access-control-list", "acls"};
-        // POST takes one object or an array, element by element.
+        // POST takes one object or an array, element by element, every element checked first.
         static constexpr hxNode::WriteForm kWriteForm = hxNode::WriteForm::SingleMultiple;
         static constexpr hxNode::ArrayBody kArrayBody = hxNode::ArrayBody::Multiple;
 
@@ -57,8 +57,9 @@ public:
         static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value,
                                                  hxNode::Allocator& a);
         static hxResult_t http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body);
-        // Every element's ACL names are checked before the first element attaches.
-        static hxResult_t http_POST_PATCH_multiple(bool isPost, uriParameters p, rapidjson::Value& array);
+        // An array element read whole (its shape, its names, its interface against the URL's)
+        // before the first element attaches.
+        static hxResult_t checkArrayElement(bool isPost, const uriParameters& p, rapidjson::Value& element);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         static hxResult_t http_DELETE_single(uriParameters p, bool hasBody, rapidjson::Value& body);
 
@@ -86,6 +87,8 @@ public:
         static CLIENT* rpcVxbridgeRoutine();
 
     private:
+        // One body as its write reads it, nothing asked of a daemon.
+        static hxResult_t readAttachment(const uriParameters& p, rapidjson::Value& body, st_BllData& data);
         // The body's interface against the URL key: 1042 when they differ, 1041 when neither.
         static hxResult_t reconcileInterface(const std::string& key, st_BllData& data);
         // 27 for an ACL name longer than the field of the daemon's listing of an interface's ACLs.

@@ -25,7 +25,7 @@ const std::vector<hxNode::Leaf<Entry::st_BllData>>& Entry::leaves() {
         // The name stays whole for the daemon calls; one its record cannot hold is refused.
         hxNode::Leaf<R> name = hxNode::mib::writable("agentUserName", &R::name, "User name");
         name.fromText = [](R& d, const std::string& text) {
-            if (text.size() > kNameMax) return false;
+            if (!hxBll::userAccounting::isUserName(text)) return false;
             d.name = text;
             return true;
         };
@@ -47,7 +47,7 @@ const std::vector<hxNode::Leaf<Entry::st_BllData>>& Entry::leaves() {
 }
 
 hxResult_t Entry::checkName(const std::string& name) {
-    if (name.size() > kNameMax) return fail(27, __LINE__, "User name");
+    if (!hxBll::userAccounting::isUserName(name)) return fail(27, __LINE__, "User name");
     return result();
 }
 

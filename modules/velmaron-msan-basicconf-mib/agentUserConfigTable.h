@@ -39,12 +39,9 @@ public:
         static constexpr hxNode::WriteForm kWriteForm = hxNode::WriteForm::SingleMultiple;
         static constexpr hxNode::ArrayBody kArrayBody = hxNode::ArrayBody::Multiple;
 
-        // What the daemon's user record holds: longer texts are refused, never cut.
-        static constexpr size_t kNameMax = 16;
-
         struct st_BllData {
             std::string name;        // whole: every daemon call uses it
-            char password[33] = {};  // only ever from a body
+            char password[hxBll::userAccounting::kPasswordMax + 1] = {};  // only ever from a body
             long accessMode = 1;     // 2 read-write; from a body, any other number is read-only
             char authList[16] = {};
             uint32_t mask = 0;

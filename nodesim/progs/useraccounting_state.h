@@ -27,7 +27,7 @@ struct AuthList {
 // Users in the order they were added (the positions of procedure 7), at most ten.
 struct UserTable : TableOf<User> {
     using Key = KeyOf<Number<&User::id>>;
-    using UserName = Name<&User::name, 16>;
+    using UserName = Name<&User::name, sizeof(rpcUaUserDataResult::userName) - 1>;
     using Limits = NameLimits<UserName>;
     static constexpr Order order = Order::created;
     static constexpr size_t capacity = 10;
@@ -45,7 +45,7 @@ struct AuthListTable : TableOf<AuthList> {
 };
 
 struct UserAccounting : Section {
-    static constexpr size_t maxPassword = 32;  // what the daemon's user record holds
+    static constexpr size_t maxPassword = sizeof(rpcUaUserDataResult::password) - 1;  // what the user record holds
 
     Table<UserTable> users;
     Table<AuthListTable> authLists;

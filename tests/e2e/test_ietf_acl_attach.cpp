@@ -379,6 +379,7 @@ TEST_F(IetfAclAttachTest, PostRefusals) {
         return error(500, 21, 0, "Interface: JSON - parsing error '" + member + "'; ");
     };
     const Reply conflict = error(400, 1042, 0, "Interface: Specified conflicting interface. 'Attachement point'; ");
+    const Reply missing = error(400, 1041, 0, "Interface: Missing interface. 'Attachement point'; ");
     const struct {
         std::string path;
         std::string text;
@@ -386,7 +387,10 @@ TEST_F(IetfAclAttachTest, PostRefusals) {
         Calls calls;
     } cases[] = {
         {kGe01, body("ge0/2", {"one"}), conflict, {}},
-        {kPoints, body("", {"one"}), error(400, 1041, 0, "Interface: Missing interface. 'Attachement point'; "), {}},
+        {kPoints, body("", {"one"}), missing, {}},
+        // An array's interfaces are held against the URL's before its first element attaches.
+        {kGe01, "[" + body("", {"one"}) + "," + body("ge0/2", {}, {"one"}) + "]", conflict, {}},
+        {kPoints, "[" + body("ge0/1", {"one"}) + "," + body("", {}, {"one"}) + "]", missing, {}},
         {kPoints, "", error(400, 136, 0, "Interface: No interface specified; "), {}},
         {kGe01, "", error(400, 184, 0, "Interface: Missing ACL name.; "), {}},
         {kGe01 + "/one", "", error(409, 1203, 0, "Interface: ACL direction is not specified.; "), {}},

@@ -233,6 +233,39 @@ TEST_F(RequestTest, SecretsStayOutOfSyslog) {
     }
 }
 
+// Login texts that no user record could hold are a wrong login: the daemon is not asked, and
+// nothing of the cookie reaches syslog, though a malformed one carries the password in its
+// user text.
+TEST_F(RequestTest, LoginTextsNoUserRecordHoldsAreWrongLogins) {
+    addUser("dora", "dora-pw", true);
+    const std::string longUser(2048, 'u'), longPassword(2048, 'p');
+    const struct {
+        std::string cookie;
+        std::string secret;  // the part of the cookie no line may carry
+    } cases[] = {
+        // The "&" escaped: the user text runs on through the password.
+        {"protection-user=admin%26protection-pw=Gp0n-admin!", "Gp0n-admin!"},
+        // A user text short enough for a name, holding the password all the same.
+        {"protection-user=protection-pw=Zq", "protection-pw=Zq"},
+        // Longer than the user record holds.
+        {sessionCookie("dora", longPassword), longPassword.substr(0, 33)},
+        {sessionCookie(longUser, longPassword), longUser.substr(0, 17)},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        stack->syslog.clear();
+        EXPECT_EQ(request("GET", kAnswered, c.cookie).reply.status, 403) << c.cookie.substr(0, 60);
+        EXPECT_EQ(uaCalls(RPC_UA_REST_AUTHENTICATE), 0u) << c.cookie.substr(0, 60);
+        // A login after it: its lines come after every line of the refused one.
+        request("GET", kAnswered, kAdmin);
+        ASSERT_FALSE(stack->syslog.waitFor("user='admin'").empty());
+        for (const auto& l : stack->syslog.lines()) {
+            EXPECT_EQ(l.text.find(c.secret), std::string::npos) << l.text.substr(0, 200);
+            EXPECT_EQ(l.text.find("protection-pw"), std::string::npos) << l.text.substr(0, 200);
+        }
+    }
+}
+
 TEST_F(RequestTest, WrongPasswordWithinTheWindowIsRefusedWithoutAskingTheDaemon) {
     addUser("alice", "alice-pw", true);
     EXPECT_EQ(request("GET", kAnswered, sessionCookie("alice", "alice-pw")).reply.status,
