@@ -198,6 +198,8 @@ hxResult_t Acl::http_methods(uriParameters p, request_rec* r) {
     const size_t end = raw.find_first_of("/?");
     p[1] = raw.substr(0, end);
     if (end != std::string::npos && raw[end] == '/') p[2] = raw.substr(end + 1, raw.find('?', end) - end - 1);
+    // What a DELETE names below the list is its first segment, whole.
+    if (hxNode::methodOf(r) == hxNode::kDelete) p[2] = p[2].substr(0, p[2].find('/'));
     if (!hxNode::decodeNameKey(p[1])) return fail(17, __LINE__);
     return Node::http_methods(p, r);
 }

@@ -83,23 +83,6 @@ std::string port(unsigned id, unsigned aggregator) {
            std::to_string(aggregator) + "}";
 }
 
-// A request written by hand (a chunked body, which curl would not send as asked).
-std::string rawRequest(int port, const std::string& text) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        send(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return reply;
-}
 
 struct Stack : e2e::Stack {
     nodesim::Snapshot seed;

@@ -452,6 +452,39 @@ TEST_F(IetfAclTest, KeysNamesAndMethods) {
     EXPECT_EQ(get(prefixed), aclDoc({aclJson("dup", "", {ace("second", "{}", "drop")})}));
 }
 
+// A write names the list only by whole segments, and "acls/acl/<name>" stays a name of it.
+// A body over 1 MiB is the request core's 11 whether or not the class reads it; one of 1 MiB is
+// taken.
+TEST_F(IetfAclTest, WritesTakeWholeSegmentsAndBodiesUpToOneMebibyte) {
+    seed({acl("b1", "one", {}), acl("b2", "two", {}), acl("b3", "three", {})});
+    const Reply absent = error(409, 193, 0, "ACL: No such ACL name; ");
+    const Reply invalidPath = error(400, 14, 0, "acls: URL has invalid file path; ");
+    const std::string acls = kAcl.substr(0, kAcl.rfind('/'));
+    sim().clearCalls();
+    EXPECT_EQ(request("POST", acls + "/acl_=one", R"({"name":"four"})"), invalidPath);
+    EXPECT_EQ(request("DELETE", acls + "/acl_=one"), invalidPath);
+    EXPECT_EQ(request("DELETE", acls + "/acl=one/_x"), error(501, 12, 0, "ACL: HTTP method not supported '_x'; "));
+    EXPECT_EQ(request("DELETE", acls + "/acl=one/aces/ace=r"), error(501, 12, 0, "ACL: HTTP method not supported 'aces'; "));
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(request("DELETE", acls + "/acl/one"), kEmpty);
+    EXPECT_EQ(get(kAcl + "=one"), absent);
+
+    const Reply tooLarge = error(500, 11, 0, "HX Main: HTTP cannot read body; ");
+    const std::string over = R"({"x":")" + std::string((1 << 20) - 8 + 1, 'b') + R"("})";
+    const std::string limit = R"({"x":")" + std::string((1 << 20) - 8, 'b') + R"("})";
+    ASSERT_EQ(limit.size(), size_t{1} << 20);
+    sim().clearCalls();
+    EXPECT_EQ(request("DELETE", kAcl + "=two", over), tooLarge);
+    EXPECT_EQ(request("POST", kInterval + "=300", over), tooLarge);
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(interval(), 100u);
+    EXPECT_EQ(get(kAcl + "=two"), aclDoc({aclJson("two", "", {})}));
+    EXPECT_EQ(request("DELETE", kAcl + "=two", limit), kEmpty);
+    EXPECT_EQ(get(kAcl + "=two"), absent);
+    EXPECT_EQ(request("POST", kInterval + "=300", limit), kEmpty);
+    EXPECT_EQ(interval(), 300u);
+}
+
 // ---- counters ----------------------------------------------------------------------------
 
 TEST_F(IetfAclTest, CountersSummedPerAceNameUnsignedAndOrphansDropped) {

@@ -406,6 +406,8 @@ TEST_F(UserTableTest, DeleteByKeyByBodyAndByArray) {
         {kEntry + "=x2/agentUserPassword", "", error(501, 12, 0, "Agent User Config: HTTP method not supported 'agentUserPassword'; ")},
         {kEntry + "=x2//agentUserPassword", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
         {kEntry + "=x2//", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {kEntry + "=x2/_x", "", error(501, 12, 0, "Agent User Config: HTTP method not supported '_x'; ")},
+        {kEntry + "/_x", R"({"agentUserName":"x2"})", error(501, 12, 0, "Agent User Config: HTTP method not supported '_x'; ")},
     };
     for (const auto& c : refused) EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path;
     sim().refuseReply<rpcUaResult>(USERACCOUNTING_PROG, RPC_UA_DELETE_USER, [](rpcUaResult& r) {
@@ -660,6 +662,9 @@ TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
         // Below the list, as the URL writes it, and a node name written with something before it.
         {"DELETE", kList + "=radiusFirst//msanAuthenticationListMethod1", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
         {"DELETE", kList + "=radiusFirst//", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
+        {"DELETE", kList + "=radiusFirst/_x", "", error(501, 12, 0, "Port: HTTP method not supported '_x'; ")},
+        {"DELETE", kList + "/_x", R"({"msanAuthenticationListName":"radiusFirst"})",
+         error(501, 12, 0, "Port: HTTP method not supported '_x'; ")},
         {"DELETE", kLists + "/_msanAuthenticationListEntry=radiusFirst", "",
          error(400, 14, 0, "msanAuthenticationListTable: URL has invalid file path; ")},
         {"PATCH", kLists + "/_msanAuthenticationListEntry=radiusFirst", R"({"msanAuthenticationListMethod1":1})",

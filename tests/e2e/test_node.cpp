@@ -33,23 +33,6 @@ struct Stack : e2e::ExampleStack {
 
 using e2e::error;
 
-// A request written by hand (for bodies curl would not send); the reply's whole text.
-std::string rawRequest(int port, const std::string& text) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        send(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return reply;
-}
 
 class NodeTemplateTest : public e2e::Suite<Stack> {
 protected:

@@ -221,6 +221,86 @@ TEST_F(RequestTest, UnknownModuleAndUrlOutsideBothTrees) {
     EXPECT_EQ(request("GET", "/restconf/operations/:x", kAdmin).reply.status, 400);
 }
 
+// The path is the request target's path as sent, read once: its prefix only at its start (the
+// query is never path), an empty segment refused on a write, and every level takes a write's
+// node name only as the whole name of its segment. None of these reaches a daemon.
+TEST_F(RequestTest, WritesReachOnlyWhatTheirPathNames) {
+    const std::string mib = "/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
+    const std::string basic = "/restconf/data/VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/";
+    const std::string tcont = R"({"msanOnuTcontProfileName":"b","msanOnuTcontProfileFixedBw":100})";
+    const char* const child = "HX Main: URL has invalid file path 'Restconf child resource'; ";
+    const char* const core14 = "HX Main: URL has invalid file path; ";
+    const char* const level14 = "URL has invalid file path";
+    const struct {
+        const char* method;
+        std::string path;
+        std::string body;
+        int status;
+        std::string message;  // a part of the error message
+    } cases[] = {
+        // A path carried in the query of another.
+        {"DELETE", "/restconf/x?/restconf/data/ietf-cfm:dot1agCfmMd/dot1agCfmMdEntry", "", 400, child},
+        {"PATCH", "/restconf/x?/restconf/data/ietf-system:system", R"({"contact":"x"})", 400, child},
+        // Empty segments, an empty name after the module's ":".
+        {"DELETE", "/restconf/data/ietf-cfm:dot1agCfmMd/dot1agCfmMdEntry//", "", 400, core14},
+        {"DELETE", mib + "msanMulticastGroupTable/msanMulticastGroupEntry//x", "", 400, core14},
+        {"PATCH", "/restconf/data/ietf-system:/system", R"({"contact":"x"})", 400, core14},
+        // Names with something around them, and module roots.
+        {"PATCH", "/restconf/data/ietf-system:_system", R"({"contact":"x"})", 400, level14},
+        {"PATCH", "/restconf/data/ietf-system_:system", R"({"contact":"x"})", 400, "HX Main: URL has invalid file path"},
+        {"DELETE", "/restconf/data/ietf-ptp:_ptp/instance-list=3", "", 400, level14},
+        {"PATCH", "/restconf/data/ietf-interfaces:_interfaces/interface=ge0%2F1", R"({"description":"x"})", 400, level14},
+        {"PATCH", "/restconf/data/VELMARON-MSAN-MIB:_VELMARON-MSAN-MIB/msanSntpGlobal", "{}", 400, level14},
+        {"POST", mib + "msanOnuTcontProfileTable_/msanOnuTcontProfileEntry=b", tcont, 400, level14},
+        {"POST", mib + "msanOnuTcontProfileTable/msanOnuTcontProfileEntry_=b", tcont, 400, level14},
+        {"DELETE", mib + "msanOnuTcontProfileTable_/msanOnuTcontProfileEntry", R"({"msanOnuTcontProfileName":"b"})", 400,
+         level14},
+        {"PATCH", mib + "msanSntpGlobal;", "{}", 400, level14},
+        {"PATCH", basic + "agentSerialGroup_x", "{}", 400, level14},
+        // "=<text>" after a node that takes no key.
+        {"DELETE", basic + "aclTable=5", "", 400, level14},
+        {"PATCH", "/restconf/data/ietf-ptp:ptp=x/enabled=true", "", 400, level14},
+        {"PATCH", "/restconf/data/ietf-interfaces:interfaces=x/interface=ge0%2F1", R"({"description":"x"})", 400,
+         level14},
+        // Operations named with anything after them.
+        {"POST", "/restconf/operations/VELMARON-MSAN-MIB:saveConfig_x", "", 400, level14},
+        {"POST", "/restconf/operations/ietf-erp:clear-ring/x", "", 400, level14},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        const FullReply reply = request(c.method, c.path, kAdmin, c.body);
+        EXPECT_EQ(reply.reply.status, c.status) << c.method << " " << c.path;
+        EXPECT_NE(reply.reply.body.find(c.message), std::string::npos) << c.method << " " << c.path << "\n" << reply.reply.body;
+        for (const auto& call : sim().calls())
+            EXPECT_EQ(call.program, USERACCOUNTING_PROG) << c.method << " " << c.path << " called " << call.procedure;
+    }
+
+    // An absolute-form target names its path.
+    const std::string absolute = rawRequest(stack->apache.port(),
+                                            "GET http://127.0.0.1:" + std::to_string(stack->apache.port()) +
+                                                "/restconf/data/ietf-system:system HTTP/1.1\r\nHost: localhost\r\n"
+                                                "Cookie: session=" + kAdmin + "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(absolute.substr(0, absolute.find("\r\n")), "HTTP/1.1 200 OK") << absolute;
+    EXPECT_NE(absolute.find("\"ietf-system:system\""), std::string::npos) << absolute;
+}
+
+// Debug verbs are read as the levels read them, by the read-only test too.
+TEST_F(RequestTest, DebugVerbsAreWholeSegments) {
+    const std::string tcont = "/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuTcontProfileTable/";
+    for (const char* path : {"/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanIgmpSnoopingGlobal=debugEnable",
+                             "/restconf/x?/restconf/data/ietf-cfm:debugEnable",
+                             "/restconf/operations/ietf-erp:clear-ring/restconf/data/ietf-system:system"})
+        EXPECT_EQ(request("GET", path, kMonitor).reply.status, 403) << path;
+    for (const char* verb : {"debugEnable=1", "debugEnable_x", "_debugEnable", "debugEnable:x"}) {
+        for (const std::string& cookie : {kMonitor, kAdmin}) {
+            const FullReply reply = request("GET", tcont + verb, cookie);
+            EXPECT_NE(reply.reply.status, 403) << verb;
+            EXPECT_EQ(reply.reply.body.find("Debug enable"), std::string::npos) << verb << reply.reply.body;
+        }
+    }
+    EXPECT_NE(request("GET", tcont + "debugGet", kAdmin).reply.body.find("Debug disabled"), std::string::npos);
+}
+
 TEST_F(RequestTest, SecretsStayOutOfSyslog) {
     request("GET", kAnswered, sessionCookie("operator", "0per@tor-42"));
     request("GET", kAnswered, sessionCookie("operator", "not-the-pw"));

@@ -1,5 +1,10 @@
 #include "http.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -53,4 +58,26 @@ FullReply httpRequest(const std::string& url, const std::string& method, const s
     auto ct = out.headers.find("content-type");
     if (ct != out.headers.end()) out.reply.contentType = ct->second;
     return out;
+}
+
+std::string rawRequest(int port, const std::string& text) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        size_t sent = 0;
+        while (sent < text.size()) {
+            const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        char buffer[4096];
+        ssize_t n;
+        while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<size_t>(n));
+    }
+    if (fd >= 0) close(fd);
+    return reply;
 }

@@ -34,5 +34,10 @@ FullReply httpRequest(const std::string& url, const std::string& method, const s
 // libcurl write and header callbacks: the body appended to a std::string, each header line
 // stored in a std::map<std::string, std::string> under its lower-case name. For clients that
 // need more of libcurl than httpRequest offers.
+// A request written by hand (a chunked body, an absolute-form target: what curl would not send
+// as asked), to 127.0.0.1:port; the reply's whole text. A server that answers before it has
+// read the whole request still has its reply read.
+std::string rawRequest(int port, const std::string& text);
+
 size_t collectBody(char* data, size_t size, size_t n, void* out);
 size_t collectHeader(char* data, size_t size, size_t n, void* out);
