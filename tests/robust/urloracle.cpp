@@ -18,8 +18,9 @@ using rapidjson::Value;
 
 // Nodes whose level answers a DELETE of a name below it with success and changes nothing: the
 // classes that read no body (oracles.cpp, the ERP rings among them), the ACL module's router,
-// and the bridge's and its component's entries. A mutated DELETE below one of them may answer
-// 200 where all of its own segments stand intact.
+// and the bridge's and its component's entries (whose POST is such a success too). A mutated
+// write below one of them may answer 200 without a change where all of its own segments stand
+// intact.
 std::vector<std::string> harmlessNodes() {
     std::vector<std::string> out = bodyIgnoredPaths();
     out.emplace_back("ietf-access-control-list:acls");

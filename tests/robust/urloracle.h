@@ -16,7 +16,8 @@
 //     with a harmless success (listed once, in urloracle.cpp) may answer 200 where its own
 //     segments are intact;
 //   - a POST or PATCH is refused with nothing changed, or makes exactly the change its own URL
-//     made; a 200 with no change is a failure answered as success;
+//     made; a 200 with no change is a failure answered as success (but from the harmless-success
+//     nodes above);
 //   - the empty-segment and query families answer the request core's 14.
 // Whatever a mutated write changed is put back, and the state read again, before the next one;
 // state that is not put back is a harness error, not a finding.
