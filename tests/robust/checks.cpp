@@ -76,8 +76,11 @@ std::string replyFault(const Request& request, const Response& r, const std::str
     // (404), a body over its limit (413). Like every reply under /restconf they carry the
     // security headers, all but a request line over its limit (414), refused before Apache
     // knows the path.
-    const bool coreRefusal = (r.status == 400 || r.status == 404 || r.status == 413 || r.status == 414) &&
-                             r.contentType.rfind("text/html", 0) == 0 && r.body.rfind("<!DOCTYPE HTML", 0) == 0;
+    // The read-only user's refused requests are answered with Apache's 403 page.
+    const bool refusedStatus = r.status == 400 || r.status == 404 || r.status == 413 || r.status == 414 ||
+                               (r.status == 403 && request.readOnly);
+    const bool coreRefusal =
+        refusedStatus && r.contentType.rfind("text/html", 0) == 0 && r.body.rfind("<!DOCTYPE HTML", 0) == 0;
     const bool noHeaders = header(r, "x-content-type-options").empty() && header(r, "content-security-policy").empty();
     if (noHeaders) return coreRefusal && r.status == 414 ? "" : "reply without the security headers";
     if (header(r, "x-content-type-options") != "nosniff" ||
@@ -96,20 +99,34 @@ std::string replyFault(const Request& request, const Response& r, const std::str
     return errorDocumentFault(r);
 }
 
-int errorCode(const Response& r) {
-    if (!r.transportError.empty()) return -1;
+namespace {
+// The first error's text member `name` of an error document; false for no such document.
+bool firstError(const Response& r, const char* name, std::string& out) {
+    if (!r.transportError.empty()) return false;
     rapidjson::Document doc;
     doc.Parse(r.body.c_str(), r.body.size());
-    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("ietf-restconf:errors")) return -1;
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("ietf-restconf:errors")) return false;
     const auto& errors = doc["ietf-restconf:errors"];
     if (!errors.IsObject() || !errors.HasMember("error") || !errors["error"].IsArray() || errors["error"].Empty())
-        return -1;
+        return false;
     const auto& e = errors["error"][0];
-    if (!e.IsObject() || !e.HasMember("error-tag") || !e["error-tag"].IsString()) return -1;
+    if (!e.IsObject() || !e.HasMember(name) || !e[name].IsString()) return false;
+    out.assign(e[name].GetString(), e[name].GetStringLength());
+    return true;
+}
+}  // namespace
+
+int errorCode(const Response& r) {
+    std::string tag;
+    if (!firstError(r, "error-tag", tag)) return -1;
     static const std::regex tagPattern("-?[0-9]+,(-?[0-9]+),-?[0-9]+");
     std::smatch m;
-    const std::string tag = e["error-tag"].GetString();
     return std::regex_match(tag, m, tagPattern) ? static_cast<int>(std::strtol(m[1].str().c_str(), nullptr, 10)) : -1;
+}
+
+std::string errorMessage(const Response& r) {
+    std::string message;
+    return firstError(r, "error-message", message) ? message : std::string();
 }
 
 bool isNotServedYet(const Response& r) {

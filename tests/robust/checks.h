@@ -17,6 +17,10 @@ std::string replyFault(const Request& request, const Response& response, const s
 // a reply that is no error document of the module.
 int errorCode(const Response& response);
 
+// The first error's message ("HX Main: URL has invalid file path; ..."), empty for a reply that
+// is no error document of the module.
+std::string errorMessage(const Response& response);
+
 // True for the exact reply of a module name that the dispatcher knows but does not serve yet.
 bool isNotServedYet(const Response& response);
 

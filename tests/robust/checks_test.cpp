@@ -57,6 +57,12 @@ TEST(RobustChecks, RepliesThatConform) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(robust::replyFault(req(c.method), c.reply, "Gp0n-admin!"), "") << c.method << " " << c.reply.body;
+    // The read-only user's refused requests are Apache's 403 page (a read-write user's are not:
+    // see below).
+    Request readOnly = req("GET");
+    readOnly.readOnly = true;
+    EXPECT_EQ(robust::replyFault(readOnly, fromApacheCore(403), "Gp0n-admin!"), "");
+    EXPECT_NE(robust::replyFault(readOnly, fromApacheCore(403, false), "Gp0n-admin!"), "");
 }
 
 TEST(RobustChecks, RepliesThatDoNot) {
@@ -134,6 +140,10 @@ TEST(RobustChecks, ErrorCodeOfAReply) {
         {fromModule(Reply{400, "text/json", R"({"ietf-restconf:errors":{"error":[]}})"}), -1},
     };
     for (const auto& c : cases) EXPECT_EQ(robust::errorCode(c.reply), c.code) << c.reply.body;
+    // The request core's own refusal is told by the first error's message.
+    EXPECT_EQ(robust::errorMessage(fromModule(e2e::error(400, 14, 0, "HX Main: URL has invalid file path; "))),
+              "HX Main: URL has invalid file path; ");
+    EXPECT_EQ(robust::errorMessage(fromApacheCore(400)), "");
 }
 
 }  // namespace

@@ -15,6 +15,20 @@ struct SlistDeleter {
 
 }  // namespace
 
+Request makeRequest(const std::string& method, const std::string& target, const std::string* body,
+                    const std::string& module, const std::string& kind) {
+    Request r;
+    r.method = method;
+    r.target = target;
+    if (body) {
+        r.body = *body;
+        r.hasBody = true;
+    }
+    r.module = module;
+    r.kind = kind;
+    return r;
+}
+
 Client::Client(std::string origin, std::string cookie, long timeoutSeconds)
     : origin_(std::move(origin)), cookie_(std::move(cookie)), timeoutSeconds_(timeoutSeconds), curl_(curl_easy_init()) {
     if (!curl_) throw std::runtime_error("curl_easy_init");

@@ -17,9 +17,14 @@ struct Request {
     std::string module;    // whose snapshot a refused write must leave alone
     std::string kind;      // mutation class, for the report
     std::string note;      // what the target or body is, when too long to print
+    bool readOnly = false;  // sent by the read-only user, whom Apache's own 403 page may answer
     // A body too big to keep for every planned request, built just before it is sent.
     enum class Big { None, DeepArrays, DeepObjects, OverLimit, AtLimit } big = Big::None;
 };
+
+// A request of the given module and mutation class, with the body given (none for null).
+Request makeRequest(const std::string& method, const std::string& target, const std::string* body,
+                    const std::string& module, const std::string& kind);
 
 struct Response {
     long status = 0;

@@ -2,13 +2,16 @@
 // kind of broken request at them through Apache to the stand-in daemons, and checks that no
 // worker dies, that every reply is a success or the module's error document, that a refused
 // write leaves the module's state as it was, that the writes of the oracle sweep (oracles.h)
-// leave it as it was whatever they answer, and that the worker's resident size stays flat.
+// leave it as it was whatever they answer, that a write through a mutated URL does nothing or
+// what its own URL does (urloracle.h), and that the worker's resident size stays flat.
 //
 //   robust_harness [--seed N] [--requests N] [--minutes M] [--max-nodes N] [--leaves N]
 //                  [--rss-bound-kib N] [--timeout S] [--trace KINDS]
 //
 // The seed comes from --seed, else from ROBUST_SEED, else at random; it is printed first.
-// Exit status 0 when nothing was found, 1 when something was, 2 for a bad argument.
+// Exit status 0 when nothing was found, 1 when something was, 2 for a bad argument, 3 when
+// nothing was found but the harness could not judge everything (the stand-in daemons' state
+// not put back after a mutated write).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "oracles.h"
 #include "process.h"
 #include "runner.h"
+#include "urloracle.h"
 #include "watch.h"
 
 namespace {
@@ -38,6 +42,9 @@ using Clock = std::chrono::steady_clock;
 // The read-write user of the default node, as the end-to-end suites sign in.
 const char* const kUser = "admin";
 const char* const kPassword = "Gp0n-admin!";
+// The read-only user of the default node.
+const char* const kReadOnlyUser = "monitor";
+const char* const kReadOnlyPassword = "m0nitor-only";
 
 struct Options {
     unsigned long long seed = 0;
@@ -194,6 +201,37 @@ int run(const Options& o) {
     }
     std::fflush(stdout);
 
+    // Every write the crawl gives, through every mutation of its URL.
+    const auto mutationStart = Clock::now();
+    const size_t mutationFrom = runner.requests();
+    const size_t findingsBefore = runner.findings().size();
+    Client readOnly(stack.apache.url(""), sessionCookie(kReadOnlyUser, kReadOnlyPassword), o.timeoutSeconds);
+    MutationContext context{runner, readOnly, stack.syslog, stack.sim};
+    MutationScope mutationScope;
+    mutationScope.all = scope.all;
+    mutationScope.rotation = o.seed;
+    const auto mutated = runUrlOracle(context, modules, moving, mutationScope);
+    size_t writesSent = 0, mutatedSent = 0, restores = 0, readOnlySent = 0;
+    for (const auto& [name, r] : mutated) {
+        writesSent += r.writes;
+        mutatedSent += r.mutated;
+        restores += r.restores;
+        readOnlySent += r.readOnly;
+        std::string missed;
+        for (const auto& u : r.units)
+            if (!r.reached.count(u)) missed += " " + u.substr(u.find_last_of("/:") + 1);
+        std::printf("mutations reached %zu of %zu tables and containers of %s (%zu own writes, %zu mutated, %zu "
+                    "read-only requests)%s%s\n",
+                    r.reached.size(), r.units.size(), name.c_str(), r.writes, r.mutated, r.readOnly,
+                    missed.empty() ? "" : "; own URL changed nothing at:", missed.c_str());
+    }
+    std::printf("mutation oracle%s: %zu own writes, %zu mutated writes, %zu read-only requests, %zu restores, "
+                "%zu requests, %zu findings, %.1f s\n",
+                mutationScope.all ? "" : " (one family per table, rotation by the seed)", writesSent, mutatedSent,
+                readOnlySent, restores, runner.requests() - mutationFrom, runner.findings().size() - findingsBefore,
+                std::chrono::duration<double>(Clock::now() - mutationStart).count());
+    std::fflush(stdout);
+
     std::mt19937_64 rng(o.seed);
     std::vector<Request> plan = mutations(modules, rng);
     std::printf("planned %zu distinct mutations; discovery and snapshots took %zu requests\n", plan.size(),
@@ -292,6 +330,12 @@ int run(const Options& o) {
         last.body = printable(last.body, 300);
         lastReply = std::move(reply);
     }
+    // Oracles that took the whole run leave the random part no request: the first sample is
+    // taken now.
+    if (rssWarm < 0) {
+        warmup = sent;
+        rssWarm = watch.workerRssKiB();
+    }
     const size_t made = std::accumulate(modules.begin(), modules.end(), size_t{0},
                                         [](size_t n, const Module& m) { return n + m.created.size(); });
     const size_t removed = removeCreated(runner, modules);
@@ -331,8 +375,11 @@ int run(const Options& o) {
     for (const auto& f : runner.findings()) ++kinds[f.what.substr(0, f.what.find(':'))];
     std::printf("%zu findings\n", runner.findings().size());
     for (const auto& [what, n] : kinds) std::printf("  %zu x %s\n", n, what.c_str());
+    if (!runner.harnessErrors().empty())
+        std::printf("%zu harness errors (the run could not judge everything)\n", runner.harnessErrors().size());
     std::printf("seed %llu\n", o.seed);
-    return runner.findings().empty() && rssWarm > 0 && rssEnd > 0 ? 0 : 1;
+    if (!runner.findings().empty() || rssWarm <= 0 || rssEnd <= 0) return 1;
+    return runner.harnessErrors().empty() ? 0 : 3;
 }
 
 }  // namespace

@@ -135,15 +135,7 @@ struct Planner {
 
     void add(const std::string& kind, const std::string& method, const std::string& target, const std::string* body,
              const std::string& note = "", Request::Big big = Request::Big::None) {
-        Request r;
-        r.method = method;
-        r.target = target;
-        if (body) {
-            r.body = *body;
-            r.hasBody = true;
-        }
-        r.module = module->name;
-        r.kind = kind;
+        Request r = makeRequest(method, target, body, module->name, kind);
         r.note = note;
         r.big = big;
         groups[module->name + "|" + kind].push_back(std::move(r));

@@ -46,12 +46,22 @@ const BodyIgnored kBodyIgnored[] = {
      "a write here is the interface's, which reads no member of the counters"},
 };
 
+}  // namespace
+
 bool ignoresBody(const std::string& path) {
     const std::string name = unkeyed(path);
     for (const auto& b : kBodyIgnored)
         if (name == b.path) return true;
     return false;
 }
+
+std::vector<std::string> bodyIgnoredPaths() {
+    std::vector<std::string> out;
+    for (const auto& b : kBodyIgnored) out.emplace_back(b.path);
+    return out;
+}
+
+namespace {
 
 std::string compact(const Value& v) {
     rapidjson::StringBuffer buffer;
@@ -72,8 +82,8 @@ bool above(const std::string& head, const std::string& path) {
     return path.size() == head.size() || head.back() == ':' || path[head.size()] == '/' || path[head.size()] == '=';
 }
 
-// The snapshot paths that show a node: the nearest one above it, and those below it or its
-// list. (What the paths further up show of it, the reading of the whole module compares.)
+}  // namespace
+
 std::vector<std::string> pathsShowing(const Module& module, const Node& node) {
     std::vector<std::string> out;
     std::string nearest;
@@ -84,6 +94,130 @@ std::vector<std::string> pathsShowing(const Module& module, const Node& node) {
     if (!nearest.empty()) out.insert(out.begin(), nearest);
     return out.empty() ? module.snapshotPaths : out;
 }
+
+std::string compactJson(const Value& v) { return compact(v); }
+std::string quotedJson(const std::string& text) { return quoted(text); }
+
+bool isKeyMember(const Node& node, const std::string& name) {
+    return std::find(node.keys.begin(), node.keys.end(), name) != node.keys.end();
+}
+
+// The last part of the key of an entry beside one: a text with a character in front, a number
+// one higher; as the URL's decoded text and as JSON. False for a part of another kind.
+bool nextKeyPart(const Value& v, std::string& text, std::string& json) {
+    if (v.IsString()) {
+        text = "z" + std::string(v.GetString(), v.GetStringLength());
+        json = quoted(text);
+        return true;
+    }
+    if (v.IsInt64()) {
+        text = json = std::to_string(v.GetInt64() + 1);
+        return true;
+    }
+    return false;
+}
+
+// Another listed entry's value of a member, of the same kind and other than this one's;
+// empty when no other entry shows one.
+std::string shownElsewhere(const Module& module, const Node& node, const Value& value, const std::string& name) {
+    const std::string mine = compact(value);
+    for (const auto& n : module.nodes) {
+        if (!n.entry || n.listPath != node.listPath || &n == &node) continue;
+        rapidjson::Document doc;
+        doc.Parse(n.value.c_str(), n.value.size());
+        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember(name.c_str())) continue;
+        const std::string theirs = compact(doc[name.c_str()]);
+        if (theirs != mine && jsonKind(theirs) == jsonKind(mine)) return theirs;
+    }
+    return "";
+}
+
+// The URL of an entry beside this one that the crawl did not see: its key's last part
+// changed.
+std::string sibling(const Node& node, const Value& entry) {
+    const std::string last = node.keys.back();
+    const std::string key = node.path.substr(node.listPath.size() + 1);
+    const size_t comma = key.rfind(',');
+    const std::string head = comma == std::string::npos ? "" : key.substr(0, comma + 1);
+    std::string text, json;
+    if (!nextKeyPart(entry[last.c_str()], text, json)) return "";
+    return node.listPath + "=" + head + encodeKey(text);
+}
+
+// A change of another member that a write may take: a value another listed entry shows
+// for it, else a boolean turned over, else a number (or a text of digits) one higher, else
+// a text with a character added. Keys and `exclude` stay as they are; an empty name when
+// no member serves.
+std::pair<std::string, std::string> validChange(const Module& module, const Node& node, const Value& entry,
+                                                const std::string& exclude) {
+    std::pair<std::string, std::string> best;
+    int bestRank = 4;
+    for (const auto& m : entry.GetObject()) {
+        const std::string name = m.name.GetString();
+        if (name == exclude || isKeyMember(node, name) || m.value.IsObject() || m.value.IsArray() || m.value.IsNull())
+            continue;
+        std::string v = shownElsewhere(module, node, m.value, name);
+        int rank = 0;
+        if (!v.empty()) {
+            rank = 0;
+        } else if (m.value.IsBool()) {
+            rank = 1;
+            v = m.value.GetBool() ? "false" : "true";
+        } else if (m.value.IsInt64()) {
+            rank = 2;
+            v = std::to_string(m.value.GetInt64() + 1);
+        } else if (m.value.IsString()) {
+            const std::string text(m.value.GetString(), m.value.GetStringLength());
+            const bool digits = !text.empty() && text.size() < 10 &&
+                                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            rank = digits ? 2 : 3;
+            v = quoted(digits ? std::to_string(std::stol(text) + 1) : text + "z");
+        } else {
+            continue;
+        }
+        if (rank < bestRank) {
+            best = {name, v};
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+// The entry's key members as they are, the last one changed where `next` is set: the
+// start of a body object naming the entry (or the one beside it), without its "}".
+std::string keyObject(const Node& node, const Value& entry, bool next) {
+    std::string out = "{";
+    for (size_t i = 0; i < node.keys.size(); ++i) {
+        const Value& v = entry[node.keys[i].c_str()];
+        std::string text, json = compact(v);
+        if (next && i + 1 == node.keys.size()) nextKeyPart(v, text, json);
+        out += (i ? "," : "") + quoted(node.keys[i]) + ":" + json;
+    }
+    return out;
+}
+
+std::string arrayTarget(const Node& node) {
+    const size_t cut = node.listPath.find_last_of("/:");
+    const std::string parent = node.listPath.substr(0, cut);
+    const std::string last = parent.substr(parent.find_last_of("/:") + 1);
+    const bool table = last.size() > 5 && last.compare(last.size() - 5, 5, "Table") == 0;
+    return table ? parent : node.listPath;
+}
+
+// A leaf of the entry to name below it: a member other than its keys, a scalar first.
+std::string leafBelow(const Node& node, const Value& entry) {
+    for (int rank = 0; rank < 3; ++rank) {
+        for (const auto& m : entry.GetObject()) {
+            const std::string name = m.name.GetString();
+            const bool key = isKeyMember(node, name);
+            const bool scalar = !m.value.IsObject() && !m.value.IsArray();
+            if ((rank == 0 && !key && scalar) || (rank == 1 && !key) || rank == 2) return name;
+        }
+    }
+    return "";
+}
+
+namespace {
 
 struct Probe {
     Request request;
@@ -104,35 +238,6 @@ bool readerRefusal(const Response& r) {
     return code == 22 || code == 23 || code == 24 || code == 25 || code == 29;
 }
 
-// The last part of the key of an entry beside one: a text with a character in front, a number
-// one higher; as the URL's decoded text and as JSON. False for a part of another kind.
-bool nextKeyPart(const Value& v, std::string& text, std::string& json) {
-    if (v.IsString()) {
-        text = "z" + std::string(v.GetString(), v.GetStringLength());
-        json = quoted(text);
-        return true;
-    }
-    if (v.IsInt64()) {
-        text = json = std::to_string(v.GetInt64() + 1);
-        return true;
-    }
-    return false;
-}
-
-// Where a table takes an array body: a MIB table's container ("…/msanOnuVlanProfileTable"),
-// else the list itself ("…/bridge-vlan/vlan").
-std::string arrayTarget(const Node& node) {
-    const size_t cut = node.listPath.find_last_of("/:");
-    const std::string parent = node.listPath.substr(0, cut);
-    const std::string last = parent.substr(parent.find_last_of("/:") + 1);
-    const bool table = last.size() > 5 && last.compare(last.size() - 5, 5, "Table") == 0;
-    return table ? parent : node.listPath;
-}
-
-// The DELETE shapes beyond "/<leaf>" and "/noSuchLeaf", which every entry is sent; a short run
-// sends one in this many of them to each table.
-constexpr size_t kMoreDeleteShapes = 6;
-constexpr size_t kSampleShare = 6;
 // The arrays sent to a table: a POST, a PATCH and a DELETE; a short run sends one of them.
 constexpr size_t kArrayKinds = 3;
 
@@ -151,34 +256,14 @@ struct Planner {
     Probe probe(const std::string& kind, const std::string& method, const std::string& path, const std::string* body,
                 const std::string& note = "") const {
         Probe p;
-        p.request.method = method;
-        p.request.target = "/restconf/data/" + path;
-        if (body) {
-            p.request.body = *body;
-            p.request.hasBody = true;
-        }
-        p.request.module = module.name;
-        p.request.kind = "oracle:" + kind;
+        p.request = makeRequest(method, "/restconf/data/" + path, body, module.name, "oracle:" + kind);
         p.request.note = note;
         return p;
     }
 
-    // Another listed entry's value of a member, of the same kind and other than this one's;
-    // empty when no other entry shows one.
     std::string shownElsewhere(const Node& node, const Value& value, const std::string& name) const {
-        const std::string mine = compact(value);
-        for (const auto& n : module.nodes) {
-            if (!n.entry || n.listPath != node.listPath || &n == &node) continue;
-            rapidjson::Document doc;
-            doc.Parse(n.value.c_str(), n.value.size());
-            if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember(name.c_str())) continue;
-            const std::string theirs = compact(doc[name.c_str()]);
-            if (theirs != mine && jsonKind(theirs) == jsonKind(mine)) return theirs;
-        }
-        return "";
+        return robust::shownElsewhere(module, node, value, name);
     }
-
-    // Another value of a key member: another listed entry's, else one of the same kind.
     std::string otherKeyValue(const Node& node, const Value& value, const std::string& key) const {
         const std::string theirs = shownElsewhere(node, value, key);
         if (!theirs.empty()) return theirs;
@@ -188,69 +273,9 @@ struct Planner {
         if (value.IsBool()) return value.GetBool() ? "false" : "true";
         return mine + "1";
     }
-
-    // The URL of an entry beside this one that the crawl did not see: its key's last part
-    // changed.
-    std::string sibling(const Node& node, const Value& entry) const {
-        const std::string last = node.keys.back();
-        const std::string key = node.path.substr(node.listPath.size() + 1);
-        const size_t comma = key.rfind(',');
-        const std::string head = comma == std::string::npos ? "" : key.substr(0, comma + 1);
-        std::string text, json;
-        if (!nextKeyPart(entry[last.c_str()], text, json)) return "";
-        return node.listPath + "=" + head + encodeKey(text);
-    }
-
-    // A change of another member that a write may take: a value another listed entry shows
-    // for it, else a boolean turned over, else a number (or a text of digits) one higher, else
-    // a text with a character added. Keys and `exclude` stay as they are; an empty name when
-    // no member serves.
     std::pair<std::string, std::string> validChange(const Node& node, const Value& entry,
                                                     const std::string& exclude) const {
-        std::pair<std::string, std::string> best;
-        int bestRank = 4;
-        for (const auto& m : entry.GetObject()) {
-            const std::string name = m.name.GetString();
-            if (name == exclude || isKey(node, name) || m.value.IsObject() || m.value.IsArray() || m.value.IsNull())
-                continue;
-            std::string v = shownElsewhere(node, m.value, name);
-            int rank = 0;
-            if (!v.empty()) {
-                rank = 0;
-            } else if (m.value.IsBool()) {
-                rank = 1;
-                v = m.value.GetBool() ? "false" : "true";
-            } else if (m.value.IsInt64()) {
-                rank = 2;
-                v = std::to_string(m.value.GetInt64() + 1);
-            } else if (m.value.IsString()) {
-                const std::string text(m.value.GetString(), m.value.GetStringLength());
-                const bool digits = !text.empty() && text.size() < 10 &&
-                                    std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-                rank = digits ? 2 : 3;
-                v = quoted(digits ? std::to_string(std::stol(text) + 1) : text + "z");
-            } else {
-                continue;
-            }
-            if (rank < bestRank) {
-                best = {name, v};
-                bestRank = rank;
-            }
-        }
-        return best;
-    }
-
-    // The entry's key members as they are, the last one changed where `next` is set: the
-    // start of a body object naming the entry (or the one beside it), without its "}".
-    std::string keyObject(const Node& node, const Value& entry, bool next) const {
-        std::string out = "{";
-        for (size_t i = 0; i < node.keys.size(); ++i) {
-            const Value& v = entry[node.keys[i].c_str()];
-            std::string text, json = compact(v);
-            if (next && i + 1 == node.keys.size()) nextKeyPart(v, text, json);
-            out += (i ? "," : "") + quoted(node.keys[i]) + ":" + json;
-        }
-        return out;
+        return robust::validChange(module, node, entry, exclude);
     }
 
     // Values of the wrong JSON type for a member of this kind.
@@ -353,43 +378,6 @@ struct Planner {
         return out;
     }
 
-    // DELETEs of names below the entry: one of its leaves (other than keys) and a name no leaf
-    // has, then the shapes in which a level's expression may find no name at all ("//", a name
-    // it does not take, one that does not decode), a name below the leaf, and the entry's own
-    // segment with a character before its node name. `more(i)`: whether the i-th of the latter
-    // is sent. A trailing "/" alone still names the entry, so it is no shape here.
-    template <class Take>
-    std::vector<Probe> deleteShapes(const Node& node, const Value& value, Take more) const {
-        std::vector<Probe> out;
-        if (!node.entry || value.MemberCount() == 0) return out;
-        std::string leaf;
-        for (int rank = 0; rank < 3 && leaf.empty(); ++rank) {
-            for (const auto& m : value.GetObject()) {
-                const std::string name = m.name.GetString();
-                const bool key = isKey(node, name);
-                const bool scalar = !m.value.IsObject() && !m.value.IsArray();
-                if ((rank == 0 && !key && scalar) || (rank == 1 && !key) || rank == 2) {
-                    leaf = name;
-                    break;
-                }
-            }
-        }
-        out.push_back(probe("DELETE-below", "DELETE", node.path + "/" + leaf, nullptr, leaf));
-        out.push_back(probe("DELETE-below", "DELETE", node.path + "/noSuchLeaf", nullptr));
-        const size_t at = node.listPath.find_last_of("/:") + 1;
-        const std::pair<std::string, std::string> shapes[kMoreDeleteShapes] = {
-            {node.path + "//" + leaf, "//" + leaf},
-            {node.path + "//", "//"},
-            {node.path + "/%ff", "/%ff"},
-            {node.path + "/_x", "/_x"},
-            {node.path + "/" + leaf + "/x", leaf + "/x"},
-            {node.path.substr(0, at) + "_" + node.path.substr(at), "\"_\" before the node name"},
-        };
-        for (size_t i = 0; i < kMoreDeleteShapes; ++i)
-            if (more(i)) out.push_back(probe("DELETE-below", "DELETE", shapes[i].first, nullptr, shapes[i].second));
-        return out;
-    }
-
     // Array bodies at the entry's table whose second element is no object, each to be refused
     // whole with nothing applied: a POST whose first element is a new entry beside this one,
     // a PATCH whose first element changes another member of this one, and, at a MIB table, a
@@ -424,7 +412,6 @@ struct Planner {
 };
 
 const char* label(const std::string& kind) {
-    if (kind == "oracle:DELETE-below") return "DELETE below an entry";
     if (kind == "oracle:surrogate") return "surrogate text";
     if (kind == "oracle:body-key") return "body key of another entry";
     if (kind == "oracle:wrong-type-beside") return "wrong-typed member beside a valid change";
@@ -596,13 +583,13 @@ std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<
         };
         const Planner plan{module, scope};
         Sweep sweep(runner, module, moving.at(module.name));
-        // Sends the probes `make` plans for each group's nodes, the groups in the given order.
-        auto sweepGroups = [&](bool backwards, const auto& make) {
+        // Sends the probes `make` plans for each group's nodes.
+        auto sweepGroups = [&](const auto& make) {
             for (size_t i = 0; i < groups.size(); ++i) {
-                const auto& g = groups[backwards ? groups.size() - 1 - i : i];
+                const auto& g = groups[i];
                 std::vector<Probe> probes;
                 for (size_t j = 0; j < g.nodes.size(); ++j) {
-                    const auto& [node, doc] = g.nodes[backwards ? g.nodes.size() - 1 - j : j];
+                    const auto& [node, doc] = g.nodes[j];
                     auto p = make(*node, *doc);
                     if (node->entry && !p.empty()) reach.reached.insert(node->listPath);
                     probes.insert(probes.end(), p.begin(), p.end());
@@ -612,22 +599,11 @@ std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<
             }
             sweep.checkElsewhere();
         };
-        sweepGroups(false, [&](const Node& node, const Value& value) { return plan.writes(node, value); });
-        // DELETEs below entries last but the arrays, the last entries first: an entry that one
-        // of them deletes takes no entry judged later with it. A short run sends each table
-        // a share of the further shapes, each to one of its entries; the shapes a table takes
-        // move on with the table and the rotation, so that every shape goes to some tables.
-        sweepGroups(true, [&](const Node& node, const Value& value) {
-            const Place p = place(node);
-            return plan.deleteShapes(node, value, [&](size_t shape) {
-                return scope.all || (shape % kSampleShare == (p.table + scope.rotation) % kSampleShare &&
-                                     (shape / kSampleShare + scope.rotation) % p.count == p.at);
-            });
-        });
+        sweepGroups([&](const Node& node, const Value& value) { return plan.writes(node, value); });
         // One entry of each table, chosen by the rotation, gives the arrays' elements; a short
         // run sends the table one of the three arrays, which moves on with the table and the
         // rotation.
-        sweepGroups(false, [&](const Node& node, const Value& value) {
+        sweepGroups([&](const Node& node, const Value& value) {
             const Place p = place(node);
             if (!node.entry || scope.rotation % p.count != p.at) return std::vector<Probe>{};
             return plan.arrays(node, value, [&](size_t kind) {

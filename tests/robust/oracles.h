@@ -1,9 +1,6 @@
 // What a write must leave alone even where it may succeed, swept once over the entries and
-// containers the crawl found, each request judged by the module's state before and after it:
-//   - a DELETE of a name below an entry deletes nothing, in any shape a client may write it:
-//     one of its leaves, a name no leaf has, "//" before a leaf or alone, a name that does not
-//     decode or that no level's expression takes, a name below a leaf, and the entry's own
-//     segment with a character before its node name;
+// containers the crawl found, each request judged by the module's state before and after it
+// (what a write's URL may be mutated into is judged by urloracle.h):
 //   - a body text whose escapes decode to no UTF-8 (a lone or reversed surrogate) is refused;
 //   - a PATCH whose body gives a key member another value than the URL's is no success;
 //   - a body holding one member of the wrong JSON type changes nothing, whatever the reply,
@@ -16,6 +13,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "crawl.h"
 #include "runner.h"
@@ -30,11 +29,10 @@ struct OracleReach {
     size_t requests = 0;  // with the readings that judge them
 };
 
-// Which requests the sweep sends. A short run sends each table a third of the DELETE shapes
-// beyond a leaf and a name no leaf has, each to one of its entries (the tables take different
-// shapes, so every shape is sent), and a wrong type beside a valid change for the members every
-// class reads and one other per node; the rotation chooses the shapes, entries and members, so
-// that runs with other seeds take others. A long run sends them all.
+// Which requests the sweep sends. A short run sends a wrong type beside a valid change for the
+// members every class reads and one other per node, and one of the three arrays to one entry
+// of each table; the rotation chooses the members, arrays and entries, so that runs with other
+// seeds take others. A long run sends them all.
 struct OracleScope {
     bool all = true;
     unsigned long long rotation = 0;
@@ -44,5 +42,39 @@ struct OracleScope {
 std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<Module>& modules,
                                               const std::map<std::string, std::set<std::string>>& moving,
                                               const OracleScope& scope);
+
+// What the mutation oracle shares with the sweep.
+
+std::string compactJson(const rapidjson::Value& value);
+std::string quotedJson(const std::string& text);  // as a JSON string
+
+// Nodes whose class reads no body: what the URL names is written, or nothing is.
+bool ignoresBody(const std::string& path);
+// Their paths, without keys.
+std::vector<std::string> bodyIgnoredPaths();
+// The snapshot paths that show a node: the nearest one above it, and those below it or its
+// list. (What the paths further up show of it, the reading of the whole module compares.)
+std::vector<std::string> pathsShowing(const Module& module, const Node& node);
+bool isKeyMember(const Node& node, const std::string& name);
+// Another listed entry's value of a member, of the same kind and other than this one's;
+// empty when no other entry shows one.
+std::string shownElsewhere(const Module& module, const Node& node, const rapidjson::Value& value,
+                           const std::string& name);
+// The URL of an entry beside this one that the crawl did not see: its key's last part changed.
+std::string sibling(const Node& node, const rapidjson::Value& entry);
+// A change of another member that a write may take (name, JSON value): a value another listed
+// entry shows for it, else a boolean turned over, else a number (or a text of digits) one
+// higher, else a text with a character added. Keys and `exclude` stay as they are; an empty
+// name when no member serves.
+std::pair<std::string, std::string> validChange(const Module& module, const Node& node, const rapidjson::Value& entry,
+                                                const std::string& exclude);
+// The entry's key members as they are, the last one changed where `next` is set: the start of
+// a body object naming the entry (or the one beside it), without its "}".
+std::string keyObject(const Node& node, const rapidjson::Value& entry, bool next);
+// Where a table takes an array body: a MIB table's container ("…/msanOnuVlanProfileTable"),
+// else the list itself ("…/bridge-vlan/vlan").
+std::string arrayTarget(const Node& node);
+// A leaf of the entry to name below it: a member other than its keys, a scalar first.
+std::string leafBelow(const Node& node, const rapidjson::Value& entry);
 
 }  // namespace robust

@@ -11,9 +11,11 @@ namespace robust {
 Runner::Runner(Client& client, ApacheWatch& watch, std::string secret)
     : client_(client), watch_(watch), secret_(std::move(secret)), worker_(watch.worker()) {}
 
-Response Runner::send(const Request& request) {
+Response Runner::send(const Request& request) { return send(request, client_); }
+
+Response Runner::send(const Request& request, Client& via) {
     const long before = measure_ ? watch_.workerRssKiB() : -1;
-    Response reply = client_.send(request);
+    Response reply = via.send(request);
     ++requests_;
     if (before > 0) {
         const long after = watch_.workerRssKiB();
@@ -56,6 +58,12 @@ void Runner::report(const std::string& what, const Request& request, const Respo
     if (findings_.size() <= 200)
         std::printf("FAULT: %s\n  request: %s\n  reply:   %s\n", what.c_str(), describe(request).c_str(),
                     describe(response).c_str());
+    std::fflush(stdout);
+}
+
+void Runner::harnessError(const std::string& what) {
+    harnessErrors_.push_back(what);
+    std::printf("HARNESS ERROR: %s\n", what.c_str());
     std::fflush(stdout);
 }
 

@@ -27,9 +27,15 @@ public:
 
     // Sends, checks the reply and looks for a worker that died meanwhile.
     Response send(const Request& request);
+    // The same over another user's connection.
+    Response send(const Request& request, Client& via);
     void report(const std::string& what, const Request& request, const Response& response);
+    // What kept the harness from judging (the daemons' state not put back): no finding about
+    // the server, but the run proves less.
+    void harnessError(const std::string& what);
 
     const std::vector<Finding>& findings() const { return findings_; }
+    const std::vector<std::string>& harnessErrors() const { return harnessErrors_; }
     size_t requests() const { return requests_; }
     const std::map<long, size_t>& statuses() const { return statuses_; }
     // From now on, the worker's resident size before and after each request: what it gained,
@@ -52,6 +58,7 @@ private:
     bool measure_ = false;
     std::map<std::string, long> growth_;
     std::vector<Finding> findings_;
+    std::vector<std::string> harnessErrors_;
 };
 
 // A request or reply as the report shows it: long texts cut, bytes outside printable ASCII

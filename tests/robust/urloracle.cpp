@@ -1,0 +1,607 @@
+#include "urloracle.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <rapidjson/document.h>
+
+#include "checks.h"
+#include "oracles.h"
+#include "urlfamilies.h"
+
+namespace robust {
+
+namespace {
+
+using rapidjson::Value;
+
+// Nodes whose level answers a DELETE of a name below it with success and changes nothing: the
+// classes that read no body (oracles.cpp, the ERP rings among them), the ACL module's router,
+// and the bridge's and its component's entries (whose POST is such a success too). A mutated
+// write below one of them may answer 200 without a change where all of its own segments stand
+// intact.
+std::vector<std::string> harmlessNodes() {
+    std::vector<std::string> out = bodyIgnoredPaths();
+    out.emplace_back("ietf-access-control-list:acls");
+    out.emplace_back("ieee802-dot1q-bridge:bridges/bridge");
+    out.emplace_back("ieee802-dot1q-bridge:bridges/bridge/component");
+    return out;
+}
+
+bool harmless200(const std::string& path, size_t intact) {
+    static const std::vector<std::string> nodes = harmlessNodes();
+    const std::string name = unkeyed(path);
+    for (const auto& node : nodes) {
+        if (name.compare(0, node.size(), node) != 0 || (name.size() > node.size() && name[node.size()] != '/')) continue;
+        if (intact >= nodeSegments(node).size()) return true;
+    }
+    return false;
+}
+
+// Writes left unmutated: the ACL statistics interval is a leaf, whose DELETE reads the value
+// after it ("/<value>", "=<value>").
+bool notMutated(const std::string& method, const std::string& path) {
+    return method == "DELETE" && unkeyed(path) == "ietf-access-control-list:acls/acl-stats-report-interval";
+}
+
+// The operations, which no GET shows; their bodies as a client sends them (an upgrade's body is
+// refused by its reader, so that one that runs is seen by its reply and starts no transfer).
+struct Operation {
+    const char* module;
+    const char* name;
+    const char* body;
+};
+const Operation kOperations[] = {
+    {"VELMARON-MSAN-MIB", "saveConfig", nullptr},       {"VELMARON-MSAN-MIB", "clearConfig", nullptr},
+    {"VELMARON-MSAN-MIB", "reloadSystem", nullptr},     {"VELMARON-MSAN-MIB", "systemSwUpgrade", "[1]"},
+    {"ietf-erp", "clear-statistics", nullptr},          {"ietf-erp", "clear-ring", nullptr},
+    {"ietf-erp", "switch-ring", nullptr},
+};
+
+// The reply of the request core's own refusal of a path: 14, made by "HX Main".
+bool coreFourteen(const Response& r) { return errorCode(r) == 14 && errorMessage(r).rfind("HX Main:", 0) == 0; }
+
+bool accepted(const Response& r) { return r.transportError.empty() && r.status == 200; }
+
+bool comparable(const Snapshot& a, const Snapshot& b) { return !a.count(kUnreadable) && !b.count(kUnreadable); }
+
+std::string statusText(const Response& r) {
+    if (!r.transportError.empty()) return "no reply";
+    const int code = errorCode(r);
+    return std::to_string(r.status) + (code >= 0 ? " code " + std::to_string(code) : "");
+}
+
+// A key of the entry's list that no entry the crawl saw holds: the entry's key with its last
+// part changed until it names none of them.
+std::string absentKey(const Module& module, const Node& node, const Value& entry) {
+    const std::string& last = node.keys.back();
+    std::set<std::string> shown;
+    for (const auto& n : module.nodes) {
+        if (n.listPath != node.listPath && n.path != node.listPath) continue;
+        rapidjson::Document doc;
+        doc.Parse(n.value.c_str(), n.value.size());
+        if (doc.HasParseError()) continue;
+        auto note = [&](const Value& e) {
+            if (e.IsObject() && e.HasMember(last.c_str())) shown.insert(compactJson(e[last.c_str()]));
+        };
+        if (doc.IsArray())
+            for (const auto& e : doc.GetArray()) note(e);
+        else
+            note(doc);
+    }
+    const std::string key = node.path.substr(node.listPath.size() + 1);
+    const size_t comma = key.rfind(',');
+    const std::string head = comma == std::string::npos ? "" : key.substr(0, comma + 1);
+    const Value& v = entry[last.c_str()];
+    for (int i = 1; i < 100; ++i) {
+        std::string text, json;
+        if (v.IsString()) {
+            text = std::string(static_cast<size_t>(i), 'z') + std::string(v.GetString(), v.GetStringLength());
+            json = quotedJson(text);
+        } else if (v.IsInt64()) {
+            text = json = std::to_string(v.GetInt64() + i);
+        } else {
+            return "";
+        }
+        if (!shown.count(json)) return head + encodeKey(text);
+    }
+    return "";
+}
+
+struct Write {
+    std::string method;
+    std::string body;
+    bool hasBody = false;
+    const Node* node = nullptr;  // whose snapshot paths judge it
+    PathShape shape;
+    std::string prepare;       // deleted first, so that the POST makes what it names
+    bool bareAtList = false;   // a DELETE without a body at a list
+    std::string what;
+};
+
+// A table (its entries, its list and the MIB table's container) or a container: what a short
+// run sends one family to.
+struct Unit {
+    std::string name;
+    std::vector<Write> writes;
+};
+
+struct Planner {
+    const Module& module;
+    std::vector<Unit> units;
+
+    Unit& unit(const std::string& name) {
+        for (auto& u : units)
+            if (u.name == name) return u;
+        units.push_back(Unit{name, {}});
+        return units.back();
+    }
+
+    void add(Unit& u, const Node& node, const std::string& method, const PathShape& shape, const std::string* body,
+             const std::string& what) {
+        if (notMutated(method, shape.path)) return;
+        Write w;
+        w.method = method;
+        if (body) {
+            w.body = *body;
+            w.hasBody = true;
+        }
+        w.node = &node;
+        w.shape = shape;
+        w.what = what;
+        u.writes.push_back(std::move(w));
+    }
+
+    void entry(const Node& node, const Value& value, std::set<std::string>& lists) {
+        Unit& u = unit(unkeyed(node.listPath));
+        PathShape shape;
+        shape.path = node.path;
+        shape.leaf = leafBelow(node, value);
+        shape.absentKey = absentKey(module, node, value);
+        add(u, node, "DELETE", shape, nullptr, "DELETE of an entry");
+        const auto change = validChange(module, node, value, "");
+        const std::string member = change.first.empty() ? "" : quotedJson(change.first) + ":" + change.second;
+        if (!member.empty()) {
+            const std::string body = "{" + member + "}";
+            add(u, node, "PATCH", shape, &body, "PATCH of an entry");
+        }
+        if (!lists.insert(node.listPath).second) return;
+        // The list without its key, and a MIB table's container, with the entry named in the body.
+        const std::string names = keyObject(node, value, false);
+        std::vector<std::string> paths{node.listPath};
+        if (arrayTarget(node) != node.listPath) paths.push_back(arrayTarget(node));
+        for (const std::string& path : paths) {
+            PathShape at;
+            at.path = path;
+            at.leaf = shape.leaf;
+            if (path == node.listPath) {
+                at.keylessLists.insert(nodeSegments(path).size() - 1);
+                at.absentKey = shape.absentKey;
+            }
+            const std::string where = path == node.listPath ? " of a list without its key" : " of a table";
+            const std::string body = names + "}";
+            add(u, node, "DELETE", at, &body, "DELETE" + where + ", naming an entry");
+            if (path == node.listPath) {
+                add(u, node, "DELETE", at, nullptr, "DELETE" + where + " without a body");
+                u.writes.back().bareAtList = true;
+            }
+            if (!member.empty()) {
+                const std::string patch = names + "," + member + "}";
+                add(u, node, "PATCH", at, &patch, "PATCH" + where + ", naming an entry");
+            }
+        }
+    }
+
+    void container(const Node& node, const Value& value) {
+        Unit& u = unit(node.path);
+        PathShape shape;
+        shape.path = node.path;
+        const auto change = validChange(module, node, value, "");
+        if (!change.first.empty()) {
+            const std::string body = "{" + quotedJson(change.first) + ":" + change.second + "}";
+            add(u, node, "PATCH", shape, &body, "PATCH of a container");
+        }
+        add(u, node, "DELETE", shape, nullptr, "DELETE of a container");
+    }
+
+    // The POSTs that made entries: sent again after the entry is deleted.
+    void makers() {
+        for (const auto& [path, create] : module.makers) {
+            if (create.method != "POST" || path.find('=', path.find_last_of("/:")) == std::string::npos) continue;
+            const auto node = std::find_if(module.nodes.begin(), module.nodes.end(),
+                                           [&](const Node& n) { return n.path == path; });
+            if (node == module.nodes.end() || !node->entry) continue;
+            PathShape shape;
+            shape.path = path;
+            add(unit(unkeyed(node->listPath)), *node, "POST", shape, create.hasBody ? &create.body : nullptr,
+                "POST that made an entry");
+            unit(unkeyed(node->listPath)).writes.back().prepare = path;
+        }
+    }
+
+    void run() {
+        std::set<std::string> lists;
+        for (const auto& node : module.nodes) {
+            if (node.path.back() == ':' || node.list) continue;
+            rapidjson::Document doc;
+            doc.Parse(node.value.c_str(), node.value.size());
+            if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() == 0) continue;
+            if (node.entry && !node.keys.empty())
+                entry(node, doc, lists);
+            else if (!node.entry)
+                container(node, doc);
+        }
+        makers();
+    }
+};
+
+class Judge {
+public:
+    Judge(MutationContext& c, const Module& module, const std::set<std::string>& moving, MutationReach& reach)
+        : c_(c), module_(module), moving_(moving), reach_(reach) {}
+
+    // The write sent as it is, then in the families `take` lets through; false when its own
+    // URL changed nothing (it is then not mutated).
+    template <class Take>
+    bool write(const Write& w, Take take) {
+        const std::vector<std::string> paths = pathsShowing(module_, *w.node);
+        const nodesim::Snapshot start = save();
+        // What the write before it left through the same paths, put back and read, stands.
+        const Snapshot before = paths == lastPaths_ ? lastSnapshot_ : read(paths);
+        lastPaths_.clear();
+        const Request ownRequest = own(w);
+        // The state every form of the write is sent from: as it is, or with the entry that a
+        // POST makes deleted first.
+        Snapshot base = before;
+        nodesim::Snapshot prepared;
+        const nodesim::Snapshot* from = &start;
+        if (!w.prepare.empty()) {
+            send(request("DELETE", "/restconf/data/" + w.prepare, nullptr, "prepare"));
+            base = read(paths);
+            if (differences(before, base, moving_).empty()) {
+                putBack(start, paths, before, ownRequest, false);
+                return false;
+            }
+            prepared = save();
+            from = &prepared;
+        }
+        const std::string& body = w.body;
+        const Response ownReply = send(ownRequest);
+        ++reach_.writes;
+        const Snapshot ownAfter = read(paths);
+        const std::set<std::string> ownChange =
+            comparable(base, ownAfter) ? differences(base, ownAfter, moving_) : std::set<std::string>{};
+        putBack(*from, paths, base, ownRequest, !ownChange.empty());
+        bool target = !ownChange.empty() && (w.method == "DELETE" || accepted(ownReply));
+        if (w.method == "DELETE") {
+            if (w.bareAtList && deletedAt_.count(w.shape.path)) target = true;
+            if (target) deletedAt_.insert(w.shape.path);
+        }
+        if (target) {
+            for (const auto& m : mutateUrl(w.shape)) {
+                if (!take(m.family)) continue;
+                Request q = request(w.method, m.target, w.hasBody ? &body : nullptr, familyName(m.family));
+                q.note = w.what + "; " + m.what;
+                const Response reply = send(q);
+                ++reach_.mutated;
+                const Snapshot after = read(paths);
+                if (!comparable(base, after)) {
+                    putBack(*from, paths, base, q, true);
+                    clean_ = false;
+                    continue;
+                }
+                const std::set<std::string> change = differences(base, after, moving_);
+                const std::string fault = judge(w, m, reply, change, base, after, ownChange, ownAfter);
+                if (!fault.empty()) c_.runner.report("mutated " + w.method + " (" + familyName(m.family) + "): " + fault, q, reply);
+                if (!change.empty() || accepted(reply)) putBack(*from, paths, base, q, !change.empty());
+            }
+        }
+        if (!w.prepare.empty()) putBack(start, paths, before, ownRequest, true);
+        if (clean_) {
+            lastPaths_ = paths;
+            lastSnapshot_ = before;
+        }
+        clean_ = true;
+        return target;
+    }
+
+    // The whole module against how it stood at the last reading: a change elsewhere is one of
+    // the writes' since then, and is put back. The first call only reads.
+    void checkWhole() {
+        Snapshot now = snapshot(c_.runner, module_);
+        const auto changed = !marked_ || !comparable(markSnapshot_, now) ? std::set<std::string>{}
+                                                                         : differences(markSnapshot_, now, moving_);
+        marked_ = true;
+        if (!changed.empty()) {
+            Request r = markRequest_;
+            r.note = "one of the mutated writes from this one on";
+            c_.runner.report("mutated writes changed the module elsewhere:" + changeText(changed, markSnapshot_, now), r,
+                             Response{});
+            putBack(markState_, module_.snapshotPaths, markSnapshot_, r, true);
+            lastPaths_.clear();
+        } else {
+            markState_ = save();
+            markSnapshot_ = std::move(now);
+        }
+        markRequest_ = Request{};
+    }
+
+private:
+    nodesim::Snapshot save() {
+        auto lock = c_.sim.lock();
+        return c_.sim.snapshot();
+    }
+
+    Snapshot read(const std::vector<std::string>& paths) { return snapshot(c_.runner, module_, paths); }
+
+    // The daemons' state as `saved` holds it; where `check`, read again and held against what
+    // the module showed then.
+    void putBack(const nodesim::Snapshot& saved, const std::vector<std::string>& paths, const Snapshot& expected,
+                 const Request& after, bool check) {
+        {
+            auto lock = c_.sim.lock();
+            c_.sim.restore(saved);
+        }
+        ++reach_.restores;
+        if (!check) return;
+        const Snapshot now = read(paths);
+        const auto left = comparable(expected, now) ? differences(expected, now, moving_) : std::set<std::string>{};
+        if (!left.empty()) {
+            clean_ = false;
+            c_.runner.harnessError("the daemons' state put back after " + describe(after) +
+                                   " does not show as before:" + changeText(left, expected, now));
+        }
+    }
+
+    // The write through its own URL.
+    Request own(const Write& w) const {
+        Request r = request(w.method, w.shape.prefix + w.shape.path, w.hasBody ? &w.body : nullptr, "own");
+        r.note = w.what;
+        return r;
+    }
+
+    Request request(const std::string& method, const std::string& target, const std::string* body,
+                    const std::string& kind) const {
+        return makeRequest(method, target, body, module_.name, "mutated:" + kind);
+    }
+
+    Response send(const Request& r) {
+        if (markRequest_.method.empty()) markRequest_ = r;
+        return c_.runner.send(r);
+    }
+
+    std::string judge(const Write& w, const UrlMutation& m, const Response& reply, const std::set<std::string>& change,
+                      const Snapshot& base, const Snapshot& after, const std::set<std::string>& ownChange,
+                      const Snapshot& ownAfter) const {
+        std::string out;
+        auto add = [&](const std::string& text) { out += (out.empty() ? "" : "; ") + text; };
+        if (w.method == "DELETE") {
+            if (!change.empty())
+                add("changed the module:" + changeText(change, base, after));
+            else if (accepted(reply) && !harmless200(w.shape.path, m.intact))
+                add("answered 200 and changed nothing (a failure answered as success)");
+        } else if (!accepted(reply)) {
+            if (!change.empty()) add("refused (" + statusText(reply) + ") but changed the module:" + changeText(change, base, after));
+        } else if (change.empty()) {
+            // The harmless-success nodes answer their own POSTs with success too.
+            if (!harmless200(w.shape.path, m.intact)) add("answered 200 and changed nothing (a failure answered as success)");
+        } else {
+            std::set<std::string> either = change;
+            either.insert(ownChange.begin(), ownChange.end());
+            std::set<std::string> other;
+            for (const auto& k : either) {
+                const auto a = after.find(k), o = ownAfter.find(k);
+                if ((a == after.end()) != (o == ownAfter.end()) || (a != after.end() && a->second != o->second))
+                    other.insert(k);
+            }
+            if (!other.empty()) add("made another change than its own URL's:" + changeText(other, ownAfter, after));
+        }
+        if ((m.family == Family::EmptySegment || m.family == Family::Query) && !coreFourteen(reply))
+            add("answered " + statusText(reply) + ", not the request core's 14");
+        return out;
+    }
+
+    MutationContext& c_;
+    const Module& module_;
+    const std::set<std::string>& moving_;
+    MutationReach& reach_;
+    std::set<std::string> deletedAt_;  // paths whose own DELETE changed the module
+    bool marked_ = false;  // the whole module read once
+    nodesim::Snapshot markState_;
+    Snapshot markSnapshot_;
+    Request markRequest_;  // the first request since that reading
+    // The paths the last write was judged by and what they showed before it and after it.
+    std::vector<std::string> lastPaths_;
+    Snapshot lastSnapshot_;
+    bool clean_ = true;  // nothing in this write kept the state from being known
+};
+
+// The families that give the shape at least one mutation, in their order.
+std::vector<Family> applicable(const PathShape& shape) {
+    std::vector<Family> out;
+    for (const auto& m : mutateUrl(shape))
+        if (std::find(out.begin(), out.end(), m.family) == out.end()) out.push_back(m.family);
+    return out;
+}
+
+// Units judged between two readings of the whole module.
+constexpr size_t kUnitsPerWholeReading = 12;
+
+void dataWrites(MutationContext& c, const Module& module, const std::set<std::string>& moving,
+                const MutationScope& scope, MutationReach& reach) {
+    Planner plan{module, {}};
+    plan.run();
+    Judge judge(c, module, moving, reach);
+    for (size_t u = 0; u < plan.units.size(); ++u) {
+        const Unit& unit = plan.units[u];
+        if (u == 0) judge.checkWhole();
+        reach.units.insert(unit.name);
+        const size_t n = unit.writes.size();
+        // A short run: the first write, from the rotation on, whose own URL changes the module,
+        // in one family, which moves on with the unit and the rotation.
+        for (size_t i = 0; i < n; ++i) {
+            const Write& w = unit.writes[scope.all ? i : (i + scope.rotation) % n];
+            const std::vector<Family> families = applicable(w.shape);
+            const Family chosen = families[(u + scope.rotation) % families.size()];
+            const bool target = judge.write(w, [&](Family f) { return scope.all || f == chosen; });
+            if (target) reach.reached.insert(unit.name);
+            if (target && !scope.all) break;
+        }
+        if ((u + 1) % kUnitsPerWholeReading == 0 || u + 1 == plan.units.size()) judge.checkWhole();
+    }
+}
+
+void operations(MutationContext& c, const std::vector<Module>& modules, const std::map<std::string, std::set<std::string>>& moving,
+                const MutationScope& scope, std::map<std::string, MutationReach>& reach) {
+    std::map<std::string, Snapshot> before;
+    std::map<std::string, const Module*> served;
+    for (const auto& m : modules) served[m.name] = &m;
+    nodesim::Snapshot start;
+    {
+        auto lock = c.sim.lock();
+        start = c.sim.snapshot();
+    }
+    bool ran = false;
+    size_t index = 0;
+    for (const auto& op : kOperations) {
+        if (!served.count(op.module)) continue;
+        const Module& module = *served[op.module];
+        if (!before.count(module.name)) before[module.name] = snapshot(c.runner, module);
+        MutationReach& r = reach[module.name];
+        const size_t from = c.runner.requests();
+        PathShape shape;
+        shape.prefix = "/restconf/operations/";
+        shape.path = std::string(op.module) + ":" + op.name;
+        const std::vector<Family> families = applicable(shape);
+        const Family chosen = families[(index++ + scope.rotation) % families.size()];
+        for (const auto& m : mutateUrl(shape)) {
+            if (!scope.all && m.family != chosen) continue;
+            const std::string body = op.body ? op.body : "";
+            Request q = makeRequest("POST", m.target, op.body ? &body : nullptr, module.name,
+                                    std::string("mutated operation:") + familyName(m.family));
+            q.note = m.what;
+            const Response reply = c.runner.send(q);
+            ++r.mutated;
+            const bool core = m.family == Family::EmptySegment || m.family == Family::Query;
+            if (core ? !coreFourteen(reply) : errorCode(reply) != 14) {
+                c.runner.report(std::string("mutated operation (") + familyName(m.family) + "): answered " +
+                                    statusText(reply) + ", not " + (core ? "the request core's 14" : "14"),
+                                q, reply);
+                auto lock = c.sim.lock();
+                c.sim.restore(start);
+                ++r.restores;
+                ran = true;
+            }
+        }
+        // The read-only user: an operation's path that carries a data path is no read.
+        Request ro = makeRequest("GET", "/restconf/operations/" + shape.path + "/restconf/data/ietf-system:system",
+                                 nullptr, module.name, "read-only:operation carrying data");
+        ro.readOnly = true;
+        const Response roReply = c.runner.send(ro, c.readOnly);
+        ++r.readOnly;
+        if (roReply.transportError.empty() && roReply.status != 403)
+            c.runner.report("the read-only user's request under /restconf/operations/ answered " + statusText(roReply) +
+                                ", not 403",
+                            ro, roReply);
+        r.requests += c.runner.requests() - from;
+    }
+    if (!ran) return;
+    for (const auto& [name, was] : before) {
+        const Snapshot now = snapshot(c.runner, *served[name]);
+        const auto left = comparable(was, now) ? differences(was, now, moving.at(name)) : std::set<std::string>{};
+        if (!left.empty())
+            c.runner.harnessError("the daemons' state put back after the mutated operations does not show as before in " +
+                                  name + ":" + changeText(left, was, now));
+    }
+}
+
+// The read-only user's debug verbs below every node but leaves and entries, and after the
+// module's ":".
+void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope& scope, MutationReach& reach) {
+    const size_t from = c.runner.requests();
+    const size_t logged = c.syslog.lines().size();
+    std::vector<std::string> sites{module.name + ":debugEnable"};
+    std::vector<std::string> equalsForms;
+    for (const auto& node : module.nodes) {
+        const bool leaf = node.value.empty() || (node.value[0] != '{' && node.value[0] != '[');
+        if (node.path.back() == ':' || node.entry || leaf) continue;
+        sites.push_back(node.path + "/debugEnable");
+        equalsForms.push_back(node.path + "=debugEnable");
+    }
+    std::vector<Request> switched;  // what answered that it switched, to be switched off again
+    auto send = [&](const std::string& target, const std::string& kind, const std::string& note, bool verb) {
+        Request r = makeRequest("GET", target, nullptr, module.name, "read-only debug:" + kind);
+        r.note = note;
+        r.readOnly = true;
+        const Response reply = c.runner.send(r, c.readOnly);
+        ++reach.readOnly;
+        if (errorCode(reply) == 10 && errorMessage(reply).find("Debug enable") != std::string::npos) {
+            c.runner.report("the read-only user switched debug on (" + kind + ")", r, reply);
+            switched.push_back(r);
+        } else if (verb && reply.transportError.empty() && reply.status != 403) {
+            c.runner.report("the read-only user's debug verb answered " + statusText(reply) + ", not 403", r, reply);
+        }
+    };
+    for (size_t s = 0; s < sites.size(); ++s) {
+        PathShape shape;
+        shape.path = sites[s];
+        send("/restconf/data/" + shape.path, "the verb", "", true);
+        if (s > 0 && (scope.all || (s + scope.rotation) % 2 == 0))
+            send("/restconf/data/" + equalsForms[s - 1], "the verb after \"=\"", "", false);
+        // A short run sends one family, and a character only at the verb's own segment.
+        const std::vector<Family> families = applicable(shape);
+        const Family chosen = families[(s + scope.rotation) % families.size()];
+        const size_t verbAt = nodeSegments(shape.path).size() - 1;
+        for (const auto& m : mutateUrl(shape)) {
+            const bool sampled = m.family == chosen && (m.family != Family::Character || m.intact >= verbAt);
+            if (scope.all || sampled) send(m.target, familyName(m.family), m.what, false);
+        }
+    }
+    // A switch that turned on tells syslog so ("debug=from 0 to 1"), whatever the reply said.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    size_t turned = 0;
+    std::string line;
+    const auto lines = c.syslog.lines();
+    for (size_t i = logged; i < lines.size(); ++i) {
+        const std::string& text = lines[i].text;
+        const size_t at = text.find("debug=from");
+        if (at == std::string::npos || text.find(" to 1", at) == std::string::npos) continue;
+        ++turned;
+        line = text;
+    }
+    if (turned > switched.size()) {
+        Request r = makeRequest("GET", "/restconf/data/" + sites.front(), nullptr, module.name, "read-only debug");
+        r.note = "one of the read-only user's debug requests to this module";
+        c.runner.report("the read-only user's requests switched a debug switch (syslog: " + printable(line, 200) + ")", r,
+                        Response{});
+    }
+    // What switched on is switched off again, through the same URL.
+    for (Request r : switched) {
+        const size_t at = r.target.rfind("debugEnable");
+        r.target.replace(at, std::string("debugEnable").size(), "debugDisable");
+        r.readOnly = false;
+        r.kind = "read-only debug:switched off";
+        c.runner.send(r);
+    }
+    reach.requests += c.runner.requests() - from;
+}
+
+}  // namespace
+
+std::map<std::string, MutationReach> runUrlOracle(MutationContext& context, const std::vector<Module>& modules,
+                                                  const std::map<std::string, std::set<std::string>>& moving,
+                                                  const MutationScope& scope) {
+    std::map<std::string, MutationReach> out;
+    for (const auto& module : modules) {
+        MutationReach& reach = out[module.name];
+        const size_t from = context.runner.requests();
+        dataWrites(context, module, moving.at(module.name), scope, reach);
+        reach.requests += context.runner.requests() - from;
+    }
+    operations(context, modules, moving, scope, out);
+    for (const auto& module : modules) readOnlyDebug(context, module, scope, out[module.name]);
+    return out;
+}
+
+}  // namespace robust
