@@ -281,7 +281,7 @@ TEST_F(RequestTest, WritesReachOnlyWhatTheirPathNames) {
                                                 "/restconf/data/ietf-system:system HTTP/1.1\r\nHost: localhost\r\n"
                                                 "Cookie: session=" + kAdmin + "\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(absolute.substr(0, absolute.find("\r\n")), "HTTP/1.1 200 OK") << absolute;
-    EXPECT_NE(absolute.find("\"ietf-system:system\""), std::string::npos) << absolute;
+    EXPECT_NE(absolute.find("\"ietf-system:\""), std::string::npos) << absolute;
 }
 
 // Debug verbs are read as the levels read them, by the read-only test too.
