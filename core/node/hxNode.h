@@ -61,6 +61,12 @@ enum class KeyedGet { ReadEntry, FilterList };
 // The slot traces while the debug switch is on: four slots at every level, or (MIB classes)
 // three at a table's level and two at a container's method selection.
 enum class Trace { FourSlots, Mib };
+// Whether a class's DELETE reads a body where its URL gives no key or only part of it:
+//   WithoutAnyKey: only where the URL gives no key at all (the template's DELETE by body), none
+//                  where it gives part of a composite key;
+//   Read:          wherever the URL lacks a part (the body names the entries);
+//   NotRead:       never; the URL alone says what goes.
+enum class KeylessDeleteBody { WithoutAnyKey, Read, NotRead };
 
 // One-leaf selection of a GET, or the tokens of a query (tokens set: the request has one).
 struct Selection {
@@ -226,6 +232,9 @@ public:
     // The list whose entries a DELETE removes where it is not the class's own (kEntryName): the
     // node name of the child list whose entry the URL's last key names.
     static constexpr const char* kDeletedEntryName = nullptr;
+    // Where a DELETE's URL gives no key or only part of it, whether the class reads a body there;
+    // where it reads none, a body is refused (refuseKeylessDeleteBody).
+    static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::WithoutAnyKey;
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -757,6 +766,37 @@ public:
         return 0;
     }
 
+    // Whether a DELETE's URL gives every part of the class's key, so that it names one entry:
+    // a container has none to give; a composite key needs all its parts. A class whose level
+    // puts its key elsewhere restates this.
+    static bool deleteGivesWholeKey(const uriParameters& p) {
+        if constexpr (C::kKey == KeyKind::None) {
+            (void)p;
+            return true;
+        } else {
+            Key key;
+            return urlKeyText(p[1], key) && keyComplete(key);
+        }
+    }
+
+    // The node a refused DELETE body names: the class's entry.
+    static const char* deleteEntryNode(const uriParameters&) { return C::kEntryName; }
+
+    // A DELETE whose URL gives no key or only part of it removes what the URL alone selects,
+    // often several entries; where the class reads no body there (kKeylessDeleteBody), a body
+    // would have named what to delete, so one of a byte or more is refused (21, the entry's
+    // node as detail) before anything is called. None without a body, or where the class reads
+    // it. The method dispatch asks this before any class's DELETE runs.
+    static std::optional<hxResult_t> refuseKeylessDeleteBody(const uriParameters& p, request_rec* r) {
+        if (C::kKeylessDeleteBody == KeylessDeleteBody::Read || C::deleteGivesWholeKey(p)) return std::nullopt;
+        if (C::kKeylessDeleteBody == KeylessDeleteBody::WithoutAnyKey && p[1].empty()) return std::nullopt;
+        const char* body = nullptr;
+        long length = 0;
+        if (read_body(r, &body, &length) != 0) return fail(11, __LINE__);
+        if (length <= 0) return std::nullopt;
+        return fail(21, __LINE__, C::deleteEntryNode(p));
+    }
+
     // A DELETE whose URL names a leaf of an entry (`leaf` not empty) deletes nothing: a leaf is
     // no entry, and removing the entry for it would remove more than asked (12, the leaf as
     // detail). The method dispatch asks this before any class's DELETE runs; a router that
@@ -989,6 +1029,7 @@ private:
                 const std::string leaf = C::deleteLeaf(p);
                 if (!leaf.empty()) return answerLeafDelete(leaf);
                 if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
+                if (const auto answer = C::refuseKeylessDeleteBody(p, r)) return *answer;
                 return C::http_DELETE(p, r);
             }
         }
@@ -1068,6 +1109,16 @@ private:
             shown[n] = p[2];
             traceSlots(C::debug(), function, line, shown, C::kTraceSlots);
         }
+    }
+
+    // The URL's key as its text gives it, no daemon asked: a number decoded, a composite key's
+    // parts split (an interface part keeps its text); false for none or one that does not read.
+    static bool urlKeyText(const std::string& text, Key& key) {
+        if (text.empty()) return false;
+        key.text = text;
+        if constexpr (C::kKey == KeyKind::Number) return decodeNumberKey(text, key.number);
+        else if constexpr (C::kKey == KeyKind::Composite) return splitKey(text, key);
+        else return true;
     }
 
     // The URL key decoded by the level; an interface becomes its index.

@@ -320,6 +320,8 @@ public:
     // The list read is kept to the filter's non-zero keys; false: _getAllData keeps what the
     // class's own rules keep.
     static constexpr bool kFrameFilters = true;
+    // A DELETE without every key removes what its keys select, and reads no body.
+    static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::NotRead;
 
     // What POST and PATCH read first: found, absent (found false, code 0), or a failure that is
     // answered. By default _getData, kNotFoundCode being absent.
@@ -421,6 +423,11 @@ public:
             if (key.slot == 1) return !p[1].empty();
         return false;
     }
+
+    // Every key slot given: the URL names one entry (a scalar class's URL too).
+    static bool deleteGivesWholeKey(const uriParameters& p) { return fullKey(p); }
+    // The entry's node as the router took it.
+    static const char* deleteEntryNode(const uriParameters& p) { return p[0].c_str(); }
 
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
         if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;

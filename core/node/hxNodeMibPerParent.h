@@ -30,6 +30,8 @@ public:
     static constexpr unsigned kMethods = kGet | kPost | kPatch | kDelete;
     // A key the expression does not take is no key: GET reads every parent, a write has none.
     static constexpr bool kUntakenKeyIsNoKey = true;
+    // A DELETE needs both parts in its URL and reads no body.
+    static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::NotRead;
 
     template <class R>
     static hxResult_t lookUp(const std::string& rawKey, bool, std::vector<R>& list) {

@@ -68,6 +68,8 @@ public:
     static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
     static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
     static constexpr const char* kEntryName = "acl";
+    // A DELETE needs the ACL's name (184) and reads no body.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
     static constexpr const char* kKeyName = "name";
     static constexpr const char* kWrappers[] = {kModuleMember, "acls"};
     // The daemon answers every ACL at once.

@@ -69,6 +69,8 @@ public:
     static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Number;
     static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
     static constexpr const char* kEntryName = "instance-list";
+    // A DELETE needs the instance (6711) and reads no body.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
     static constexpr const char* kKeyName = "instance-number";
     static constexpr const char* kWrappers[] = {"ietf-ptp", "ptp"};
 

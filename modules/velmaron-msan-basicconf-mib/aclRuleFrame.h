@@ -388,7 +388,9 @@ public:
 
     // ---- DELETE ------------------------------------------------------------------------------
 
-    // By key only: the list (kMissingKeyCode) and the rule (kRuleKeyCode).
+    // By key only: the list (kMissingKeyCode) and the rule (kRuleKeyCode). No body is read
+    // without the whole key.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
         if (p[1].empty()) return Base::fail(kMissingKeyCode, __LINE__, P::kListKey);
         return Base::http_DELETE(p, r);

@@ -28,6 +28,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "agentSnmpTrapReceiverConfigEntry";
+        // A DELETE needs the key (340) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kWrappers[] = {kModuleMember, kModuleName, "agentSnmpTrapReceiverConfigTable"};
         static constexpr hxNode::Walk kWalk = hxNode::Walk::Vector;
         static constexpr int kNotFoundCode = 323;

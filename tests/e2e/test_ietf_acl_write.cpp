@@ -432,21 +432,25 @@ TEST_F(IetfAclWriteTest, Delete) {
         auto lock = sim().lock();
         bridge().acls.find("rest2")->applied = true;
     }
+    const std::string kKeptBody = R"({"name":"kept"})";
     const struct {
         std::string path;
+        std::string body;
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kAcl + "=web/aces", error(501, 12, 0, "ACL: HTTP method not supported 'aces'; "), {}},
-        {kAcl + "=web", kEmpty, {"312 web", "101 rest1"}},
-        {kAcl, error(400, 184, 0, "ACL: Missing ACL name.; "), {}},
-        {kAcl + "=web", error(409, 193, 6, "BLL ACL: No such ACL name; "), {"312 web"}},
-        {kAcl + "=kept", error(409, 196, 13, "ACL: ACL does not exist; "), {"312 kept", "101 rest2"}},
+        {kAcl + "=web/aces", kKeptBody, error(501, 12, 0, "ACL: HTTP method not supported 'aces'; "), {}},
+        {kAcl + "=web", kKeptBody, kEmpty, {"312 web", "101 rest1"}},
+        // Without a name a body would have named the ACL.
+        {kAcl, kKeptBody, error(500, 21, 0, "ACL: JSON - parsing error 'acl'; "), {}},
+        {kAcl, "", error(400, 184, 0, "ACL: Missing ACL name.; "), {}},
+        {kAcl + "=web", kKeptBody, error(409, 193, 6, "BLL ACL: No such ACL name; "), {"312 web"}},
+        {kAcl + "=kept", kKeptBody, error(409, 196, 13, "ACL: ACL does not exist; "), {"312 kept", "101 rest2"}},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("DELETE", c.path, R"({"name":"kept"})"), c.reply) << c.path;
-        EXPECT_EQ(calls(), c.calls) << c.path;
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.path << " " << c.body;
     }
     EXPECT_EQ(restNames(), std::vector<std::string>{"rest2=kept"});
     EXPECT_EQ(request("GET", kAcl + "=web"), error(409, 193, 0, "ACL: No such ACL name; "));

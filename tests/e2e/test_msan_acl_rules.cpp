@@ -490,7 +490,12 @@ TEST_F(AclRuleTest, DeleteTakesOneRuleByItsWholeKey) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kIp, R"({"aclIndex":5,"aclRuleIndex":1})", error(400, 184, 0, "ACL Rule: Missing ACL name. 'aclIndex'; "), {}},
+        // Without the whole key a body would have named the rule.
+        {kIp, R"({"aclIndex":5,"aclRuleIndex":1})", error(500, 21, 0, "ACL Rule: JSON - parsing error 'aclRuleEntry'; "),
+         {}},
+        {kIpEntry + "=5", R"({"aclRuleIndex":1})", error(500, 21, 0, "ACL Rule: JSON - parsing error 'aclRuleEntry'; "),
+         {}},
+        {kIp, "", error(400, 184, 0, "ACL Rule: Missing ACL name. 'aclIndex'; "), {}},
         {kIpEntry + "=,1", "", error(400, 184, 0, "ACL Rule: Missing ACL name. 'aclIndex'; "), {}},
         {kIpEntry + "=5", "", error(409, 188, 0, "ACL Rule: Missing ACL Rule 'aclRuleIndex'; "), {}},
         {kMacEntry + "=office", "", error(409, 188, 0, "ACL MAC Rule: Missing ACL Rule 'aclMacRuleIndex'; "), {}},

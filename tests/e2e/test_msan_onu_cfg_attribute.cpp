@@ -458,6 +458,21 @@ TEST_F(OnuCfgAttribute, DeleteRefusedBeforeTheClear) {
         EXPECT_EQ(del(c.path), c.reply) << c.path;
         EXPECT_EQ(calls(), c.calls) << c.path;
     }
+    // Where the URL names every attribute of an ONU, or of every ONU, a body would have named
+    // the one to delete.
+    const Reply bodyRefused = failure(21, 0, "JSON - parsing error", "msanOnuCfgAttributeEntry");
+    const struct {
+        std::string path;
+        std::string body;
+        Reply reply;
+    } bodies[] = {
+        {kOnu11, R"({"msanOnuCfgAttributeId":2})", bodyRefused},
+        {kEntry, R"({"msanOnuCfgAttributeIfName":"gpon0/1/1","msanOnuCfgAttributeId":2})", bodyRefused},
+    };
+    for (const auto& c : bodies) {
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), kNoCalls) << c.path << " " << c.body;
+    }
     refuse(RPC_ONUEQUIP_ONU_CONFIG_GET, ONU_EQ_ERROR);
     EXPECT_EQ(del(kOnu11 + ",1"), failure(160, ONU_EQ_ERROR, "Error: Getting value.", "", "refused by the ONU manager"));
     EXPECT_EQ(calls(), readOnu("gpon0/1/1", 11));

@@ -627,4 +627,25 @@ TEST_F(SecProfileTest, DeleteRemovesOneBindingOrAllOfAProfile) {
     EXPECT_EQ(held(), (std::vector<std::string>{"guest:", "staff:", "voice:"}));
 }
 
+// Without the whole binding in the URL a body would have named it: refused before any call.
+TEST_F(SecProfileTest, DeleteBodyNamesNoBindingTheUrlLeavesOut) {
+    const Reply bodyRefused = aclError(500, 21, 0, "JSON - parsing error 'msanSecurityAclProfileEntry'; ");
+    const struct {
+        std::string key;
+        std::string body;
+        Reply reply;
+    } cases[] = {
+        {"=voice", R"({"msanSecurityAclProfileAclIndex":7})", bodyRefused},
+        {"=voice,2", R"({"msanSecurityAclProfileAclIndex":7})", bodyRefused},
+        {"", "{}", bodyRefused},
+    };
+    const std::vector<std::string> before = held();
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", kBinding + c.key, c.body), c.reply) << c.key << " " << c.body;
+        EXPECT_EQ(calls(), Calls{}) << c.key << " " << c.body;
+    }
+    EXPECT_EQ(held(), before);
+}
+
 }  // namespace

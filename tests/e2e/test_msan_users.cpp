@@ -655,8 +655,10 @@ TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
         {"POST", kList + "=" + sixteen, R"({"msanAuthenticationListMethod1":1})", tooLong},
         {"PATCH", kList + "=" + sixteen, "", tooLong},
         {"DELETE", kList + "=" + sixteen, "", tooLong},
+        // Without a key a DELETE body would have named the list.
         {"DELETE", kLists, R"({"msanAuthenticationListName":"radiusFirst"})",
-         error(400, 280, 0, "Port: Error: Missing filter name.; ")},
+         error(500, 21, 0, "Port: JSON - parsing error 'msanAuthenticationListEntry'; ")},
+        {"DELETE", kLists, "", error(400, 280, 0, "Port: Error: Missing filter name.; ")},
         // Below the list, as the URL writes it, and a node name written with something before it.
         {"DELETE", kList + "=radiusFirst//msanAuthenticationListMethod1", "",
          error(501, 12, 0, "Port: HTTP method not supported 'msanAuthenticationListMethod1'; ")},

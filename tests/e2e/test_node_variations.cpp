@@ -136,6 +136,10 @@ TEST_F(NodeVariationsTest, CompositeWritesTakeEachPartFromTheUrlOrTheBody) {
     sim().clearCalls();
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1"),
               error(404, 41, 0, "Example PTP port: Missing profile name 'port'; "));
+    // The template reads no body under part of a key.
+    EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1", R"({"instance": 1, "port": 3})"),
+              error(500, 21, 0, "Example PTP port: JSON - parsing error 'ptp-port'; "));
+    EXPECT_EQ(writes(), std::vector<std::string>{});
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3/interface"),
               error(501, 12, 0, "Example PTP port: HTTP method not supported 'interface'; "));
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3"), kDone);

@@ -558,6 +558,10 @@ TEST_F(PtpTest, LaterSetterRefusedLeavesEarlierWrites) {
 
 TEST_F(PtpTest, DeletesByKey) {
     seedInstances();
+    // Without an instance a body would have named it.
+    EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list", R"({"instance-number": 3})"),
+              error(500, 21, 0, "instance-list: JSON - parsing error 'instance-list'"));
+    EXPECT_EQ(calls(), Calls{});
     EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list=3", R"({"instance-number": 1})"), kOk);
     EXPECT_EQ(del("ietf-ptp:ptp/instance-list=3"),
               error(400, 6703, -5,

@@ -392,4 +392,10 @@ hxResult_t Binding::http_DELETE(uriParameters p, request_rec*) {
     return _delete(profile, p[kDirection] == "1" ? 1 : 2, index, p[kMacName], false);
 }
 
+bool Binding::deleteGivesWholeKey(const uriParameters& p) {
+    int index = 0;
+    return !p[kProfile].empty() && !p[kDirection].empty() && !p[kIndex].empty() && intOf(p[kIndex], index) &&
+           (index != 0 || !p[kMacName].empty());
+}
+
 }  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

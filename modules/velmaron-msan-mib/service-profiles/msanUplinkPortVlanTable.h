@@ -34,6 +34,8 @@ public:
     public:
         static constexpr const char* sHxModuleName = "Uplink Port VLAN";
         static constexpr const char* kEntryName = "msanUplinkPortVlanEntry";
+        // A DELETE takes the key's parts the URL lacks from the body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::Read;
         static constexpr const char* kKeyName = "msanUplinkPortVlanIfName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanUplinkPortVlanTable"};

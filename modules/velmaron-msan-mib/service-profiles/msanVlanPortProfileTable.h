@@ -29,6 +29,8 @@ public:
     public:
         static constexpr const char* sHxModuleName = "VLAN Port profile";
         static constexpr const char* kEntryName = "msanVlanPortProfileEntry";
+        // A DELETE needs both parts of the key (131, 41) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "msanVlanProfileName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanVlanPortProfileTable"};
