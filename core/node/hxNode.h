@@ -696,7 +696,16 @@ public:
                 if (p[1].empty()) return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
                 if (!decodeNumberKey(p[1], key.number)) return fail(C::kInvalidKeyCode, __LINE__, C::kKeyName);
                 key.text = p[1];
+                hxResult_t res = C::checkDeleteBodyKey(key, r);
+                if (res.code != 0) return res;
             } else {
+                // A body naming another entry is refused before any daemon is asked (an
+                // interface's look-up included).
+                Key url;
+                if (urlKeyText(p[1], url) && keyComplete(url)) {
+                    hxResult_t res = C::checkDeleteBodyKey(url, r);
+                    if (res.code != 0) return res;
+                }
                 hxResult_t res = toKey(p[1], key);
                 if (res.code != 0) return res;
                 res = checkComplete(key);
@@ -795,6 +804,79 @@ public:
         if (read_body(r, &body, &length) != 0) return fail(11, __LINE__);
         if (length <= 0) return std::nullopt;
         return fail(21, __LINE__, C::deleteEntryNode(p));
+    }
+
+    // A DELETE body where the URL names one entry: none, or a JSON object (21), handed to
+    // `check` (the key it may repeat held against the URL's). The body is read with the core's
+    // readers: its text (10, 11; not UTF-8 21, a NUL in a text 27), then its JSON.
+    template <class Check>
+    static hxResult_t checkDeleteBody(request_rec* r, Check&& check) {
+        BodyText text;
+        bool given = false;
+        hxResult_t res = readBodyText(C::sHxModuleName, r, text, given);
+        if (res.code != 0 || !given) return res;
+        rapidjson::Value body;
+        res = parseBodyText(C::sHxModuleName, text, body);
+        if (res.code != 0) return res;
+        if (!body.IsObject()) return fail(21, __LINE__);
+        return check(body);
+    }
+
+    // The key members a body gives, each by its reader, into `data` with their mask bits: the
+    // key leaves read from bodies (keyLeaves, as a write reads them); the other members are not
+    // read. The first unusable one is the answer. A class reading its key members otherwise
+    // restates this.
+    template <class R>
+    static hxResult_t parseBodyKey(R& data, rapidjson::Value& body) {
+        hxResult_t res = result();
+        data.mask = 0;
+        const auto& leaves = C::leaves();
+        for (const KeyLeaf& k : keyLeaves()) {
+            if (!leaves[k.leaf].readFromBodies()) continue;
+            const int answer = readLeaf(leaves[k.leaf], data, body, res);
+            if (answer == 1) return res;
+            if (answer == 0) data.mask |= 1u << k.leaf;
+        }
+        res.code = 0;
+        return res;
+    }
+
+    // The template's DELETE under every key part: the body held against the URL's key. A class
+    // whose key members are no leaves restates this (checkDeleteBody with its own comparison).
+    static hxResult_t checkDeleteBodyKey(const Key& url, request_rec* r) { return refuseOtherDeleteBodyKey(url, r); }
+
+    // A DELETE acts only on the entry its URL names (every key part, `url` as the level gave
+    // it, interfaces not looked up): a body may be empty, an object without key members, or
+    // one repeating the URL's key; one naming another entry is refused (refuseOtherBodyKey:
+    // kKeyMismatchCode with the key member), and a key member of the wrong type gets its
+    // reader's code. Only the key leaves are read; no daemon is asked. A class whose DELETE is
+    // its own calls this once the URL's own key is checked, before its first daemon call.
+    static hxResult_t refuseOtherDeleteBodyKey(const Key& url, request_rec* r,
+                                               const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+        return refuseOtherDeleteBodyKey(
+            r, [&](typename C::st_BllData& record) { setKey(url, record); }, function, line);
+    }
+    // The same, `url` the record holding every key member as the URL gives it.
+    template <class R>
+    static hxResult_t refuseOtherDeleteBodyKey(const R& url, request_rec* r,
+                                               const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+        return refuseOtherDeleteBodyKey(
+            r, [&](R& record) { record = url; }, function, line);
+    }
+    // The same, `putUrlKey(record)` putting the URL's key into a copy of the parsed record, so
+    // that the key members the URL does not give compare alike.
+    template <class PutUrlKey>
+    static hxResult_t refuseOtherDeleteBodyKey(request_rec* r, PutUrlKey&& putUrlKey,
+                                               const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+        return checkDeleteBody(r, [&](rapidjson::Value& body) {
+            typename C::st_BllData parsed{};
+            C::_setDefault(parsed);
+            hxResult_t res = C::parseBodyKey(parsed, body);
+            if (res.code != 0) return res;
+            auto url = parsed;
+            putUrlKey(url);
+            return refuseOtherBodyKey(url, parsed, function, line);
+        });
     }
 
     // A DELETE whose URL names a leaf of an entry (`leaf` not empty) deletes nothing: a leaf is

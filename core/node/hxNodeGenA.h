@@ -434,6 +434,9 @@ public:
         if (r == nullptr) return Base::fail(10, __LINE__);
         typename C::st_BllData data{};
         hxResult_t res = startRecord(p, data);
+        // An entry named by every key: a body naming another is refused (checkBodyKeys).
+        if (res.code == 0 && !C::keys().empty() && fullKey(p))
+            res = Base::checkDeleteBody(r, [&](rapidjson::Value& body) { return checkBodyKeys(data, body); });
         if (res.code == 0) res = C::_delete(data);
         if (res.code != 0) traceFailureCode(C::debug(), "http_DELETE", __LINE__, res.code);
         return res;

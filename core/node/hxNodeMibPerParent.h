@@ -109,6 +109,8 @@ public:
         hxResult_t res = writeKey(p[1], data);
         if (res.code != 0) return res;
         if (r == nullptr) return Base::fail(10, __LINE__);
+        res = Base::refuseOtherDeleteBodyKey(data, r);
+        if (res.code != 0) return res;
         return withParentId(data, C::_deleteEntry);
     }
 

@@ -155,7 +155,12 @@ public:
 
     static hxResult_t _getData(unsigned instance, st_BllData& data);
     static hxResult_t _setValues(st_BllData data);
-    static hxResult_t _delete(std::string key);
+    // The instance a DELETE's key names (6711 none, 17, 32).
+    static hxResult_t deletedInstance(const std::string& key, unsigned& instance);
+    // The instance number a body gives (32 above the daemon's range), and whether it is another
+    // than the URL's key (43).
+    static hxResult_t parseBodyKey(st_BllData& data, rapidjson::Value& body);
+    static hxResult_t refuseOtherInstance(const st_BllData& data, unsigned key);
 
     // The clock's configuration, copied out of the daemon's reply of all four clocks.
     static hxResult_t ptp_getClockInfo(unsigned instance, RpcPtpClockConfigS& clock);

@@ -433,6 +433,7 @@ TEST_F(IetfAclWriteTest, Delete) {
         bridge().acls.find("rest2")->applied = true;
     }
     const std::string kKeptBody = R"({"name":"kept"})";
+    const Reply kOtherName = error(409, 1206, 0, "ACL: Specified conflicting ACL name.; ");
     const struct {
         std::string path;
         std::string body;
@@ -440,11 +441,13 @@ TEST_F(IetfAclWriteTest, Delete) {
         Calls calls;
     } cases[] = {
         {kAcl + "=web/aces", kKeptBody, error(501, 12, 0, "ACL: HTTP method not supported 'aces'; "), {}},
-        {kAcl + "=web", kKeptBody, kEmpty, {"312 web", "101 rest1"}},
-        // Without a name a body would have named the ACL.
+        // A body may only repeat the URL's name; without a name it would have named the ACL.
+        {kAcl + "=web", kKeptBody, kOtherName, {}},
         {kAcl, kKeptBody, error(500, 21, 0, "ACL: JSON - parsing error 'acl'; "), {}},
+        {kAcl + "=web", R"({"name":"web"})", kEmpty, {"312 web", "101 rest1"}},
         {kAcl, "", error(400, 184, 0, "ACL: Missing ACL name.; "), {}},
-        {kAcl + "=web", kKeptBody, error(409, 193, 6, "BLL ACL: No such ACL name; "), {"312 web"}},
+        {kAcl + "=web", kKeptBody, kOtherName, {}},
+        {kAcl + "=web", "", error(409, 193, 6, "BLL ACL: No such ACL name; "), {"312 web"}},
         {kAcl + "=kept", kKeptBody, error(409, 196, 13, "ACL: ACL does not exist; "), {"312 kept", "101 rest2"}},
     };
     for (const auto& c : cases) {

@@ -321,8 +321,8 @@ TEST_F(CfmTest, MdDelete) {
     EXPECT_EQ(request("DELETE", "dot1agCfmMd/dot1agCfmMdEntry=5"),
               failure(404, 6602, "dot1agCfmMdEntry", "Error: MD does not exist."));
     EXPECT_EQ(writes(), Calls{});
-    // Deleting the domain takes its MAs with it.
-    EXPECT_EQ(request("DELETE", "dot1agCfmMd/dot1agCfmMdEntry=1"), kDone);
+    // Deleting the domain takes its MAs with it; a body may repeat the key.
+    EXPECT_EQ(request("DELETE", "dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdIndex":1})"), kDone);
     EXPECT_EQ(writes(), (Calls{deleteMd(1)}));
     EXPECT_EQ(mdState(), "none");
     EXPECT_EQ(megs(), std::vector<std::string>{});
@@ -511,12 +511,15 @@ TEST_F(CfmTest, MaDeleteResetsItsView) {
 
 // A DELETE whose URL names a leaf of an entry is refused before any daemon call: neither the
 // entry nor, without a key, every entry goes, and no view is reset. So is one whose body names
-// an entry where the URL names all or several, which reads no body.
+// an entry: where the URL names all or several, which reads no body, or another than the URL's.
 TEST_F(CfmTest, DeleteOfALeafChangesNothing) {
     const auto leaf = [](const char* entry, const char* name) {
         return failure(501, 12, entry, "HTTP method not supported", name);
     };
     const auto bodyRefused = [](const char* entry) { return failure(500, 21, entry, "JSON - parsing error", entry); };
+    const auto otherKey = [](const char* entry, const char* member) {
+        return failure(409, 43, entry, "Different profile name", member);
+    };
     const struct {
         std::string path;
         std::string body;
@@ -532,6 +535,12 @@ TEST_F(CfmTest, DeleteOfALeafChangesNothing) {
         {"dot1agCfmMd/dot1agCfmMdEntry", R"({"dot1agCfmMdIndex":46})", bodyRefused("dot1agCfmMdEntry")},
         {"dot1agCfmMa/dot1agCfmMaNetEntry=1", R"({"dot1agCfmMaIndex":2})", bodyRefused("dot1agCfmMaNetEntry")},
         {"dot1agCfmMa/dot1agCfmMaCompEntry", " ", bodyRefused("dot1agCfmMaCompEntry")},
+        {"dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdIndex":46})", otherKey("dot1agCfmMdEntry", "dot1agCfmMdIndex")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1,1", R"({"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":2})",
+         otherKey("dot1agCfmMaNetEntry", "dot1agCfmMaIndex")},
+        {"dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdIndex":"1"})",
+         failure(500, 23, "dot1agCfmMdEntry", "LOGGING - JSON parsing: invalid data type (int) in", "dot1agCfmMdIndex")},
+        {"dot1agCfmMd/dot1agCfmMdEntry=1", "[1]", failure(500, 21, "dot1agCfmMdEntry", "JSON - parsing error")},
     };
     for (const auto& c : cases) {
         sim().clearCalls();

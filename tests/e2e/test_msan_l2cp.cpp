@@ -377,11 +377,14 @@ TEST_F(L2cpTest, ProtocolDeleteRemovesTheUrlsProtocol) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kProto + "=lldp", lacp, kDone, {"del lldp"}},
-        {kProto + "=lldp", lacp, protoError(404, 242, 3, "Error: Protocol name doesn't exist."), {"del lldp"}},
-        {kProto + "=stp", lacp, protoError(409, 243, 4, "Error: Protocol is in use."), {"del stp"}},
-        // Without a name a body would have named the protocol.
+        // A body may only repeat the URL's name; without a name it would have named the protocol.
+        {kProto + "=lldp", lacp, protoError(409, 43, 0, "Different profile name 'msanL2cpProtocolName'"), {}},
+        {kProto + "=lldp", R"({"msanL2cpProtocolName":5})",
+         protoError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanL2cpProtocolName'"), {}},
         {kProto, lacp, protoError(500, 21, 0, "JSON - parsing error 'msanL2cpProtocolEntry'"), {}},
+        {kProto + "=lldp", R"({"msanL2cpProtocolName":"lldp"})", kDone, {"del lldp"}},
+        {kProto + "=lldp", "", protoError(404, 242, 3, "Error: Protocol name doesn't exist."), {"del lldp"}},
+        {kProto + "=stp", "{}", protoError(409, 243, 4, "Error: Protocol is in use."), {"del stp"}},
         {kProto, "", protoError(400, 14, 0, "URL has invalid file path"), {}},
         {kProto + "=" + kTooLong, lacp, protoError(500, 27, 0, kNameTooLong + "'msanL2cpProtocolName'"), {}},
         {kProto + "=stp/msanL2cpProtocolSubtype", lacp,
@@ -672,17 +675,19 @@ TEST_F(L2cpTest, ProfileProtocolDeleteRemovesOneProtocolOrAll) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        // Where the URL selects all of a profile's protocols, or none, a body would have named
-        // what to delete.
+        // A body names what to delete: the URL's one protocol alone, nothing where the URL
+        // selects all of a profile's, or none.
+        {kHeldEntry + "=uni,lacp", uniStp, heldError(409, 43, 0, "Different profile name 'msanL2cpProtocolName'"), {}},
         {kHeldEntry + "=uni", uniStp, bodyRefused, {}},
         {kHeldEntry + "=uni", " ", bodyRefused, {}},
-        {kHeldEntry + "=nosuch", uniStp, bodyRefused, {}},
         {kHeld, uniStp, bodyRefused, {}},
-        {kHeldEntry + "=uni,lacp", uniStp, kDone, {"- uni lacp"}},
-        {kHeldEntry + "=uni,lacp", uniStp, heldError(404, 221, 5, "Error: Protocol doesn't exist in profile."),
+        {kHeldEntry + "=uni,lacp", held("uni", "lacp", 1), kDone, {"- uni lacp"}},
+        {kHeldEntry + "=uni,lacp", "", heldError(404, 221, 5, "Error: Protocol doesn't exist in profile."),
          {"- uni lacp"}},
-        {kHeldEntry + "=uni,nosuch", uniStp, heldError(400, 223, 3, "Error: Unknown protocol."), {"- uni nosuch"}},
-        {kHeldEntry + "=nosuch,stp", uniStp, heldError(404, 41, 11, "Missing profile name"), {"- nosuch stp"}},
+        {kHeldEntry + "=uni,nosuch", "", heldError(400, 223, 3, "Error: Unknown protocol."), {"- uni nosuch"}},
+        {kHeldEntry + "=nosuch,stp", uniStp, heldError(409, 43, 0, "Different profile name 'msanL2cpProfileName'"),
+         {}},
+        {kHeldEntry + "=nosuch,stp", "", heldError(404, 41, 11, "Missing profile name"), {"- nosuch stp"}},
         {kHeldEntry + "=uni,stp/msanL2cpProfileProtocolRule", uniStp,
          heldError(501, 12, 0, "HTTP method not supported 'msanL2cpProfileProtocolRule'"), {}},
         {kHeld, "", heldError(400, 14, 0, "URL has invalid file path 'msanL2cpProfileName'"), {}},

@@ -756,17 +756,21 @@ TEST_F(McastAclTest, AttachmentDeleteDetachesTheKeysAcl) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kIntf + "=gpon0%2F1%2F1,radio", iptv, kDone, {"id gpon0/1/1", "detach " + onu1 + " radio"}},
-        {kIntf + "=gpon0%2F1%2F1,radio", iptv, intfError(404, 170, -2, "Error: Multicast ACL doesn't exist."),
-         {"id gpon0/1/1", "detach " + onu1 + " radio"}},
-        {kIntf + "=gpon0%2F9%2F9,radio", iptv, intfError(400, 131, 0, "Interface: Invalid interface"),
-         {"id gpon0/9/9"}},
-        // Without the whole key a body would have named it.
+        // A body may only repeat the URL's key; without the whole key it would have named it.
+        {kIntf + "=gpon0%2F1%2F1,radio", iptv,
+         intfError(409, 43, 0, "Different profile name 'msanMulticastAccessListName'"), {}},
+        {kIntf + "=gpon0%2F9%2F9,radio", iptv, intfError(409, 43, 0, "Different profile name 'intfName'"), {}},
         {kIntf + "=gpon0%2F1%2F1", iptv, bodyRefused, {}},
-        {kIntfs, iptv, bodyRefused, {}},
         {kIntf + "=gpon0%2F1", iptv, intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
+        {kIntfs, iptv, bodyRefused, {}},
+        {kIntf + "=gpon0%2F1%2F1,radio", R"({"msanMulticastAccessListName":"radio"})", kDone,
+         {"id gpon0/1/1", "detach " + onu1 + " radio"}},
+        {kIntf + "=gpon0%2F1%2F1,radio", "", intfError(404, 170, -2, "Error: Multicast ACL doesn't exist."),
+         {"id gpon0/1/1", "detach " + onu1 + " radio"}},
+        {kIntf + "=gpon0%2F9%2F9,radio", "", intfError(400, 131, 0, "Interface: Invalid interface"), {"id gpon0/9/9"}},
         {kIntf + "=gpon0%2F1%2F1", "", intfError(400, 14, 0, "URL has invalid file path 'msanMulticastAccessListName'"),
          {}},
+        {kIntf + "=gpon0%2F1", "", intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
         {kIntfs, "", intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
     };
     for (const auto& c : cases) {

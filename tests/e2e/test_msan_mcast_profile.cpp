@@ -402,8 +402,10 @@ TEST_F(McastProfileTest, DeleteTakesTheKeyOrTheProfilesTheBodyNames) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        // The key wins over the body.
-        {kProfile + "=spare", R"({"msanMulticastProfileName":"iptv"})", kDone, {"delete spare"}},
+        // A body may only repeat the key.
+        {kProfile + "=spare", R"({"msanMulticastProfileName":"iptv"})",
+         profileError(409, 43, 0, "Different profile name; "), {}},
+        {kProfile + "=spare", R"({"msanMulticastProfileName":"spare"})", kDone, {"delete spare"}},
         {kProfiles, R"([{"msanMulticastProfileName":"nosuch"},{},{"msanMulticastProfileName":"radio"}])",
          profileError(400, 44, 2, "Cannot delete profile; " + kNoProfile), {"delete nosuch"}},
         {kProfiles, "", profileError(500, 16, 0, "HTTP: No data; "), {}},
@@ -551,10 +553,13 @@ TEST_F(McastProfileTest, StaticGroupDeleteRemovesOneGroupOrAllOfAProfile) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        // Where the URL names all of a profile's groups, or none, a body would have named them.
+        // A body names the group: the URL's one alone, and none where the URL names all of a
+        // profile's or none.
         {"DELETE", kGroup + "=iptv", "{}", bodyRefused, {}},
         {"DELETE", kGroup + "=nosuch", "{}", bodyRefused, {}},
         {"DELETE", kGroups, R"({"msanMulticastProfileName":"iptv"})", bodyRefused, {}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2", R"({"msanMulticastProfileStaticGroupIpAddr":"232.1.1.1"})",
+         groupError(409, 43, 0, "Different profile name 'msanMulticastProfileStaticGroupIpAddr'; "), {}},
         {"DELETE", kGroup + "=iptv,232.1.1.2", "{}", kDone, {"group- iptv 232.1.1.2"}},
         {"DELETE", kGroup + "=iptv,232.1.1.2", "{}", groupError(400, 44, 1, "Cannot delete profile; no such static group"),
          {"group- iptv 232.1.1.2"}},

@@ -41,7 +41,8 @@ public:
         // 131 without an interface, 41 without a profile; an application that exists is 42 with
         // no call, one that is not found is made; another failure of the look-up is answered.
         static hxResult_t http_POST(uriParameters p, request_rec* r);
-        // 131 without an interface, 41 without a profile, else the removal.
+        // 131 without an interface, 41 without a profile; a body may only repeat the key (1040
+        // another interface, 43 another profile); else the removal.
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
 
         static CLIENT* rpcVlanProfileRoutine() { return programClient<VLANPROFILE_PROG>(); }
