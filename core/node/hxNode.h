@@ -61,6 +61,12 @@ enum class KeyedGet { ReadEntry, FilterList };
 // The slot traces while the debug switch is on: four slots at every level, or (MIB classes)
 // three at a table's level and two at a container's method selection.
 enum class Trace { FourSlots, Mib };
+// Whether a class's DELETE reads a body where its URL gives no key or only part of it:
+//   WithoutAnyKey: only where the URL gives no key at all (the template's DELETE by body), none
+//                  where it gives part of a composite key;
+//   Read:          wherever the URL lacks a part (the body names the entries);
+//   NotRead:       never; the URL alone says what goes.
+enum class KeylessDeleteBody { WithoutAnyKey, Read, NotRead };
 
 // One-leaf selection of a GET, or the tokens of a query (tokens set: the request has one).
 struct Selection {
@@ -223,6 +229,9 @@ public:
     // A DELETE whose URL names a leaf of an entry changes nothing: 12 with the leaf as detail,
     // or (true) a plain success, where the class's model makes such a DELETE harmless.
     static constexpr bool kLeafDeleteIsNoOp = false;
+    // Where a DELETE's URL gives no key or only part of it, whether the class reads a body there;
+    // where it reads none, a body is refused (refuseKeylessDeleteBody).
+    static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::WithoutAnyKey;
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -680,7 +689,16 @@ public:
                 if (p[1].empty()) return fail(C::kMissingKeyCode, __LINE__, C::kKeyName);
                 if (!decodeNumberKey(p[1], key.number)) return fail(C::kInvalidKeyCode, __LINE__, C::kKeyName);
                 key.text = p[1];
+                hxResult_t res = C::checkDeleteBodyKey(key, r);
+                if (res.code != 0) return res;
             } else {
+                // A body naming another entry is refused before any daemon is asked (an
+                // interface's look-up included).
+                Key url;
+                if (urlKeyText(p[1], url) && keyComplete(url)) {
+                    hxResult_t res = C::checkDeleteBodyKey(url, r);
+                    if (res.code != 0) return res;
+                }
                 hxResult_t res = toKey(p[1], key);
                 if (res.code != 0) return res;
                 res = checkComplete(key);
@@ -748,6 +766,110 @@ public:
             }
         }
         return 0;
+    }
+
+    // Whether a DELETE's URL gives every part of the class's key, so that it names one entry:
+    // a container has none to give; a composite key needs all its parts. A class whose level
+    // puts its key elsewhere restates this.
+    static bool deleteGivesWholeKey(const uriParameters& p) {
+        if constexpr (C::kKey == KeyKind::None) {
+            (void)p;
+            return true;
+        } else {
+            Key key;
+            return urlKeyText(p[1], key) && keyComplete(key);
+        }
+    }
+
+    // The node a refused DELETE body names: the class's entry.
+    static const char* deleteEntryNode(const uriParameters&) { return C::kEntryName; }
+
+    // A DELETE whose URL gives no key or only part of it removes what the URL alone selects,
+    // often several entries; where the class reads no body there (kKeylessDeleteBody), a body
+    // would have named what to delete, so one of a byte or more is refused (21, the entry's
+    // node as detail) before anything is called. None without a body, or where the class reads
+    // it. The method dispatch asks this before any class's DELETE runs.
+    static std::optional<hxResult_t> refuseKeylessDeleteBody(const uriParameters& p, request_rec* r) {
+        if (C::kKeylessDeleteBody == KeylessDeleteBody::Read || C::deleteGivesWholeKey(p)) return std::nullopt;
+        if (C::kKeylessDeleteBody == KeylessDeleteBody::WithoutAnyKey && p[1].empty()) return std::nullopt;
+        const char* body = nullptr;
+        long length = 0;
+        if (read_body(r, &body, &length) != 0) return fail(11, __LINE__);
+        if (length <= 0) return std::nullopt;
+        return fail(21, __LINE__, C::deleteEntryNode(p));
+    }
+
+    // A DELETE body where the URL names one entry: none, or a JSON object (21), handed to
+    // `check` (the key it may repeat held against the URL's). The body is read with the core's
+    // readers: its text (10, 11; not UTF-8 21, a NUL in a text 27), then its JSON.
+    template <class Check>
+    static hxResult_t checkDeleteBody(request_rec* r, Check&& check) {
+        BodyText text;
+        bool given = false;
+        hxResult_t res = readBodyText(C::sHxModuleName, r, text, given);
+        if (res.code != 0 || !given) return res;
+        rapidjson::Value body;
+        res = parseBodyText(C::sHxModuleName, text, body);
+        if (res.code != 0) return res;
+        if (!body.IsObject()) return fail(21, __LINE__);
+        return check(body);
+    }
+
+    // The key members a body gives, each by its reader, into `data` with their mask bits: the
+    // key leaves read from bodies (keyLeaves, as a write reads them); the other members are not
+    // read. The first unusable one is the answer. A class reading its key members otherwise
+    // restates this.
+    template <class R>
+    static hxResult_t parseBodyKey(R& data, rapidjson::Value& body) {
+        hxResult_t res = result();
+        data.mask = 0;
+        const auto& leaves = C::leaves();
+        for (const KeyLeaf& k : keyLeaves()) {
+            if (!leaves[k.leaf].readFromBodies()) continue;
+            const int answer = readLeaf(leaves[k.leaf], data, body, res);
+            if (answer == 1) return res;
+            if (answer == 0) data.mask |= 1u << k.leaf;
+        }
+        res.code = 0;
+        return res;
+    }
+
+    // The template's DELETE under every key part: the body held against the URL's key. A class
+    // whose key members are no leaves restates this (checkDeleteBody with its own comparison).
+    static hxResult_t checkDeleteBodyKey(const Key& url, request_rec* r) { return refuseOtherDeleteBodyKey(url, r); }
+
+    // A DELETE acts only on the entry its URL names (every key part, `url` as the level gave
+    // it, interfaces not looked up): a body may be empty, an object without key members, or
+    // one repeating the URL's key; one naming another entry is refused (refuseOtherBodyKey:
+    // kKeyMismatchCode with the key member), and a key member of the wrong type gets its
+    // reader's code. Only the key leaves are read; no daemon is asked. A class whose DELETE is
+    // its own calls this once the URL's own key is checked, before its first daemon call.
+    static hxResult_t refuseOtherDeleteBodyKey(const Key& url, request_rec* r,
+                                               const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+        return refuseOtherDeleteBodyKey(
+            r, [&](typename C::st_BllData& record) { setKey(url, record); }, function, line);
+    }
+    // The same, `url` the record holding every key member as the URL gives it.
+    template <class R>
+    static hxResult_t refuseOtherDeleteBodyKey(const R& url, request_rec* r,
+                                               const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+        return refuseOtherDeleteBodyKey(
+            r, [&](R& record) { record = url; }, function, line);
+    }
+    // The same, `putUrlKey(record)` putting the URL's key into a copy of the parsed record, so
+    // that the key members the URL does not give compare alike.
+    template <class PutUrlKey>
+    static hxResult_t refuseOtherDeleteBodyKey(request_rec* r, PutUrlKey&& putUrlKey,
+                                               const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
+        return checkDeleteBody(r, [&](rapidjson::Value& body) {
+            typename C::st_BllData parsed{};
+            C::_setDefault(parsed);
+            hxResult_t res = C::parseBodyKey(parsed, body);
+            if (res.code != 0) return res;
+            auto url = parsed;
+            putUrlKey(url);
+            return refuseOtherBodyKey(url, parsed, function, line);
+        });
     }
 
     // A DELETE whose URL names a leaf of an entry (`leaf` not empty) deletes nothing: a leaf is
@@ -976,7 +1098,10 @@ private:
             if (m == kPatch) return C::http_PATCH(p, r);
         }
         if constexpr ((C::kMethods & kDelete) != 0) {
-            if (m == kDelete) return C::http_DELETE(p, r);
+            if (m == kDelete) {
+                if (const auto answer = C::refuseKeylessDeleteBody(p, r)) return *answer;
+                return C::http_DELETE(p, r);
+            }
         }
         return fail(C::kMethodNotServedCode, __LINE__);
     }
@@ -1054,6 +1179,16 @@ private:
             shown[n] = p[2];
             traceSlots(C::debug(), function, line, shown, C::kTraceSlots);
         }
+    }
+
+    // The URL's key as its text gives it, no daemon asked: a number decoded, a composite key's
+    // parts split (an interface part keeps its text); false for none or one that does not read.
+    static bool urlKeyText(const std::string& text, Key& key) {
+        if (text.empty()) return false;
+        key.text = text;
+        if constexpr (C::kKey == KeyKind::Number) return decodeNumberKey(text, key.number);
+        else if constexpr (C::kKey == KeyKind::Composite) return splitKey(text, key);
+        else return true;
     }
 
     // The URL key decoded by the level; an interface becomes its index.

@@ -323,6 +323,8 @@ public:
     // The list read is kept to the filter's non-zero keys; false: _getAllData keeps what the
     // class's own rules keep.
     static constexpr bool kFrameFilters = true;
+    // A DELETE without every key removes what its keys select, and reads no body.
+    static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::NotRead;
 
     // What POST and PATCH read first: found, absent (found false, code 0), or a failure that is
     // answered. By default _getData, kNotFoundCode being absent.
@@ -417,11 +419,19 @@ public:
         else return std::string();
     }
 
+    // Every key slot given: the URL names one entry (a scalar class's URL too).
+    static bool deleteGivesWholeKey(const uriParameters& p) { return fullKey(p); }
+    // The entry's node as the router took it.
+    static const char* deleteEntryNode(const uriParameters& p) { return p[0].c_str(); }
+
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
         if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;
         if (r == nullptr) return Base::fail(10, __LINE__);
         typename C::st_BllData data{};
         hxResult_t res = startRecord(p, data);
+        // An entry named by every key: a body naming another is refused (checkBodyKeys).
+        if (res.code == 0 && !C::keys().empty() && fullKey(p))
+            res = Base::checkDeleteBody(r, [&](rapidjson::Value& body) { return checkBodyKeys(data, body); });
         if (res.code == 0) res = C::_delete(data);
         if (res.code != 0) traceFailureCode(C::debug(), "http_DELETE", __LINE__, res.code);
         return res;

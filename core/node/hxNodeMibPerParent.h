@@ -30,6 +30,8 @@ public:
     static constexpr unsigned kMethods = kGet | kPost | kPatch | kDelete;
     // A key the expression does not take is no key: GET reads every parent, a write has none.
     static constexpr bool kUntakenKeyIsNoKey = true;
+    // A DELETE needs both parts in its URL and reads no body.
+    static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::NotRead;
 
     template <class R>
     static hxResult_t lookUp(const std::string& rawKey, bool, std::vector<R>& list) {
@@ -107,6 +109,8 @@ public:
         hxResult_t res = writeKey(p[1], data);
         if (res.code != 0) return res;
         if (r == nullptr) return Base::fail(10, __LINE__);
+        res = Base::refuseOtherDeleteBodyKey(data, r);
+        if (res.code != 0) return res;
         return withParentId(data, C::_deleteEntry);
     }
 

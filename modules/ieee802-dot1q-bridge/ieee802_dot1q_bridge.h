@@ -45,8 +45,12 @@ class Node : public hxNode::Node<C> {
 public:
     static constexpr hxNode::Form kForm = hxNode::Form::GenA;
     static constexpr hxNode::QueryNoTokens kQueryNoTokens = hxNode::QueryNoTokens::EmptyEntry;
+    // A DELETE needs its key in the URL and reads no body without it.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
 
     static hxNode::DebugSwitch& debug() { return debugSwitch(); }
+    // The entry's node as the router took it.
+    static const char* deleteEntryNode(const uriParameters& p) { return p[0].c_str(); }
 
     // A numbered list read with the key 0 lists every entry, as without a key.
     static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {

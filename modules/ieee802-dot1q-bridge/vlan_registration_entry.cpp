@@ -118,11 +118,12 @@ hxResult_t vlan_registration_entry::http_POST(uriParameters p, request_rec* r) {
 }
 
 // The port leaves the VLAN; its tagging stays as it was.
-hxResult_t vlan_registration_entry::http_DELETE(uriParameters p, request_rec*) {
+hxResult_t vlan_registration_entry::http_DELETE(uriParameters p, request_rec* r) {
     if (p[1].empty()) return fail(341, __LINE__, "vid");
     st_BllData data{};
     _setDefault(data);
     hxResult_t res = writeTarget(p, 340, data);
+    if (res.code == 0) res = refuseOtherDeleteBodyKey(data, r);
     if (res.code != 0) return res;
     res = _delParticipation(data);
     if (res.code != 0) hxNode::traceFailure(debug(), __func__, __LINE__);

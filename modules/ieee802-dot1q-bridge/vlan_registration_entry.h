@@ -43,6 +43,8 @@ public:
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
     // The port map's entries are what a DELETE removes; any other member is a leaf.
     static std::string deleteLeaf(const uriParameters& p) { return p[2] == "port-map" ? std::string() : p[2]; }
+    // The VLAN and the port map's port name one participation.
+    static bool deleteGivesWholeKey(const uriParameters& p) { return !p[1].empty() && !p[3].empty(); }
     static hxResult_t _getData(unsigned vid, st_BllData& data);
     static hxResult_t _getNext(unsigned position, unsigned& vid, std::string& text);
     // The VLAN at a position of the daemon's list, in the daemon's order; 6401 past the last.

@@ -182,7 +182,8 @@ hxResult_t Acl::http_POST_PATCH_single(bool, uriParameters p, bool hasBody, Valu
     hxResult_t res = parseJson(data, body);
     if (res.code != 0) return res;
     const std::string& key = p[1];
-    if (!key.empty() && !data.rest.name.empty() && data.rest.name != key) return fail(1206, __LINE__);
+    if (!key.empty()) res = refuseOtherName(data.rest.name, key);
+    if (res.code != 0) return res;
     if (!key.empty()) data.rest.name = key;
     // An ACL without a name could not be reached by any URL; a longer one would not be kept whole.
     if (data.rest.name.empty()) return fail(184, __LINE__);
@@ -550,6 +551,20 @@ hxResult_t Acl::set_condition(const std::string& backendName, unsigned ruleNumbe
 hxResult_t Acl::http_DELETE(uriParameters p, request_rec* r) {
     if (p[1].empty()) return fail(184, __LINE__);
     return Node::http_DELETE(p, r);
+}
+
+hxResult_t Acl::checkDeleteBodyKey(const hxNode::Key& url, request_rec* r) {
+    return checkDeleteBody(r, [&](Value& body) {
+        std::string name;
+        hxResult_t res = result();
+        if (hxJson::checkRead_String("name", body, name, res, "ACL name") == 1) return res;
+        return refuseOtherName(name, url.text);
+    });
+}
+
+hxResult_t Acl::refuseOtherName(const std::string& name, const std::string& key) {
+    if (!name.empty() && name != key) return fail(1206, __LINE__);
+    return result();
 }
 
 hxResult_t Acl::_delete(const std::string& restName) {

@@ -26,6 +26,8 @@ public:
     public:
         static constexpr const char* sHxModuleName = "Interface";
         static constexpr const char* kEntryName = "interface";
+        // A DELETE takes the ACLs a body names, with or without the interface.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::Read;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
         static constexpr const char* kWrappers[] = {"ietf-access-control-list", "acls"};
         // POST takes one object or an array, element by element, every element checked first.

@@ -68,6 +68,8 @@ public:
     static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
     static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
     static constexpr const char* kEntryName = "acl";
+    // A DELETE needs the ACL's name (184) and reads no body.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
     static constexpr const char* kKeyName = "name";
     static constexpr const char* kWrappers[] = {kModuleMember, "acls"};
     // The daemon answers every ACL at once.
@@ -190,6 +192,10 @@ public:
     static hxResult_t http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body);
     // By the URL's key only (184 without one).
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
+    // A DELETE body may only repeat the URL's name (1206, as a POST's body).
+    static hxResult_t checkDeleteBodyKey(const hxNode::Key& url, request_rec* r);
+    // A body's name other than the URL's key (an empty one names none): 1206.
+    static hxResult_t refuseOtherName(const std::string& name, const std::string& key);
 
     // The ACL whose REST name is the key (with duplicates the later one), read and converted.
     static hxResult_t _getData(const std::string& key, st_BllData& data);

@@ -69,6 +69,8 @@ public:
     static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Number;
     static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
     static constexpr const char* kEntryName = "instance-list";
+    // A DELETE needs the instance (6711) and reads no body.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
     static constexpr const char* kKeyName = "instance-number";
     static constexpr const char* kWrappers[] = {"ietf-ptp", "ptp"};
 
@@ -153,7 +155,12 @@ public:
 
     static hxResult_t _getData(unsigned instance, st_BllData& data);
     static hxResult_t _setValues(st_BllData data);
-    static hxResult_t _delete(std::string key);
+    // The instance a DELETE's key names (6711 none, 17, 32).
+    static hxResult_t deletedInstance(const std::string& key, unsigned& instance);
+    // The instance number a body gives (32 above the daemon's range), and whether it is another
+    // than the URL's key (43).
+    static hxResult_t parseBodyKey(st_BllData& data, rapidjson::Value& body);
+    static hxResult_t refuseOtherInstance(const st_BllData& data, unsigned key);
 
     // The clock's configuration, copied out of the daemon's reply of all four clocks.
     static hxResult_t ptp_getClockInfo(unsigned instance, RpcPtpClockConfigS& clock);

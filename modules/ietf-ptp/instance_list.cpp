@@ -211,16 +211,31 @@ hxResult_t instance_list::createJson_portDsList(std::string, st_BllData data, bo
 
 // ---- body ------------------------------------------------------------------------------
 
-hxResult_t instance_list::parseJson(st_BllData& data, rapidjson::Value& body) {
+// The body's instance number, the key it may repeat.
+hxResult_t instance_list::parseBodyKey(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = result();
-    res.code = 21;
-    if (!body.IsObject()) return res;
     int answer = hxJson::checkRead_Number("instance-number", body, data.instanceNumber, res, "");
     if (answer == 1) return res;
     if (answer == 0) {
         if (data.instanceNumber > kSint8Max) return refuse(res, 32, "instance-number");
         data.instanceMask |= kInstanceGiven;
     }
+    return result();
+}
+
+// A body that names an instance names the URL's.
+hxResult_t instance_list::refuseOtherInstance(const st_BllData& data, unsigned key) {
+    if ((data.instanceMask & kInstanceGiven) != 0 && data.instanceNumber != key) return fail(43, __LINE__, kKeyName);
+    return result();
+}
+
+hxResult_t instance_list::parseJson(st_BllData& data, rapidjson::Value& body) {
+    hxResult_t res = result();
+    res.code = 21;
+    if (!body.IsObject()) return res;
+    res = parseBodyKey(data, body);
+    if (res.code != 0) return res;
+    int answer = 0;
     // A container or list of another type would be passed over and the write answered as done.
     auto ds = body.FindMember("default-ds");
     if (ds != body.MemberEnd() && !ds->value.IsObject()) return refuse(res, 21, "default-ds");
@@ -362,7 +377,8 @@ hxResult_t instance_list::http_POST_PATCH_single(bool, uriParameters p, bool giv
     if (res.code != 0) return res;
     if (keyed) {
         if ((data.instanceMask & kInstanceGiven) != 0) {
-            if (data.instanceNumber != key) return fail(43, __LINE__, kKeyName);
+            res = refuseOtherInstance(data, key);
+            if (res.code != 0) return res;
         } else {
             if (key > kSint8Max) return fail(32, __LINE__, kKeyName);
             data.instanceNumber = key;
@@ -393,14 +409,26 @@ hxResult_t instance_list::_setValues(st_BllData data) {
     return result();
 }
 
-hxResult_t instance_list::http_DELETE(uriParameters p, request_rec*) { return _delete(p[1]); }
-
-hxResult_t instance_list::_delete(std::string key) {
-    if (key.empty()) return fail(6711, __LINE__, "Instance number");
+// The URL's instance; a body may only repeat its number.
+hxResult_t instance_list::http_DELETE(uriParameters p, request_rec* r) {
     unsigned instance = 0;
+    hxResult_t res = deletedInstance(p[1], instance);
+    if (res.code == 0)
+        res = checkDeleteBody(r, [&](rapidjson::Value& body) {
+            st_BllData data;
+            _setDefault(data);
+            hxResult_t read = parseBodyKey(data, body);
+            return read.code != 0 ? read : refuseOtherInstance(data, instance);
+        });
+    if (res.code != 0) return res;
+    return ptp_deleteClockInstance(instance);
+}
+
+hxResult_t instance_list::deletedInstance(const std::string& key, unsigned& instance) {
+    if (key.empty()) return fail(6711, __LINE__, "Instance number");
     if (!hxNode::decodeNumberKey(key, instance)) return fail(17, __LINE__, "Instance number");
     if (instance > kSint8Max) return fail(32, __LINE__, "Instance number");
-    return ptp_deleteClockInstance(instance);
+    return result();
 }
 
 // ---- daemon calls ----------------------------------------------------------------------

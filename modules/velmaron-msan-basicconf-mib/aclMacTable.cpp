@@ -11,7 +11,7 @@ hxResult_t aclMacLists::typeToCreate(const std::string&, rpcAclType& type) {
 }
 
 hxNode::Leaf<aclListData> aclMacLists::keyLeaf() {
-    return hxNode::mib::leaf(kKeyName, &aclListData::name, "ACL MAC Name");
+    return hxNode::mib::leaf(kKeyName, &aclListData::name, "ACL MAC Name").asKey();
 }
 
 hxResult_t aclMacTable::aclMacTable_(uriParameters p, request_rec* r) { return aclMacEntry::listLevel(p, r); }

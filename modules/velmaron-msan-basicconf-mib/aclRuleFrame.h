@@ -212,6 +212,15 @@ public:
         return table;
     }
 
+    // A body's key members as an entry's key is read (a list's number or name, the rule's number).
+    static hxResult_t parseBodyKey(st_BllData& data, rapidjson::Value& body) {
+        hxResult_t res = Base::result();
+        Reader in{body, res};
+        data.mask = 0;
+        if (readKey(in, data) != 0) return res;
+        return Base::result();
+    }
+
     static CLIENT* rpcVxbridgeRoutine() { return Base::template programClient<BRIDGE_PROG>(); }
 
     // ---- GET ---------------------------------------------------------------------------------
@@ -388,7 +397,9 @@ public:
 
     // ---- DELETE ------------------------------------------------------------------------------
 
-    // By key only: the list (kMissingKeyCode) and the rule (kRuleKeyCode).
+    // By key only: the list (kMissingKeyCode) and the rule (kRuleKeyCode). No body is read
+    // without the whole key; with it, a body may only repeat it.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
         if (p[1].empty()) return Base::fail(kMissingKeyCode, __LINE__, P::kListKey);
         return Base::http_DELETE(p, r);

@@ -36,7 +36,12 @@ hxResult_t aclIpLists::typeToCreate(const std::string& name, rpcAclType& type) {
     return res;
 }
 
-hxNode::Leaf<aclListData> aclIpLists::keyLeaf() { return hxNode::computed(kKeyName, renderIndex); }
+// Shown as the list's number; a body names a list by its text, as a DELETE's body does.
+hxNode::Leaf<aclListData> aclIpLists::keyLeaf() {
+    hxNode::Leaf<aclListData> leaf = hxNode::keyLeaf(kKeyName, &aclListData::name);
+    leaf.render = renderIndex;
+    return leaf;
+}
 
 hxResult_t aclTable::aclTable_(uriParameters p, request_rec* r) { return aclEntry::listLevel(p, r); }
 

@@ -30,6 +30,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
         static constexpr const char* kEntryName = "agentSnmpCommunityConfigEntry";
+        // A DELETE needs the key (280) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "agentSnmpCommunityName";
         static constexpr const char* kWrappers[] = {kModuleMember, kModuleName, "agentSnmpCommunityConfigTable"};
         static constexpr hxNode::Walk kWalk = hxNode::Walk::Vector;

@@ -92,10 +92,14 @@ hxResult_t Receiver::_getData(const std::string& key, st_BllData& data) {
 hxResult_t Receiver::keyedReceiver(const st_BllData& data, st_BllData& receiver) {
     hxResult_t res = splitKey(data.key, receiver);
     if (res.code != 0) return res;
+    return refuseOtherBodyKey(urlRecord(data, receiver), data);
+}
+
+Receiver::st_BllData Receiver::urlRecord(const st_BllData& data, const st_BllData& receiver) {
     st_BllData url = data;
     url.name = receiver.name;
     yang::ipv4_unsignedToString(receiver.address, url.bodyAddress);
-    return refuseOtherBodyKey(url, data);
+    return url;
 }
 
 hxResult_t Receiver::network_snmpTrapAdd(const st_BllData& data, bool add, int failCode) {
@@ -141,10 +145,17 @@ hxResult_t Receiver::http_POST_PATCH(bool post, uriParameters p, request_rec* r)
     return Mib::http_POST_PATCH(post, p, r);
 }
 
+// The URL's receiver; a body may only repeat its two parts.
 hxResult_t Receiver::http_DELETE(uriParameters p, request_rec* r) {
     hxResult_t res = checkKey(p[1]);
     if (res.code != 0) return res;
-    return Mib::http_DELETE(p, r);
+    st_BllData data;
+    data.key = p[1];
+    st_BllData receiver;
+    res = splitKey(data.key, receiver);
+    if (res.code == 0) res = refuseOtherDeleteBodyKey(urlRecord(data, receiver), r);
+    if (res.code != 0) return res;
+    return _delete(p[1]);
 }
 
 }  // namespace VELMARON_MSAN_BASICCONF_MIB::VELMARON_MSAN_BASICCONF_MIB2

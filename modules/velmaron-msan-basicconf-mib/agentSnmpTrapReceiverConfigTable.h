@@ -28,6 +28,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "agentSnmpTrapReceiverConfigEntry";
+        // A DELETE needs the key (340) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kWrappers[] = {kModuleMember, kModuleName, "agentSnmpTrapReceiverConfigTable"};
         static constexpr hxNode::Walk kWalk = hxNode::Walk::Vector;
         static constexpr int kNotFoundCode = 323;
@@ -66,6 +68,8 @@ public:
         static hxResult_t checkKey(const std::string& key);
         // The URL key's receiver; a body that names another is refused (43).
         static hxResult_t keyedReceiver(const st_BllData& data, st_BllData& receiver);
+        // The record with the key's parts as a body repeats them: the community, the address dotted.
+        static st_BllData urlRecord(const st_BllData& data, const st_BllData& receiver);
     };
 };
 

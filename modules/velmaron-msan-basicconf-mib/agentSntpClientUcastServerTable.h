@@ -26,6 +26,8 @@ public:
     static constexpr const hxNode::Expression& kExpression = kSntpServerLevel;
     static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
     static constexpr const char* kEntryName = "agentSntpClientUcastServerEntry";
+    // A DELETE without a key clears the slot of the empty address, reading no body.
+    static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
     static constexpr const char* kKeyName = "agentSntpClientUcastServerAddress";
     static constexpr const char* kWrappers[] = {kModuleMember, kModuleName, "agentSntpClientUcastServerTable"};
     static constexpr hxNode::Walk kWalk = hxNode::Walk::Vector;

@@ -185,7 +185,10 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
 hxResult_t Entry::readDeleteBody(const uriParameters& p, rapidjson::Value& body, st_BllData& data) {
     hxResult_t res = parseAtUrlKey(data, body, p[1]);
     if (res.code != 0) return res;
-    if (!bodyGave(data, kKeyName)) return fail(kMissingKeyCode, __LINE__, kKeyName);
+    if (bodyGave(data, kKeyName)) return res;
+    // A body without the name deletes the URL's user; without a key it names none.
+    if (p[1].empty()) return fail(kMissingKeyCode, __LINE__, kKeyName);
+    data.name = p[1];
     return res;
 }
 

@@ -77,7 +77,8 @@ public:
         static hxResult_t walkUsers(const std::function<bool(const st_BllData&)>& visit);
         // A name longer than the daemon's record holds names no user.
         static hxResult_t checkName(const std::string& name);
-        // A DELETE body object read: it must name its user (41), the URL's where there is one.
+        // A DELETE body object read: its user, the URL's where there is one (which a body may only
+        // repeat, 43); without a key the body must name one (41).
         static hxResult_t readDeleteBody(const uriParameters& p, rapidjson::Value& body, st_BllData& data);
     };
 };

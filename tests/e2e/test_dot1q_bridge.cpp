@@ -462,16 +462,25 @@ TEST_F(Dot1qBridgeTest, Delete) {
 
     const struct {
         std::string path;
+        std::string body;
         Reply reply;
     } cases[] = {
-        {list, error(400, 341, 0, "vlan: Value is missing. 'vid'; ")},
-        {list + "=4294967296", error(400, 340, 0, "vlan: Invalid value. 'vid'; ")},
-        {list + "=20x", error(500, 17, 0, "bridge_vlan_: Invalid HTTP URL parameter; ")},
+        {list, "", error(400, 341, 0, "vlan: Value is missing. 'vid'; ")},
+        {list + "=4294967296", "", error(400, 340, 0, "vlan: Invalid value. 'vid'; ")},
+        {list + "=20x", "", error(500, 17, 0, "bridge_vlan_: Invalid HTTP URL parameter; ")},
         // The daemon has no VLAN 10 any more.
-        {list + "=10", error(404, 6400, BRIDGE_NO_ENTRY, "vlan: Error: VLAN doesn't exist.; ")},
+        {list + "=10", "", error(404, 6400, BRIDGE_NO_ENTRY, "vlan: Error: VLAN doesn't exist.; ")},
+        // A body names no VLAN but the URL's, and none where the URL names none.
+        {list, R"({"vid":20})", error(500, 21, 0, "vlan: JSON - parsing error 'vlan'; ")},
+        {list + "=20", R"({"vid":100})", error(409, 43, 0, "vlan: Different profile name 'vid'; ")},
+        {list + "=20", R"({"vid":"20"})", error(500, 24, 0, "vlan: LOGGING - JSON parsing: invalid data type (long) in 'vid'; ")},
     };
-    for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+    sim().clearCalls();
+    for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+    EXPECT_EQ(calls(), Calls{remove(10)});
     EXPECT_EQ(vlanNames(), (std::vector<std::string>{"20:", "100:data"}));
+    EXPECT_EQ(request("DELETE", list + "=20", R"({"vid":0,"name":"x"})"), kEmpty);
+    EXPECT_EQ(vlanNames(), (std::vector<std::string>{"100:data"}));
 }
 
 // ---- VID and FID allocation -----------------------------------------------------------

@@ -432,21 +432,28 @@ TEST_F(IetfAclWriteTest, Delete) {
         auto lock = sim().lock();
         bridge().acls.find("rest2")->applied = true;
     }
+    const std::string kKeptBody = R"({"name":"kept"})";
+    const Reply kOtherName = error(409, 1206, 0, "ACL: Specified conflicting ACL name.; ");
     const struct {
         std::string path;
+        std::string body;
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kAcl + "=web/aces", error(501, 12, 0, "ACL: HTTP method not supported 'aces'; "), {}},
-        {kAcl + "=web", kEmpty, {"312 web", "101 rest1"}},
-        {kAcl, error(400, 184, 0, "ACL: Missing ACL name.; "), {}},
-        {kAcl + "=web", error(409, 193, 6, "BLL ACL: No such ACL name; "), {"312 web"}},
-        {kAcl + "=kept", error(409, 196, 13, "ACL: ACL does not exist; "), {"312 kept", "101 rest2"}},
+        {kAcl + "=web/aces", kKeptBody, error(501, 12, 0, "ACL: HTTP method not supported 'aces'; "), {}},
+        // A body may only repeat the URL's name; without a name it would have named the ACL.
+        {kAcl + "=web", kKeptBody, kOtherName, {}},
+        {kAcl, kKeptBody, error(500, 21, 0, "ACL: JSON - parsing error 'acl'; "), {}},
+        {kAcl + "=web", R"({"name":"web"})", kEmpty, {"312 web", "101 rest1"}},
+        {kAcl, "", error(400, 184, 0, "ACL: Missing ACL name.; "), {}},
+        {kAcl + "=web", kKeptBody, kOtherName, {}},
+        {kAcl + "=web", "", error(409, 193, 6, "BLL ACL: No such ACL name; "), {"312 web"}},
+        {kAcl + "=kept", kKeptBody, error(409, 196, 13, "ACL: ACL does not exist; "), {"312 kept", "101 rest2"}},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("DELETE", c.path, R"({"name":"kept"})"), c.reply) << c.path;
-        EXPECT_EQ(calls(), c.calls) << c.path;
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.path << " " << c.body;
     }
     EXPECT_EQ(restNames(), std::vector<std::string>{"rest2=kept"});
     EXPECT_EQ(request("GET", kAcl + "=web"), error(409, 193, 0, "ACL: No such ACL name; "));

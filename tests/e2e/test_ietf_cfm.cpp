@@ -321,8 +321,8 @@ TEST_F(CfmTest, MdDelete) {
     EXPECT_EQ(request("DELETE", "dot1agCfmMd/dot1agCfmMdEntry=5"),
               failure(404, 6602, "dot1agCfmMdEntry", "Error: MD does not exist."));
     EXPECT_EQ(writes(), Calls{});
-    // Deleting the domain takes its MAs with it.
-    EXPECT_EQ(request("DELETE", "dot1agCfmMd/dot1agCfmMdEntry=1"), kDone);
+    // Deleting the domain takes its MAs with it; a body may repeat the key.
+    EXPECT_EQ(request("DELETE", "dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdIndex":1})"), kDone);
     EXPECT_EQ(writes(), (Calls{deleteMd(1)}));
     EXPECT_EQ(mdState(), "none");
     EXPECT_EQ(megs(), std::vector<std::string>{});
@@ -510,26 +510,41 @@ TEST_F(CfmTest, MaDeleteResetsItsView) {
 }
 
 // A DELETE whose URL names a leaf of an entry is refused before any daemon call: neither the
-// entry nor, without a key, every entry goes, and no view is reset.
+// entry nor, without a key, every entry goes, and no view is reset. So is one whose body names
+// an entry: where the URL names all or several, which reads no body, or another than the URL's.
 TEST_F(CfmTest, DeleteOfALeafChangesNothing) {
     const auto leaf = [](const char* entry, const char* name) {
         return failure(501, 12, entry, "HTTP method not supported", name);
     };
+    const auto bodyRefused = [](const char* entry) { return failure(500, 21, entry, "JSON - parsing error", entry); };
+    const auto otherKey = [](const char* entry, const char* member) {
+        return failure(409, 43, entry, "Different profile name", member);
+    };
     const struct {
         std::string path;
+        std::string body;
         Reply reply;
     } cases[] = {
-        {"dot1agCfmMd/dot1agCfmMdEntry=1/dot1agCfmMdName", leaf("dot1agCfmMdEntry", "dot1agCfmMdName")},
-        {"dot1agCfmMd/dot1agCfmMdEntry/dot1agCfmMdMdLevel", leaf("dot1agCfmMdEntry", "dot1agCfmMdMdLevel")},
-        {"dot1agCfmMa/dot1agCfmMaNetEntry=1,1/dot1agCfmMaNetName", leaf("dot1agCfmMaNetEntry", "dot1agCfmMaNetName")},
-        {"dot1agCfmMa/dot1agCfmMaNetEntry=1/dot1agCfmMaNetCcmInterval?depth=1",
+        {"dot1agCfmMd/dot1agCfmMdEntry=1/dot1agCfmMdName", "", leaf("dot1agCfmMdEntry", "dot1agCfmMdName")},
+        {"dot1agCfmMd/dot1agCfmMdEntry/dot1agCfmMdMdLevel", "", leaf("dot1agCfmMdEntry", "dot1agCfmMdMdLevel")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1,1/dot1agCfmMaNetName", "", leaf("dot1agCfmMaNetEntry", "dot1agCfmMaNetName")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1/dot1agCfmMaNetCcmInterval?depth=1", "",
          leaf("dot1agCfmMaNetEntry", "dot1agCfmMaNetCcmInterval")},
-        {"dot1agCfmMa/dot1agCfmMaCompEntry=1,1,1/dot1agCfmMaCompPrimaryVlanId",
+        {"dot1agCfmMa/dot1agCfmMaCompEntry=1,1,1/dot1agCfmMaCompPrimaryVlanId", "",
          leaf("dot1agCfmMaCompEntry", "dot1agCfmMaCompPrimaryVlanId")},
+        {"dot1agCfmMd/dot1agCfmMdEntry", R"({"dot1agCfmMdIndex":46})", bodyRefused("dot1agCfmMdEntry")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1", R"({"dot1agCfmMaIndex":2})", bodyRefused("dot1agCfmMaNetEntry")},
+        {"dot1agCfmMa/dot1agCfmMaCompEntry", " ", bodyRefused("dot1agCfmMaCompEntry")},
+        {"dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdIndex":46})", otherKey("dot1agCfmMdEntry", "dot1agCfmMdIndex")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1,1", R"({"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":2})",
+         otherKey("dot1agCfmMaNetEntry", "dot1agCfmMaIndex")},
+        {"dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdIndex":"1"})",
+         failure(500, 23, "dot1agCfmMdEntry", "LOGGING - JSON parsing: invalid data type (int) in", "dot1agCfmMdIndex")},
+        {"dot1agCfmMd/dot1agCfmMdEntry=1", "[1]", failure(500, 21, "dot1agCfmMdEntry", "JSON - parsing error")},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
         EXPECT_EQ(calls(), Calls{}) << c.path;
         EXPECT_EQ(mdState(), "1:md1:3") << c.path;
         EXPECT_EQ(megs(), kSeededMegs) << c.path;

@@ -870,6 +870,8 @@ TEST_F(ErpTest, InstanceCreateAndDelete) {
     sim().clearCalls();
     const Reply noKey = failure(404, 6503, "instance", "Error: Instance index does not exist.");
     const Reply noKeyHere = failure(404, 6503, "instances", "Error: Instance index does not exist.");
+    // A DELETE without the whole key reads no body: one would have named the instance.
+    const Reply bodyRefused = failure(500, 21, "instance", "JSON - parsing error", "instance");
     const struct {
         const char* method;
         std::string path;
@@ -877,13 +879,15 @@ TEST_F(ErpTest, InstanceCreateAndDelete) {
     } partial[] = {
         {"POST", at + "8", noKey},
         {"PATCH", at + "0,100", noKey},
-        {"DELETE", at + "0,100", noKey},
-        {"DELETE", kInstances + "/instance", noKey},
+        {"DELETE", at + "0,100", bodyRefused},
+        {"DELETE", kInstances + "/instance", bodyRefused},
         {"DELETE", kInstances, noKeyHere},
         {"POST", kInstances, noKeyHere},
         {"PATCH", at + "1/profile-parameters", failure(404, 6503, "instance", "Error: Instance index does not exist.")},
     };
     for (const auto& c : partial) EXPECT_EQ(request(c.method, c.path, "{}"), c.reply) << c.method << " " << c.path;
+    EXPECT_EQ(request("DELETE", at + "0,100"), noKey);
+    EXPECT_EQ(request("DELETE", kInstances + "/instance"), noKey);
     EXPECT_EQ(calls(), Calls{});
 }
 

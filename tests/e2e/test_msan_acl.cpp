@@ -281,8 +281,15 @@ TEST_F(AclTest, DeleteByKeyOrBodyActsOnlyOnListsOfTheTable) {
         std::vector<std::string> gone;
     } cases[] = {
         {kIpEntry + "=12", "", kDone, {"all", "delete 12"}, {"12"}},
-        // A URL key wins over a body.
-        {kIpEntry + "=12", R"({"aclIndex":"7"})", kDone, {"all", "delete 12"}, {"12"}},
+        // A body may only repeat the URL's key: another list is refused before any call.
+        {kIpEntry + "=12", R"({"aclIndex":"7"})", error(409, 43, 0, "ACL: Different profile name 'aclIndex'; "), {},
+         {}},
+        {kIpEntry + "=12", R"({"aclIndex":"12","aclUsage":1})", kDone, {"all", "delete 12"}, {"12"}},
+        {kMacEntry + "=lab", R"({"aclMacName":"office-1"})",
+         error(409, 43, 0, "ACL MAC: Different profile name 'aclMacName'; "), {}, {}},
+        {kMacEntry + "=lab", "{}", kDone, {"all", "delete lab"}, {"lab"}},
+        {kIpEntry + "=12", R"({"aclIndex":12})",
+         error(500, 22, 0, "ACL: LOGGING - JSON parsing: invalid data type (String) in 'aclIndex'; "), {}, {}},
         {kIp, R"([{"aclIndex":"7"},{"x":1},{"aclIndex":"250"}])", kDone,
          {"all", "delete 7", "all", "delete 250"}, {"7", "250"}},
         {kIp, R"({"aclIndex":"250","aclUsage":1})", kDone, {"all", "delete 250"}, {"250"}},

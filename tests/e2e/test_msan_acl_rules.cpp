@@ -490,7 +490,18 @@ TEST_F(AclRuleTest, DeleteTakesOneRuleByItsWholeKey) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kIp, R"({"aclIndex":5,"aclRuleIndex":1})", error(400, 184, 0, "ACL Rule: Missing ACL name. 'aclIndex'; "), {}},
+        // A body names no rule: none where the URL lacks the key, only the URL's where it gives it.
+        {kIp, R"({"aclIndex":5,"aclRuleIndex":1})", error(500, 21, 0, "ACL Rule: JSON - parsing error 'aclRuleEntry'; "),
+         {}},
+        {kIpEntry + "=5", R"({"aclRuleIndex":1})", error(500, 21, 0, "ACL Rule: JSON - parsing error 'aclRuleEntry'; "),
+         {}},
+        {kIpEntry + "=5,1", R"({"aclIndex":5,"aclRuleIndex":2})",
+         error(409, 43, 0, "ACL Rule: Different profile name 'aclRuleIndex'; "), {}},
+        {kMacEntry + "=office,1", R"({"aclMacName":"lab"})",
+         error(409, 43, 0, "ACL MAC Rule: Different profile name 'aclMacName'; "), {}},
+        {kIpEntry + "=5,1", R"({"aclIndex":"5"})",
+         error(500, 24, 0, "ACL Rule: LOGGING - JSON parsing: invalid data type (long) in 'aclIndex'; "), {}},
+        {kIp, "", error(400, 184, 0, "ACL Rule: Missing ACL name. 'aclIndex'; "), {}},
         {kIpEntry + "=,1", "", error(400, 184, 0, "ACL Rule: Missing ACL name. 'aclIndex'; "), {}},
         {kIpEntry + "=5", "", error(409, 188, 0, "ACL Rule: Missing ACL Rule 'aclRuleIndex'; "), {}},
         {kMacEntry + "=office", "", error(409, 188, 0, "ACL MAC Rule: Missing ACL Rule 'aclMacRuleIndex'; "), {}},
@@ -501,7 +512,7 @@ TEST_F(AclRuleTest, DeleteTakesOneRuleByItsWholeKey) {
          {"delete 5 9"}},
         {kIpEntry + "=nope,1", "", error(409, 187, BRIDGE_ACL_NOT_EXISTS, "ACL Rule: Cannot delete; ACL does not exist."),
          {"delete nope 1"}},
-        {kIpEntry + "=5,1", "", kDone, {"delete 5 1"}},
+        {kIpEntry + "=5,1", R"({"aclIndex":5,"aclRuleIndex":1,"aclRuleAction":9})", kDone, {"delete 5 1"}},
         {kMacEntry + "=office,1", "", kDone, {"delete office 1"}},
     };
     for (const auto& c : cases) {

@@ -370,23 +370,30 @@ TEST_F(L2cpTest, ProtocolPatchOfAShortStoredMacNeedsANewMac) {
 }
 
 TEST_F(L2cpTest, ProtocolDeleteRemovesTheUrlsProtocol) {
+    const std::string lacp = R"({"msanL2cpProtocolName":"lacp"})";
     const struct {
         std::string path;
+        std::string body;
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kProto + "=lldp", kDone, {"del lldp"}},
-        {kProto + "=lldp", protoError(404, 242, 3, "Error: Protocol name doesn't exist."), {"del lldp"}},
-        {kProto + "=stp", protoError(409, 243, 4, "Error: Protocol is in use."), {"del stp"}},
-        {kProto, protoError(400, 14, 0, "URL has invalid file path"), {}},
-        {kProto + "=" + kTooLong, protoError(500, 27, 0, kNameTooLong + "'msanL2cpProtocolName'"), {}},
-        {kProto + "=stp/msanL2cpProtocolSubtype",
+        // A body may only repeat the URL's name; without a name it would have named the protocol.
+        {kProto + "=lldp", lacp, protoError(409, 43, 0, "Different profile name 'msanL2cpProtocolName'"), {}},
+        {kProto + "=lldp", R"({"msanL2cpProtocolName":5})",
+         protoError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanL2cpProtocolName'"), {}},
+        {kProto, lacp, protoError(500, 21, 0, "JSON - parsing error 'msanL2cpProtocolEntry'"), {}},
+        {kProto + "=lldp", R"({"msanL2cpProtocolName":"lldp"})", kDone, {"del lldp"}},
+        {kProto + "=lldp", "", protoError(404, 242, 3, "Error: Protocol name doesn't exist."), {"del lldp"}},
+        {kProto + "=stp", "{}", protoError(409, 243, 4, "Error: Protocol is in use."), {"del stp"}},
+        {kProto, "", protoError(400, 14, 0, "URL has invalid file path"), {}},
+        {kProto + "=" + kTooLong, lacp, protoError(500, 27, 0, kNameTooLong + "'msanL2cpProtocolName'"), {}},
+        {kProto + "=stp/msanL2cpProtocolSubtype", lacp,
          protoError(501, 12, 0, "HTTP method not supported 'msanL2cpProtocolSubtype'"), {}},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("DELETE", c.path, R"({"msanL2cpProtocolName":"lacp"})"), c.reply) << c.path;
-        EXPECT_EQ(calls(), c.calls) << c.path;
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.path << " " << c.body;
     }
     EXPECT_EQ(state()[0], seeded()[0]);
     EXPECT_EQ(state()[1], seeded()[1]);
@@ -660,26 +667,38 @@ TEST_F(L2cpTest, ProfileProtocolPatchRemovesAndAddsWithTheNewRule) {
 }
 
 TEST_F(L2cpTest, ProfileProtocolDeleteRemovesOneProtocolOrAll) {
+    const std::string uniStp = held("uni", "stp", 1);
+    const Reply bodyRefused = heldError(500, 21, 0, "JSON - parsing error 'msanL2cpProfileProtocolEntry'");
     const struct {
         std::string path;
+        std::string body;
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kHeldEntry + "=uni,lacp", kDone, {"- uni lacp"}},
-        {kHeldEntry + "=uni,lacp", heldError(404, 221, 5, "Error: Protocol doesn't exist in profile."), {"- uni lacp"}},
-        {kHeldEntry + "=uni,nosuch", heldError(400, 223, 3, "Error: Unknown protocol."), {"- uni nosuch"}},
-        {kHeldEntry + "=nosuch,stp", heldError(404, 41, 11, "Missing profile name"), {"- nosuch stp"}},
-        {kHeldEntry + "=uni,stp/msanL2cpProfileProtocolRule",
+        // A body names what to delete: the URL's one protocol alone, nothing where the URL
+        // selects all of a profile's, or none.
+        {kHeldEntry + "=uni,lacp", uniStp, heldError(409, 43, 0, "Different profile name 'msanL2cpProtocolName'"), {}},
+        {kHeldEntry + "=uni", uniStp, bodyRefused, {}},
+        {kHeldEntry + "=uni", " ", bodyRefused, {}},
+        {kHeld, uniStp, bodyRefused, {}},
+        {kHeldEntry + "=uni,lacp", held("uni", "lacp", 1), kDone, {"- uni lacp"}},
+        {kHeldEntry + "=uni,lacp", "", heldError(404, 221, 5, "Error: Protocol doesn't exist in profile."),
+         {"- uni lacp"}},
+        {kHeldEntry + "=uni,nosuch", "", heldError(400, 223, 3, "Error: Unknown protocol."), {"- uni nosuch"}},
+        {kHeldEntry + "=nosuch,stp", uniStp, heldError(409, 43, 0, "Different profile name 'msanL2cpProfileName'"),
+         {}},
+        {kHeldEntry + "=nosuch,stp", "", heldError(404, 41, 11, "Missing profile name"), {"- nosuch stp"}},
+        {kHeldEntry + "=uni,stp/msanL2cpProfileProtocolRule", uniStp,
          heldError(501, 12, 0, "HTTP method not supported 'msanL2cpProfileProtocolRule'"), {}},
-        {kHeld, heldError(400, 14, 0, "URL has invalid file path 'msanL2cpProfileName'"), {}},
-        {kHeldEntry + "=" + kTooLong, heldError(500, 27, 0, kNameTooLong + "'msanL2cpProfileName'"), {}},
-        {kHeldEntry + "=uni", kDone, {"- all uni"}},
-        {kHeldEntry + "=nosuch", heldError(404, 41, 11, "Missing profile name"), {"- all nosuch"}},
+        {kHeld, "", heldError(400, 14, 0, "URL has invalid file path 'msanL2cpProfileName'"), {}},
+        {kHeldEntry + "=" + kTooLong, "", heldError(500, 27, 0, kNameTooLong + "'msanL2cpProfileName'"), {}},
+        {kHeldEntry + "=uni", "", kDone, {"- all uni"}},
+        {kHeldEntry + "=nosuch", "", heldError(404, 41, 11, "Missing profile name"), {"- all nosuch"}},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("DELETE", c.path, held("uni", "stp", 1)), c.reply) << c.path;
-        EXPECT_EQ(calls(), c.calls) << c.path;
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.path << " " << c.body;
     }
     EXPECT_EQ(state()[3], "profile uni:");
 }

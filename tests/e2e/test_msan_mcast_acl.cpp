@@ -748,25 +748,35 @@ TEST_F(McastAclTest, AttachmentPatchDetachesAndAttachesWithTheNewMode) {
 
 TEST_F(McastAclTest, AttachmentDeleteDetachesTheKeysAcl) {
     const std::string onu1 = std::to_string(ids.onu1);
+    const std::string iptv = R"({"intfName":"gpon0/1/1","msanMulticastAccessListName":"iptv"})";
+    const Reply bodyRefused = intfError(500, 21, 0, "JSON - parsing error 'msanMulticastAccessListIntfEntry'");
     const struct {
         std::string path;
+        std::string body;
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kIntf + "=gpon0%2F1%2F1,radio", kDone, {"id gpon0/1/1", "detach " + onu1 + " radio"}},
-        {kIntf + "=gpon0%2F1%2F1,radio", intfError(404, 170, -2, "Error: Multicast ACL doesn't exist."),
+        // A body may only repeat the URL's key; without the whole key it would have named it.
+        {kIntf + "=gpon0%2F1%2F1,radio", iptv,
+         intfError(409, 43, 0, "Different profile name 'msanMulticastAccessListName'"), {}},
+        {kIntf + "=gpon0%2F9%2F9,radio", iptv, intfError(409, 43, 0, "Different profile name 'intfName'"), {}},
+        {kIntf + "=gpon0%2F1%2F1", iptv, bodyRefused, {}},
+        {kIntf + "=gpon0%2F1", iptv, intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
+        {kIntfs, iptv, bodyRefused, {}},
+        {kIntf + "=gpon0%2F1%2F1,radio", R"({"msanMulticastAccessListName":"radio"})", kDone,
          {"id gpon0/1/1", "detach " + onu1 + " radio"}},
-        {kIntf + "=gpon0%2F9%2F9,radio", intfError(400, 131, 0, "Interface: Invalid interface"), {"id gpon0/9/9"}},
-        {kIntf + "=gpon0%2F1%2F1", intfError(400, 14, 0, "URL has invalid file path 'msanMulticastAccessListName'"), {}},
-        {kIntf + "=gpon0%2F1", intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
-        {kIntfs, intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
+        {kIntf + "=gpon0%2F1%2F1,radio", "", intfError(404, 170, -2, "Error: Multicast ACL doesn't exist."),
+         {"id gpon0/1/1", "detach " + onu1 + " radio"}},
+        {kIntf + "=gpon0%2F9%2F9,radio", "", intfError(400, 131, 0, "Interface: Invalid interface"), {"id gpon0/9/9"}},
+        {kIntf + "=gpon0%2F1%2F1", "", intfError(400, 14, 0, "URL has invalid file path 'msanMulticastAccessListName'"),
+         {}},
+        {kIntf + "=gpon0%2F1", "", intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
+        {kIntfs, "", intfError(400, 14, 0, "URL has invalid file path 'intfName'"), {}},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request("DELETE", c.path, R"({"intfName":"gpon0/1/1","msanMulticastAccessListName":"iptv"})"),
-                  c.reply)
-            << c.path;
-        EXPECT_EQ(calls(), c.calls) << c.path;
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.path << " " << c.body;
     }
     EXPECT_EQ(held()[3], "intf " + onu1 + ": iptv/0");
 }

@@ -402,8 +402,10 @@ TEST_F(McastProfileTest, DeleteTakesTheKeyOrTheProfilesTheBodyNames) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        // The key wins over the body.
-        {kProfile + "=spare", R"({"msanMulticastProfileName":"iptv"})", kDone, {"delete spare"}},
+        // A body may only repeat the key.
+        {kProfile + "=spare", R"({"msanMulticastProfileName":"iptv"})",
+         profileError(409, 43, 0, "Different profile name; "), {}},
+        {kProfile + "=spare", R"({"msanMulticastProfileName":"spare"})", kDone, {"delete spare"}},
         {kProfiles, R"([{"msanMulticastProfileName":"nosuch"},{},{"msanMulticastProfileName":"radio"}])",
          profileError(400, 44, 2, "Cannot delete profile; " + kNoProfile), {"delete nosuch"}},
         {kProfiles, "", profileError(500, 16, 0, "HTTP: No data; "), {}},
@@ -543,27 +545,37 @@ TEST_F(McastProfileTest, StaticGroupPostsAreCheckedWholeBeforeTheFirstAdd) {
 }
 
 TEST_F(McastProfileTest, StaticGroupDeleteRemovesOneGroupOrAllOfAProfile) {
+    const Reply bodyRefused = groupError(500, 21, 0, "JSON - parsing error 'msanMulticastProfileStaticGroupEntry'; ");
     const struct {
         const char* method;
         std::string path;
+        std::string body;
         Reply reply;
         Calls calls;
     } cases[] = {
-        {"DELETE", kGroup + "=iptv,232.1.1.2", kDone, {"group- iptv 232.1.1.2"}},
-        {"DELETE", kGroup + "=iptv,232.1.1.2", groupError(400, 44, 1, "Cannot delete profile; no such static group"),
+        // A body names the group: the URL's one alone, and none where the URL names all of a
+        // profile's or none.
+        {"DELETE", kGroup + "=iptv", "{}", bodyRefused, {}},
+        {"DELETE", kGroup + "=nosuch", "{}", bodyRefused, {}},
+        {"DELETE", kGroups, R"({"msanMulticastProfileName":"iptv"})", bodyRefused, {}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2", R"({"msanMulticastProfileStaticGroupIpAddr":"232.1.1.1"})",
+         groupError(409, 43, 0, "Different profile name 'msanMulticastProfileStaticGroupIpAddr'; "), {}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2", "{}", kDone, {"group- iptv 232.1.1.2"}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2", "{}", groupError(400, 44, 1, "Cannot delete profile; no such static group"),
          {"group- iptv 232.1.1.2"}},
-        {"DELETE", kGroup + "=radio,0.0.0.0", kDone, {"group-all radio"}},
-        {"DELETE", kGroup + "=iptv", kDone, {"group-all iptv"}},
-        {"DELETE", kGroup + "=nosuch", groupError(400, 44, 2, "Cannot delete profile; " + kNoProfile), {"group-all nosuch"}},
-        {"DELETE", kGroup + "=iptv,232.1.1.1x",
+        {"DELETE", kGroup + "=radio,0.0.0.0", "{}", kDone, {"group-all radio"}},
+        {"DELETE", kGroup + "=iptv", "", kDone, {"group-all iptv"}},
+        {"DELETE", kGroup + "=nosuch", "", groupError(400, 44, 2, "Cannot delete profile; " + kNoProfile),
+         {"group-all nosuch"}},
+        {"DELETE", kGroup + "=iptv,232.1.1.1x", "{}",
          error(500, 17, 0, "msanMulticastProfileStaticGroupTable: Invalid HTTP URL parameter; "), {}},
-        {"PATCH", kGroup + "=iptv,232.1.1.1", groupError(501, 12, 0, "HTTP method not supported; "), {}},
-        {"PATCH", kGroups, groupError(501, 12, 0, "HTTP method not supported; "), {}},
+        {"PATCH", kGroup + "=iptv,232.1.1.1", "{}", groupError(501, 12, 0, "HTTP method not supported; "), {}},
+        {"PATCH", kGroups, "{}", groupError(501, 12, 0, "HTTP method not supported; "), {}},
     };
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request(c.method, c.path, "{}"), c.reply) << c.method << " " << c.path;
-        EXPECT_EQ(calls(), c.calls) << c.method << " " << c.path;
+        EXPECT_EQ(request(c.method, c.path, c.body), c.reply) << c.method << " " << c.path << " " << c.body;
+        EXPECT_EQ(calls(), c.calls) << c.method << " " << c.path << " " << c.body;
     }
     EXPECT_EQ(heldGroups(), (std::vector<std::string>{"iptv:", "radio:", "spare:"}));
 }

@@ -368,6 +368,9 @@ TEST_F(OltPairTest, WritesRefusedBeforeAnyChange) {
          error(500, 27, 0, std::string(kModule) + "LOGGING - JSON parsing: string too long 'msanOltProtectSwitchPairName'; "), {}},
         // A key taken only in part, or none.
         {"DELETE", "north!", "", error(500, 17, 0, "msanOltProtectSwitchPairTable: Invalid HTTP URL parameter; "), {}},
+        // A body may only repeat the URL's pair.
+        {"DELETE", "north", R"({"msanOltProtectSwitchPairName":"south"})",
+         error(409, 43, 0, std::string(kModule) + "Different profile name 'msanOltProtectSwitchPairName'; "), {}},
         {"PATCH", "nor*th", "{}", error(500, 17, 0, "msanOltProtectSwitchPairTable: Invalid HTTP URL parameter; "), {}},
         {"POST", "", "{}", error(400, 14, 0, std::string(kModule) + "URL has invalid file path; "), {}},
     };

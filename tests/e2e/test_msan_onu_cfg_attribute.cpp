@@ -458,6 +458,26 @@ TEST_F(OnuCfgAttribute, DeleteRefusedBeforeTheClear) {
         EXPECT_EQ(del(c.path), c.reply) << c.path;
         EXPECT_EQ(calls(), c.calls) << c.path;
     }
+    // Where the URL names every attribute of an ONU, or of every ONU, a body would have named
+    // the one to delete; where it names one, a body may only repeat it.
+    const Reply bodyRefused = failure(21, 0, "JSON - parsing error", "msanOnuCfgAttributeEntry");
+    const struct {
+        std::string path;
+        std::string body;
+        Reply reply;
+    } bodies[] = {
+        {kOnu11, R"({"msanOnuCfgAttributeId":2})", bodyRefused},
+        {kEntry, R"({"msanOnuCfgAttributeIfName":"gpon0/1/1","msanOnuCfgAttributeId":2})", bodyRefused},
+        {kOnu11 + ",1", R"({"msanOnuCfgAttributeId":2})", failure(43, 0, "Different profile name", "msanOnuCfgAttributeId")},
+        {kOnu11 + ",1", R"({"msanOnuCfgAttributeIfName":"gpon0/1/2"})",
+         failure(43, 0, "Different profile name", "msanOnuCfgAttributeIfName")},
+        {kOnu11 + ",1", R"({"msanOnuCfgAttributeId":"1"})",
+         failure(23, 0, "LOGGING - JSON parsing: invalid data type (int) in", "msanOnuCfgAttributeId")},
+    };
+    for (const auto& c : bodies) {
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), kNoCalls) << c.path << " " << c.body;
+    }
     refuse(RPC_ONUEQUIP_ONU_CONFIG_GET, ONU_EQ_ERROR);
     EXPECT_EQ(del(kOnu11 + ",1"), failure(160, ONU_EQ_ERROR, "Error: Getting value.", "", "refused by the ONU manager"));
     EXPECT_EQ(calls(), readOnu("gpon0/1/1", 11));

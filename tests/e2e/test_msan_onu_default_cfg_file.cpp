@@ -191,8 +191,15 @@ TEST_F(OnuDefaultConfigFile, DeleteAsksTheOnuManagerFirst) {
     sim().startProgram(ONU_PROG);
     EXPECT_TRUE(fs::exists(kDirectory / "new.cfg"));
 
+    // A body may only repeat the file's name; without a name it would have named the file.
     calls();
-    EXPECT_EQ(remove("=new.cfg"), kDone);
+    EXPECT_EQ(request("DELETE", kEntry + "=new.cfg", R"({"msanOnuDefaultConfigFileName":"business.cfg"})"),
+              error(409, 43, 0, "ONU Default Config File: Different profile name 'msanOnuDefaultConfigFileName'; "));
+    EXPECT_EQ(request("DELETE", kEntry, R"({"msanOnuDefaultConfigFileName":"new.cfg"})"),
+              error(500, 21, 0, "ONU Default Config File: JSON - parsing error 'msanOnuDefaultConfigFileEntry'; "));
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_TRUE(fs::exists(kDirectory / "new.cfg"));
+    EXPECT_EQ(request("DELETE", kEntry + "=new.cfg", R"({"msanOnuDefaultConfigFileName":"new.cfg"})"), kDone);
     EXPECT_EQ(calls(), Calls{"103(new.cfg)"});
     EXPECT_FALSE(fs::exists(kDirectory / "new.cfg"));
     EXPECT_EQ(get(kTable), files(listed()));

@@ -463,8 +463,15 @@ TEST_F(OnuVlanProfileRuleTest, DeleteRemovesOneRuleOrAllOfAProfile) {
         Reply reply;
         Calls calls;
     } cases[] = {
+        // A body may only repeat the URL's rule; where the URL names all of a profile's, a body
+        // would have named one.
+        {kEntry + "=data,7", R"({"msanOnuVlanProfileRuleId":1})",
+         ruleError(409, 43, 0, "Different profile name 'msanOnuVlanProfileRuleId'; "), {}},
+        {kEntry + "=data", R"({"msanOnuVlanProfileRuleId":7})",
+         ruleError(500, 21, 0, "JSON - parsing error 'msanOnuVlanProfileRuleEntry'; "), {}},
         {kEntry + "=data,7", "", kDone, {"delete data 7"}},
-        {kEntry + "=data,7", "", ruleError(400, 44, 1, "Cannot delete profile; No such rule"), {"delete data 7"}},
+        {kEntry + "=data,7", R"({"msanOnuVlanProfileName":"data","msanOnuVlanProfileRuleId":7})",
+         ruleError(400, 44, 1, "Cannot delete profile; No such rule"), {"delete data 7"}},
         {kEntry + "=nosuch", "", ruleError(400, 44, 2, "Cannot delete profile; No such ONU VLAN profile"),
          {"delete-all nosuch"}},
         {kEntry + "=data,1/msanOnuVlanProfileRuleId", "",

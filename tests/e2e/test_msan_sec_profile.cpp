@@ -626,4 +626,40 @@ TEST_F(SecProfileTest, DeleteRemovesOneBindingOrAllOfAProfile) {
     EXPECT_EQ(held(), (std::vector<std::string>{"guest:", "staff:", "voice:"}));
 }
 
+// Without the whole binding in the URL a body would have named it, and with it a body may only
+// repeat it: refused before any call.
+TEST_F(SecProfileTest, DeleteBodyNamesNoBindingButTheUrls) {
+    const Reply bodyRefused = aclError(500, 21, 0, "JSON - parsing error 'msanSecurityAclProfileEntry'; ");
+    const auto otherKey = [](const std::string& member) {
+        return aclError(409, 43, 0, "Different profile name '" + member + "'; ");
+    };
+    const struct {
+        std::string key;
+        std::string body;
+        Reply reply;
+    } cases[] = {
+        {"=voice", R"({"msanSecurityAclProfileAclIndex":7})", bodyRefused},
+        {"=voice,2", R"({"msanSecurityAclProfileAclIndex":7})", bodyRefused},
+        {"", "{}", bodyRefused},
+        {"=guest,1,1,12", R"({"msanSecurityAclProfileAclIndex":13})", otherKey("msanSecurityAclProfileAclIndex")},
+        {"=guest,1,1,12", R"({"msanSecurityProfileName":"voice"})", otherKey("msanSecurityProfileName")},
+        {"=guest,2,1,0,macs", R"({"msanSecurityAclProfileSequence":5})", otherKey("msanSecurityAclProfileSequence")},
+        {"=guest,1,1,12", R"({"msanSecurityAclProfileAclDirection":"1"})",
+         aclError(500, 23, 0, "LOGGING - JSON parsing: invalid data type (int) in 'msanSecurityAclProfileAclDirection'; ")},
+    };
+    const std::vector<std::string> before = held();
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", kBinding + c.key, c.body), c.reply) << c.key << " " << c.body;
+        EXPECT_EQ(calls(), Calls{}) << c.key << " " << c.body;
+    }
+    EXPECT_EQ(held(), before);
+    // A body repeating the key.
+    EXPECT_EQ(request("DELETE", kBinding + "=guest,1,1,12",
+                      R"({"msanSecurityProfileName":"guest","msanSecurityAclProfileAclDirection":1,)"
+                      R"("msanSecurityAclProfileSequence":1,"msanSecurityAclProfileAclIndex":12})"),
+              kDone);
+    EXPECT_EQ(calls(), (Calls{"get guest", "unbind guest '' 12 1 1"}));
+}
+
 }  // namespace

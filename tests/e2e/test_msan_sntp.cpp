@@ -421,9 +421,13 @@ TEST_F(SntpTest, DeleteFreesTheSlotOfItsKeyOnly) {
     sim().clearCalls();
     const Reply none = error(400, 162, 0, "BLL Network: Error: Deleting. 'SNTP Server'; ");
     EXPECT_EQ(request("DELETE", kEntry + "=192.0.2.10"), none);
-    // Without a key nothing is deleted, body or not.
+    // Without a key nothing is deleted, and a body, which would have named the server, is
+    // refused; under a key a body may only repeat it.
     EXPECT_EQ(request("DELETE", kTable), none);
-    EXPECT_EQ(request("DELETE", kEntry, R"({"agentSntpClientUcastServerAddress":"ntp.example.net"})"), none);
+    EXPECT_EQ(request("DELETE", kEntry, R"({"agentSntpClientUcastServerAddress":"ntp.example.net"})"),
+              serverError(500, 21, "JSON - parsing error 'agentSntpClientUcastServerEntry'"));
+    EXPECT_EQ(request("DELETE", kEntry + "=ntp.example.net", R"({"agentSntpClientUcastServerAddress":"192.0.2.11"})"),
+              serverError(409, 43, "Different profile name 'agentSntpClientUcastServerAddress'"));
     EXPECT_EQ(request("DELETE", kEntry + "=ntp.example.net/agentSntpClientUcastServerVersion"),
               serverError(501, 12, "HTTP method not supported 'agentSntpClientUcastServerVersion'"));
     EXPECT_TRUE(updates().empty());

@@ -304,8 +304,12 @@ TEST_F(UplinkPortVlan, WritesActOnTheUrlEntry) {
         // A key taken only in part names no entry.
         {"POST", kEntry + "=ge0%2F2,400x", R"({"msanUplinkPortVlanMode":1})",
          error(500, 17, 0, "msanUplinkPortVlanTable: Invalid HTTP URL parameter; "), {}, seeded, seededMulticast()},
-        // DELETE: by the URL's key whatever the body, or by the body's members.
-        {"DELETE", kEntry + "=ge0%2F1,300", R"({"msanUplinkPortVlanName":"lag0/1","msanUplinkPortVlanId":10})", kDone,
+        // DELETE: by the URL's key, which a body may only repeat, or by the body's members.
+        {"DELETE", kEntry + "=ge0%2F1,300", R"({"msanUplinkPortVlanName":"lag0/1","msanUplinkPortVlanId":10})",
+         vlanError(400, 1040, 0, "Different interface.; "), {}, seeded, seededMulticast()},
+        {"DELETE", kEntry + "=ge0%2F1,300", R"({"msanUplinkPortVlanId":10})",
+         vlanError(409, 43, 0, "Different profile name 'msanUplinkPortVlanId'; "), {}, seeded, seededMulticast()},
+        {"DELETE", kEntry + "=ge0%2F1,300", R"({"msanUplinkPortVlanName":"ge0/1","msanUplinkPortVlanId":300})", kDone,
          {"id ge0/1", "force 10 300 0"}, with(10, 300, 0), seededMulticast()},
         {"DELETE", kTable, R"({"msanUplinkPortVlanName":"lag0/1","msanUplinkPortVlanId":10})", kDone,
          {"id lag0/1", "force 14 10 0"}, with(14, 10, 0), seededMulticast()},

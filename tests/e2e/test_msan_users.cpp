@@ -375,6 +375,14 @@ TEST_F(UserTableTest, MismatchedNamesWrongTypesAndOverlongMembersAreRefusedBefor
 TEST_F(UserTableTest, DeleteByKeyByBodyAndByArray) {
     EXPECT_EQ(request("DELETE", kEntry + "=monitor"), kDone);
     EXPECT_EQ(calls(), (Calls{"id monitor", "delete 3"}));
+    // A body without the name deletes the URL's user.
+    {
+        auto lock = sim().lock();
+        putUser(22, "x3");
+    }
+    sim().clearCalls();
+    EXPECT_EQ(request("DELETE", kEntry + "=x3", R"({"agentUserAccessMode":1})"), kDone);
+    EXPECT_EQ(calls(), (Calls{"id x3", "delete 22"}));
     EXPECT_EQ(request("DELETE", kUsers, R"({"agentUserName":"operator","agentUserPassword":"ignored"})"), kDone);
     // The internal user is deleted like any other.
     const std::string internal = hxBll::userAccounting::internal_ZRT_user;
@@ -657,8 +665,15 @@ TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
         {"POST", kList + "=" + sixteen, R"({"msanAuthenticationListMethod1":1})", tooLong},
         {"PATCH", kList + "=" + sixteen, "", tooLong},
         {"DELETE", kList + "=" + sixteen, "", tooLong},
+        // A DELETE body names no other list than the URL's, and none without a key.
         {"DELETE", kLists, R"({"msanAuthenticationListName":"radiusFirst"})",
-         error(400, 280, 0, "Port: Error: Missing filter name.; ")},
+         error(500, 21, 0, "Port: JSON - parsing error 'msanAuthenticationListEntry'; ")},
+        {"DELETE", kLists, "", error(400, 280, 0, "Port: Error: Missing filter name.; ")},
+        {"DELETE", kList + "=radiusFirst", R"({"msanAuthenticationListName":"default"})",
+         error(409, 43, 0, "Port: Different profile name 'msanAuthenticationListName'; ")},
+        {"DELETE", kList + "=radiusFirst", R"({"msanAuthenticationListName":1})",
+         error(500, 22, 0, "Port: LOGGING - JSON parsing: invalid data type (String) in 'Authentication List'; ")},
+        {"DELETE", kList + "=radiusFirst", "{", error(500, 21, 0, "Port: JSON - parsing error; ")},
         // Below the list, as the URL writes it, and a node name written with something before it.
         {"DELETE", kList + "=radiusFirst//msanAuthenticationListMethod1", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
         {"DELETE", kList + "=radiusFirst//", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
@@ -680,7 +695,7 @@ TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
     const std::string fifteen(15, 'k');
     EXPECT_EQ(request("POST", kList + "=" + fifteen, R"({"msanAuthenticationListMethod1":1})"), kDone);
     sim().clearCalls();
-    EXPECT_EQ(request("DELETE", kList + "=" + fifteen), kDone);
+    EXPECT_EQ(request("DELETE", kList + "=" + fifteen, R"({"msanAuthenticationListName":")" + fifteen + "\"}"), kDone);
     EXPECT_EQ(calls(), (Calls{"remove " + fifteen}));
     EXPECT_EQ(request("DELETE", kList + "=default"),
               error(400, 283, RPC_UA_IN_USE, "Port: Error: Cannot delete. 'Authentication List'; "));

@@ -132,6 +132,13 @@ TEST_F(VlanPortProfiles, WritesTakeTheUrlKeyAlone) {
         {"DELETE", kEntry + "=gpon0%2F1%2F1,d", "", portError(400, 44, 2, "Cannot delete profile; Profile not applied to the interface"),
          {"id gpon0/1/1", "unapply d 13"}, kSeed},
         {"DELETE", kTable, "", portError(400, 131, 0, "Interface: Invalid interface; "), {}, kSeed},
+        // A body may only repeat the URL's application.
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,b_c", R"({"msanVlanProfileName":"d"})", portError(409, 43, 0, "Different profile name; "),
+         {}, kSeed},
+        {"DELETE", kEntry + "=gpon0%2F1%2F1,b_c", R"({"ifName":"ge1/1"})", portError(400, 1040, 0, "Different interface.; "),
+         {}, kSeed},
+        {"DELETE", kTable, R"({"ifName":"gpon0/1/1","msanVlanProfileName":"b_c"})",
+         portError(500, 21, 0, "JSON - parsing error 'msanVlanPortProfileEntry'; "), {}, kSeed},
         {"PATCH", kEntry + "=ge1%2F1,a", "{}", portError(501, 12, 0, "HTTP method not supported; "), {}, kSeed},
         // A DELETE naming a leaf of an application, or a name no leaf has, removes nothing.
         {"DELETE", kEntry + "=gpon0%2F1%2F1,b_c/msanVlanProfileName", "",

@@ -434,6 +434,26 @@ TEST_F(NodeTemplateTest, DeleteByKeyAndByBody) {
     for (const char* name : {"a", "b", "c"})
         ASSERT_EQ(request("POST", std::string("example:auth-lists/auth-list=") + name).status, 200);
     EXPECT_EQ(request("DELETE", "example:auth-lists/auth-list=c"), (Reply{200, "text/html", ""}));
+    // Under a key a body may repeat it, or name nothing, but name no other entry; the key
+    // member is read by its reader, other members not at all.
+    const struct {
+        std::string body;
+        Reply reply;
+    } keyedBodies[] = {
+        {R"({"name": "b"})", error(409, 43, 0, "Example auth list: Different profile name 'name'; ")},
+        {R"({"name": 5})", error(500, 22, 0, "Example auth list: LOGGING - JSON parsing: invalid data type (String) in 'name'; ")},
+        {"{", error(500, 21, 0, "Example auth list: JSON - parsing error; ")},
+        {R"([{"name": "a"}])", error(500, 21, 0, "Example auth list: JSON - parsing error; ")},
+    };
+    sim().clearCalls();
+    for (const auto& c : keyedBodies)
+        EXPECT_EQ(request("DELETE", "example:auth-lists/auth-list=a", c.body), c.reply) << c.body;
+    EXPECT_EQ(calls(USERACCOUNTING_PROG), std::vector<unsigned long>{});
+    ASSERT_EQ(request("POST", "example:auth-lists/auth-list=c").status, 200);
+    ASSERT_EQ(request("POST", "example:auth-lists/auth-list=d").status, 200);
+    EXPECT_EQ(request("DELETE", "example:auth-lists/auth-list=c", R"({"name": "c", "method1": "x"})"),
+              (Reply{200, "text/html", ""}));
+    EXPECT_EQ(request("DELETE", "example:auth-lists/auth-list=d", "{}"), (Reply{200, "text/html", ""}));
     // An array is read whole before its first entry goes: an element refused on its own deletes
     // nothing; an element without the key is passed over; the daemon's refusal ends it there.
     EXPECT_EQ(request("DELETE", "example:auth-lists", R"([{"name": "a"}, {"x": 1}, {"name": 5}])"),

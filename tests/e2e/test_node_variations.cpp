@@ -136,6 +136,13 @@ TEST_F(NodeVariationsTest, CompositeWritesTakeEachPartFromTheUrlOrTheBody) {
     sim().clearCalls();
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1"),
               error(404, 41, 0, "Example PTP port: Missing profile name 'port'; "));
+    // The template reads no body under part of a key, and a body under the whole key may only
+    // repeat it.
+    EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1", R"({"instance": 1, "port": 3})"),
+              error(500, 21, 0, "Example PTP port: JSON - parsing error 'ptp-port'; "));
+    EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3", R"({"instance": 1, "port": 1})"),
+              error(409, 43, 0, "Example PTP port: Different profile name 'port'; "));
+    EXPECT_EQ(writes(), std::vector<std::string>{});
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3/interface"),
               error(501, 12, 0, "Example PTP port: HTTP method not supported 'interface'; "));
     EXPECT_EQ(request("DELETE", "example:ptp-ports/ptp-port=1,3"), kDone);

@@ -558,7 +558,15 @@ TEST_F(PtpTest, LaterSetterRefusedLeavesEarlierWrites) {
 
 TEST_F(PtpTest, DeletesByKey) {
     seedInstances();
-    EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list=3", R"({"instance-number": 1})"), kOk);
+    // A body may only repeat the URL's instance.
+    EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list=3", R"({"instance-number": 1})"),
+              error(409, 43, 0, "instance-list: Different profile name 'instance-number'"));
+    EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list=3", R"({"instance-number": "3"})"),
+              error(500, 25, 0, "instance-list: LOGGING - JSON parsing: invalid data type (unsigned int) in 'instance-number'"));
+    EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list", R"({"instance-number": 3})"),
+              error(500, 21, 0, "instance-list: JSON - parsing error 'instance-list'"));
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(request("DELETE", "ietf-ptp:ptp/instance-list=3", R"({"instance-number": 3})"), kOk);
     EXPECT_EQ(del("ietf-ptp:ptp/instance-list=3"),
               error(400, 6703, -5,
                     "instance-list: Error: Deleting clock instance. 'Delete clock instance'",

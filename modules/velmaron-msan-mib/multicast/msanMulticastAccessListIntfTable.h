@@ -32,6 +32,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "msanMulticastAccessListIntfEntry";
+        // A DELETE needs both parts of the key (14) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanMulticastAccessListIntfTable"};
         // An interface the expression does not take (one escape, capitals) names no entry.

@@ -26,6 +26,8 @@ public:
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
         static constexpr const hxNode::Expression& kExpression = hxNode::kNameListLevel;
         static constexpr const char* kEntryName = "msanMulticastAccessListEntry";
+        // A DELETE without a key asks the daemon for the empty name, reading no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "msanMulticastAccessListName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanMulticastAccessListTable"};

@@ -38,6 +38,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "msanMulticastGroupEntry";
+        // A DELETE takes the groups a body names, whatever the URL gives.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::Read;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanMulticastGroupTable"};
         static constexpr bool kDebugChildren = true;

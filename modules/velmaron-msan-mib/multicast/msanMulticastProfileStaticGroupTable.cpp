@@ -234,12 +234,14 @@ hxResult_t StaticGroup::http_POST(uriParameters p, request_rec* r) {
     return _createNew(groups);
 }
 
-// By the key only: one group, or with no address (or 0.0.0.0) every group of the profile.
-hxResult_t StaticGroup::http_DELETE(uriParameters p, request_rec*) {
+// By the key only: one group, or with no address (or 0.0.0.0) every group of the profile. With
+// both parts a body may only repeat them.
+hxResult_t StaticGroup::http_DELETE(uriParameters p, request_rec* r) {
     hxNode::Key key;
     hxResult_t res = urlKey(p[1], key);
     if (res.code == 0)
         res = msanMulticastProfileTable::msanMulticastProfileEntry::checkName(result(), key.part(0));
+    if (res.code == 0 && key.has(1)) res = refuseOtherDeleteBodyKey(key, r);
     if (res.code != 0) return res;
     return _delete(groupOf(key.part(0), key.has(1) ? key.numberOf(1) : 0));
 }

@@ -30,6 +30,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "msanMulticastProfileStaticGroupEntry";
+        // A DELETE with the profile alone removes all its groups, reading no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanMulticastProfileStaticGroupTable"};
         static constexpr bool kDebugChildren = true;

@@ -322,7 +322,14 @@ hxResult_t Entry::http_POST_PATCH(bool post, uriParameters p, request_rec* r) {
 }
 
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
-    if (!p[1].empty()) return _delete(p[1]);
+    if (!p[1].empty()) {
+        // The URL's pair; a body may only repeat its name.
+        hxNode::Key key;
+        key.text = p[1];
+        hxResult_t res = refuseOtherDeleteBodyKey(key, r);
+        if (res.code != 0) return res;
+        return _delete(p[1]);
+    }
     rapidjson::Document doc;
     rapidjson::Value body;
     bool given = false;

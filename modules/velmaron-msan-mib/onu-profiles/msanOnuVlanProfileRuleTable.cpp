@@ -453,7 +453,15 @@ hxResult_t Entry::_delete(const std::string& name, int ruleId) {
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     if (!p[1].empty()) {
         const Key key = Entry::compositeKey(p[1]);
-        return _delete(key.parts[0], key.has(1) ? static_cast<int>(key.numbers[1]) : -1);
+        if (!key.has(1)) return _delete(key.parts[0], -1);
+        // One rule: a body may only repeat its key.
+        st_BllData url;
+        _setDefault(url);
+        url.name = key.parts[0];
+        url.ruleId = static_cast<int>(key.numbers[1]);
+        hxResult_t res = refuseOtherDeleteBodyKey(url, r);
+        if (res.code != 0) return res;
+        return _delete(url.name, url.ruleId);
     }
     rapidjson::Document doc;
     rapidjson::Value body;

@@ -266,9 +266,17 @@ hxResult_t Entry::_createNew(st_BllData& data) {
 
 // ---- DELETE -----------------------------------------------------------------------------
 
-hxResult_t Entry::http_DELETE(uriParameters p, request_rec*) {
-    auto held = writes().serialise();
+hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     const hxNode::Key url = urlKey(p[1]);
+    if (url.has(0) && url.has(1)) {
+        // One attribute: a body may only repeat its ONU and id.
+        hxResult_t res = refuseOtherDeleteBodyKey(r, [&](st_BllData& record) {
+            record.ifName = url.part(0);
+            record.id = static_cast<int>(url.numberOf(1));
+        });
+        if (res.code != 0) return res;
+    }
+    auto held = writes().serialise();
     st_BllData data;
     data.ifName = url.part(0);
     data.id = static_cast<int>(url.numberOf(1));

@@ -54,7 +54,7 @@ hxResult_t msanOnuDefaultConfigFileTable::msanOnuDefaultConfigFileTable_(uriPara
 }
 
 const std::vector<Leaf<R>>& Entry::leaves() {
-    static const std::vector<Leaf<R>> table = {hxNode::readOnly("msanOnuDefaultConfigFileName", &R::name)};
+    static const std::vector<Leaf<R>> table = {hxNode::keyLeaf("msanOnuDefaultConfigFileName", &R::name)};
     return table;
 }
 
@@ -85,7 +85,16 @@ hxResult_t Entry::_getFile(const std::string& name, st_BllData& data) {
     return fail(kNotFoundCode, __LINE__);
 }
 
-hxResult_t Entry::http_DELETE(uriParameters p, request_rec*) { return _deleteFile(p[1]); }
+// A body may only repeat the URL's file name.
+hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
+    if (bareFileName(p[1])) {
+        hxNode::Key key;
+        key.text = p[1];
+        hxResult_t res = refuseOtherDeleteBodyKey(key, r);
+        if (res.code != 0) return res;
+    }
+    return _deleteFile(p[1]);
+}
 
 hxResult_t Entry::_deleteFile(const std::string& name) {
     // Joined to the directory, any other name could reach a file outside it.

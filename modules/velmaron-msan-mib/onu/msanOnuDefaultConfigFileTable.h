@@ -31,6 +31,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanOnuDefaultConfigFileEntry";
+        // A DELETE needs the file's name and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         // "=" with nothing after it lists every file; a DELETE of it names no file (14).
         static constexpr bool kUntakenKeyIsNoKey = true;
         static constexpr int kMissingKeyCode = 14;

@@ -29,6 +29,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Composite;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanOnuUpgradeHwTypeEntry";
+        // A DELETE needs every part of the key (14) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "msanOnuUpgradeHwTypeVendorId";
         static constexpr int kNotFoundCode = 263;
         static constexpr int kExistsCode = 262;

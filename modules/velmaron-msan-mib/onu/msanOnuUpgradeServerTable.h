@@ -29,6 +29,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanOnuUpgradeServerEntry";
+        // A DELETE needs the key (14) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "msanOnuUpgradeServerName";
         static constexpr int kMissingKeyCode = 14;
         static constexpr int kNotFoundCode = 263;

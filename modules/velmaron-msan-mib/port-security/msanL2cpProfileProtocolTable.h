@@ -35,6 +35,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "msanL2cpProfileProtocolEntry";
+        // A DELETE with the profile alone removes all its protocols, reading no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanL2cpProfileProtocolTable"};
         static constexpr bool kDebugChildren = true;

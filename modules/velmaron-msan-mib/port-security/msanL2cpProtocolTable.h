@@ -32,6 +32,8 @@ public:
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
         static constexpr const hxNode::Expression& kExpression = hxNode::kNameListLevel;
         static constexpr const char* kEntryName = "msanL2cpProtocolEntry";
+        // A DELETE needs the key (14) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "msanL2cpProtocolName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanL2cpProtocolTable"};

@@ -367,7 +367,7 @@ hxResult_t Binding::http_POST_PATCH(bool, uriParameters p, request_rec* r) {
 
 // By the key only: the profile's name alone removes every binding; any further part names one
 // binding, which needs its direction and its ACL.
-hxResult_t Binding::http_DELETE(uriParameters p, request_rec*) {
+hxResult_t Binding::http_DELETE(uriParameters p, request_rec* r) {
     const std::string& profile = p[kProfile];
     if (profile.empty()) return fail(190, __LINE__, kProfilePart);
     hxResult_t res = sec_profile::checkName(result(), profile);
@@ -380,7 +380,23 @@ hxResult_t Binding::http_DELETE(uriParameters p, request_rec*) {
     intOf(p[kIndex], index);
     if (index == 0 && p[kMacName].empty()) return fail(190, __LINE__, "ACL MAC name");
     if (p[kMacName].size() > kAclNameMax) return fail(27, __LINE__, kMacNameLeaf);
-    return _delete(profile, p[kDirection] == "1" ? 1 : 2, index, p[kMacName], false);
+    const int direction = p[kDirection] == "1" ? 1 : 2;
+    // A body may only repeat the binding's key.
+    res = refuseOtherDeleteBodyKey(r, [&](st_BllData& url) {
+        url.name = profile;
+        url.direction = direction;
+        if (!p[kSequence].empty()) intOf(p[kSequence], url.sequence);
+        url.aclIndex = index;
+        if (!p[kMacName].empty()) url.aclMacName = p[kMacName];
+    });
+    if (res.code != 0) return res;
+    return _delete(profile, direction, index, p[kMacName], false);
+}
+
+bool Binding::deleteGivesWholeKey(const uriParameters& p) {
+    int index = 0;
+    return !p[kProfile].empty() && !p[kDirection].empty() && !p[kIndex].empty() && intOf(p[kIndex], index) &&
+           (index != 0 || !p[kMacName].empty());
 }
 
 }  // namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2

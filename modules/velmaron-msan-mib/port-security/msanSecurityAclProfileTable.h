@@ -38,6 +38,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanSecurityAclProfileEntry";
+        // A DELETE with the profile alone removes all its bindings, reading no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = kSecProfileNameLeaf;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanSecurityAclProfileTable"};
@@ -68,6 +70,9 @@ public:
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         // The level's slots are all key parts; the table's router refuses a DELETE of a member.
         static std::string deleteLeaf(const uriParameters&) { return std::string(); }
+        // The profile, the direction and the ACL (a number, or 0 and a MAC list's name) name one
+        // binding; the profile alone names all of them.
+        static bool deleteGivesWholeKey(const uriParameters& p);
         // 20 for an IP ACL whose number does not fit an int.
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);

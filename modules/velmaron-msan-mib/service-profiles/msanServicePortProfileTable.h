@@ -31,6 +31,8 @@ public:
     public:
         static constexpr const char* sHxModuleName = "Service Port profile";
         static constexpr const char* kEntryName = "msanServicePortProfileEntry";
+        // A DELETE takes the key's parts the URL lacks from the body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::Read;
         static constexpr const char* kKeyName = "msanServiceProfileName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanServicePortProfileTable"};

@@ -260,17 +260,33 @@ hxResult_t Entry::set_VlanMulticastMode(unsigned ifIndex, int vlanId, int multic
 
 hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     const Key key = Entry::compositeKey(p[1]);
-    if (key.has(0) && key.has(1)) return _delete(key.part(0), static_cast<int>(key.numbers[1]));
+    std::string name = key.has(0) ? key.part(0) : std::string();
+    int vlan = key.has(1) ? static_cast<int>(key.numbers[1]) : 0;
+    hxResult_t res = result();
+    if (key.has(0) && key.has(1)) {
+        // The URL's entry; a body may only repeat its parts.
+        res = checkDeleteBody(r, [&](rapidjson::Value& body) { return deleteKeyOfBody(body, name, vlan, true); });
+        if (res.code != 0) return res;
+        return _delete(name, vlan);
+    }
 
     // The key's parts the URL lacks come from the body (a URL key gives no VLAN without an
     // interface).
     bool given = false;
     rapidjson::Document doc;
     rapidjson::Value body;
-    hxResult_t res = hxNode::readBody(sHxModuleName, r, given, doc, body);
+    res = hxNode::readBody(sHxModuleName, r, given, doc, body);
     if (res.code != 0) return res;
     if (!given || !body.IsObject()) return fail(21, __LINE__);
-    std::string name = key.has(0) ? key.part(0) : std::string();
+    res = deleteKeyOfBody(body, name, vlan, false);
+    if (res.code != 0) return res;
+    return _delete(name, vlan);
+}
+
+// The interface a DELETE body names, unless it is the URL's (1040), and its VLAN: the URL's,
+// which the body may only repeat (43), or the body's (341 without one).
+hxResult_t Entry::deleteKeyOfBody(rapidjson::Value& body, std::string& name, int& vlan, bool urlVlan) {
+    hxResult_t res = result();
     std::string bodyName;
     int answer = hxJson::checkRead_String(kDeleteNameMember, body, bodyName, res, kDeleteNameMember);
     if (answer == 1) return res;
@@ -278,11 +294,13 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
         if (name.empty()) name = bodyName;
         else if (!bodyName.empty() && bodyName != name) return fail(1040, __LINE__);
     }
-    int vlan = 0;
-    answer = hxJson::checkRead_Number(kIdLeaf, body, vlan, res, kIdLeaf);
+    int number = 0;
+    answer = hxJson::checkRead_Number(kIdLeaf, body, number, res, kIdLeaf);
     if (answer == 1) return res;
+    if (urlVlan) return answer == 0 && number != vlan ? fail(43, __LINE__, kIdLeaf) : result();
     if (answer == 2) return fail(341, __LINE__);
-    return _delete(name, vlan);
+    vlan = number;
+    return result();
 }
 
 hxResult_t Entry::_delete(const std::string& ifName, int vlanId) {

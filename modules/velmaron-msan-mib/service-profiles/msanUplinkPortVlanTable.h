@@ -34,6 +34,8 @@ public:
     public:
         static constexpr const char* sHxModuleName = "Uplink Port VLAN";
         static constexpr const char* kEntryName = "msanUplinkPortVlanEntry";
+        // A DELETE takes the key's parts the URL lacks from the body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::Read;
         static constexpr const char* kKeyName = "msanUplinkPortVlanIfName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanUplinkPortVlanTable"};
@@ -74,8 +76,10 @@ public:
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
         // By the URL's interface and VLAN, or by the body's "msanUplinkPortVlanName" and
         // "msanUplinkPortVlanId" for the parts the URL lacks (21 without a body, 341 without a
-        // VLAN, 136 without an interface).
+        // VLAN, 136 without an interface); with both in the URL a body may only repeat them
+        // (1040, 43).
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
+        static hxResult_t deleteKeyOfBody(rapidjson::Value& body, std::string& name, int& vlan, bool urlVlan);
 
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);

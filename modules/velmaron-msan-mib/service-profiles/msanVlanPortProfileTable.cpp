@@ -1,6 +1,8 @@
 // msanVlanPortProfileTable: the applications of VLAN profiles to interfaces.
 #include "msanVlanPortProfileTable.h"
 
+#include "hxJson.h"
+
 namespace VELMARON_MSAN_MIB::VELMARON_MSAN_MIB2 {
 
 using Entry = msanVlanPortProfileTable::msanVlanPortProfileEntry;
@@ -17,6 +19,22 @@ hxResult_t keyOf(const uriParameters& p, R& data) {
     return Entry::result();
 }
 
+// A DELETE body's interface and profile, where given and not empty, are the URL's: another
+// interface is 1040, another profile 43, as in the service profiles' applications.
+hxResult_t refuseOtherKey(const R& url, rapidjson::Value& body) {
+    hxResult_t res = Entry::result();
+    std::string text;
+    int answer = hxJson::checkRead_String(Entry::kInterfaceLeaf, body, text, res, "");
+    if (answer == 1) return res;
+    if (answer == 0 && !text.empty() && text != url.interfaceName)
+        return Entry::traced(hxResult(Entry::sHxModuleName, 1040), __func__, __LINE__);
+    answer = hxJson::checkRead_String(Entry::kKeyName, body, text, res, "");
+    if (answer == 1) return res;
+    if (answer == 0 && !text.empty() && text != url.profileName)
+        return Entry::traced(hxResult(Entry::sHxModuleName, 43), __func__, __LINE__);
+    return Entry::result();
+}
+
 }  // namespace
 
 hxResult_t Entry::http_POST(uriParameters p, request_rec*) {
@@ -30,9 +48,10 @@ hxResult_t Entry::http_POST(uriParameters p, request_rec*) {
     return _createNew(data);
 }
 
-hxResult_t Entry::http_DELETE(uriParameters p, request_rec*) {
+hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
     st_BllData data;
     hxResult_t res = keyOf(p, data);
+    if (res.code == 0) res = checkDeleteBody(r, [&](rapidjson::Value& body) { return refuseOtherKey(data, body); });
     if (res.code != 0) return res;
     return _delete(data.interfaceName, data.profileName);
 }

@@ -29,6 +29,8 @@ public:
     public:
         static constexpr const char* sHxModuleName = "VLAN Port profile";
         static constexpr const char* kEntryName = "msanVlanPortProfileEntry";
+        // A DELETE needs both parts of the key (131, 41) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "msanVlanProfileName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanVlanPortProfileTable"};
@@ -39,7 +41,8 @@ public:
         // 131 without an interface, 41 without a profile; an application that exists is 42 with
         // no call, one that is not found is made; another failure of the look-up is answered.
         static hxResult_t http_POST(uriParameters p, request_rec* r);
-        // 131 without an interface, 41 without a profile, else the removal.
+        // 131 without an interface, 41 without a profile; a body may only repeat the key (1040
+        // another interface, 43 another profile); else the removal.
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
 
         static CLIENT* rpcVlanProfileRoutine() { return programClient<VLANPROFILE_PROG>(); }

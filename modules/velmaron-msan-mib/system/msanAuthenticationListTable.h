@@ -26,6 +26,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanAuthenticationListEntry";
+        // A DELETE needs the key (280) and reads no body.
+        static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = "msanAuthenticationListName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanAuthenticationListTable"};
