@@ -319,9 +319,8 @@ public:
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
         if constexpr (C::kKey == KeyKind::None && C::kTrace == Trace::Mib) {
             // A MIB container is called by its module's router: its name, then its leaf, which
-            // the router took up to the URL's end, query included; the leaf ends before it.
+            // the router took up to the path's end.
             traceSlots(C::debug(), __func__, __LINE__, p, 2);
-            p[1] = leafBeforeQuery(p[1]);
             if constexpr (C::kDebugChildren) {
                 if (p[0] != std::end(C::kWrappers)[-1]) return fail(14, __LINE__);
                 if (isDebugVerb(p[1])) return answerVerb(p[1]);
@@ -358,7 +357,6 @@ public:
 
     static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r) {
         if (r == nullptr) return fail(10, __LINE__);
-        if constexpr (C::kKey == KeyKind::None && C::kTrace == Trace::Mib) p[1] = leafBeforeQuery(p[1]);
         if constexpr (C::kReadsPerToken) {
             if (p[1].empty() && hasQuery(r)) return readPerToken(value, a, r);
             return C::http_GET_uriParameters(p, false, value, a);
@@ -695,7 +693,7 @@ public:
                 // A body naming another entry is refused before any daemon is asked (an
                 // interface's look-up included).
                 Key url;
-                if (urlKeyText(p[1], url) && keyComplete(url)) {
+                if (urlWholeKey(p[1], url)) {
                     hxResult_t res = C::checkDeleteBodyKey(url, r);
                     if (res.code != 0) return res;
                 }
@@ -777,7 +775,7 @@ public:
             return true;
         } else {
             Key key;
-            return urlKeyText(p[1], key) && keyComplete(key);
+            return urlWholeKey(p[1], key);
         }
     }
 
@@ -1182,13 +1180,15 @@ private:
     }
 
     // The URL's key as its text gives it, no daemon asked: a number decoded, a composite key's
-    // parts split (an interface part keeps its text); false for none or one that does not read.
-    static bool urlKeyText(const std::string& text, Key& key) {
+    // parts split (an interface part keeps its text); false for none, one that does not read,
+    // or one that lacks a part.
+    static bool urlWholeKey(const std::string& text, Key& key) {
         if (text.empty()) return false;
         key.text = text;
-        if constexpr (C::kKey == KeyKind::Number) return decodeNumberKey(text, key.number);
-        else if constexpr (C::kKey == KeyKind::Composite) return splitKey(text, key);
-        else return true;
+        bool read = true;
+        if constexpr (C::kKey == KeyKind::Number) read = decodeNumberKey(text, key.number);
+        else if constexpr (C::kKey == KeyKind::Composite) read = splitKey(text, key);
+        return read && keyComplete(key);
     }
 
     // The URL key decoded by the level; an interface becomes its index.
@@ -1419,9 +1419,6 @@ private:
     }
 
     static bool isSkipCode(int code) { return code == 137 || code == 31; }
-
-    // A MIB container's leaf is the rest of the URL its router took, which runs on into the query.
-    static std::string leafBeforeQuery(const std::string& rest) { return rest.substr(0, rest.find('?')); }
 
     // Two walks, one inside the other, each bounded on its own.
     template <class Visit>

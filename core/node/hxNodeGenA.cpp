@@ -12,7 +12,6 @@ bool nameEndsWell(const std::string& text, const std::string& name, bool keys) {
     return next == '/' || next == '?' || (keys && (next == '=' || next == ','));
 }
 
-std::string pathOf(const std::string& text) { return text.substr(0, text.find('?')); }
 
 namespace genA {
 

@@ -17,8 +17,6 @@ namespace hxNode {
 // What follows a node's name in its level's text: nothing, "/", "?", or (where keys may
 // follow) "=" or ",". Anything else makes the name another one, which no child has.
 bool nameEndsWell(const std::string& text, const std::string& name, bool keys);
-// The path of a level's text: the query, which the text carries on, left off.
-std::string pathOf(const std::string& text);
 
 // A Gen A level: fills the value its caller hands down.
 using GenAMethods = hxResult_t (*)(uriParameters, request_rec*, rapidjson::Value&, Allocator&);
@@ -194,7 +192,7 @@ hxResult_t route(const GenARouterOf<Child>& router, const uriParameters& in, req
     else
         traceGenASlots(router.debug, router.function, __LINE__, p, router.traceSlots);
     if (router.route == GenARoute::Walk) return walk(router, text, p, in, r, value, a, index...);
-    if (p[0].empty() && pathOf(text).empty()) {
+    if (p[0].empty() && text.empty()) {
         if (!isGet(r)) return hxResult(router.moduleName);
         return combine(router.moduleName, router.allFunction, router.debug, router.children, router.count,
                        router.combine, p, r, value, a, index...);
@@ -412,10 +410,10 @@ public:
         return res;
     }
 
-    // The leaf in the leaf slot, its query left off: the dispatch refuses a DELETE of it (12,
+    // The leaf in the leaf slot: the dispatch refuses a DELETE of it (12,
     // whatever the keys) before the class's DELETE runs.
     static std::string deleteLeaf(const uriParameters& p) {
-        if constexpr (C::kLeafSlot != 0) return firstName(pathOf(p[C::kLeafSlot]));
+        if constexpr (C::kLeafSlot != 0) return firstName(p[C::kLeafSlot]);
         else return std::string();
     }
 

@@ -21,7 +21,7 @@ hxResult_t genAModuleData(const GenAModule& module, uriParameters params, reques
     const std::string text = params[1];
     uriParameters p = parseLevel(text, kContainerLevel);
     traceGenASlots(module.debug, module.dataFunction, __LINE__, p, 4);
-    if (p[0].empty() && pathOf(text).empty()) {
+    if (p[0].empty() && text.empty()) {
         if (!(methodOf(r) == kGet)) return hxResult(module.moduleName);
         const char* const names[] = {module.member};
         return writeWrapped(r, names, 1, [&](rapidjson::Value& v, Allocator& a) { return module.whole(p, r, v, a); });

@@ -55,11 +55,6 @@ private:
     sem_t* sem_;
 };
 
-bool isWriteMethod(const char* method) {
-    return std::strcmp(method, "POST") == 0 || std::strcmp(method, "PATCH") == 0 ||
-           std::strcmp(method, "DELETE") == 0;
-}
-
 CLIENT* rpcUACreateRoutine() {
     static yrpc::Handle handle(USERACCOUNTING_PROG, yrpc::Handle::Options{"udp", 0});
     return handle.get();
@@ -184,7 +179,7 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
     };
 
     hxResult_t result = hxResult(sHxModuleName);
-    const bool write = r != nullptr && r->method != nullptr && isWriteMethod(r->method);
+    const bool write = hxNode::isWrite(r);
     const uriParameters params = hxRequest::moduleLevel(rest, write);
 
     bool found = false;
@@ -219,12 +214,13 @@ static int restconf_handler(request_rec* r) {
 
     static const hxRequest::Root kRoots[] = {{"/restconf/data/", RESTCONF_DATA},
                                              {"/restconf/operations/", RESTCONF_OPERATIONS}};
-    const bool write = isWriteMethod(r->method);
+    const bool write = hxNode::isWrite(r);
     if (!readWrite) {
         // The path as sent, as every level reads it; its query is no path.
         const std::string path = request_path(r);
-        const bool data = path.compare(0, std::strlen(kRoots[0].prefix), kRoots[0].prefix) == 0;
-        const bool operations = path.compare(0, std::strlen(kRoots[1].prefix), kRoots[1].prefix) == 0;
+        const hxRequest::Root* root = hxRequest::rootOf(path, kRoots, std::size(kRoots));
+        const bool data = root == &kRoots[0];
+        const bool operations = root == &kRoots[1];
         const bool reading = std::strcmp(r->method, "GET") == 0 && data && !uri_names_debug_switch(path);
         if (!reading) {
             hxSyslog(LOG_ERR, "%s:%d read-only user, %s %s refused \n", __func__, __LINE__, r->method,

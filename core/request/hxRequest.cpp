@@ -5,6 +5,7 @@
 #include <httpd.h>
 
 #include "hxJson.h"
+#include "hxNodeCore.h"
 
 namespace hxRequest {
 
@@ -12,27 +13,25 @@ namespace {
 
 const char* const sHxModuleName = "HX Main";
 
-bool isWriteMethod(const request_rec* r) {
-    return r->method != nullptr &&
-           (std::strcmp(r->method, "POST") == 0 || std::strcmp(r->method, "PATCH") == 0 ||
-            std::strcmp(r->method, "DELETE") == 0);
-}
-
 }  // namespace
+
+const Root* rootOf(const std::string& path, const Root* roots, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (path.compare(0, std::strlen(roots[i].prefix), roots[i].prefix) == 0) return &roots[i];
+    return nullptr;
+}
 
 std::optional<hxResult_t> readTarget(request_rec* r, const Root* roots, size_t count, Target& target) {
     if (prefetch_body(r) != 0) return hxResult(sHxModuleName, 11);
     const std::string path = request_path(r);
-    const Root* root = nullptr;
-    for (size_t i = 0; i < count && root == nullptr; ++i)
-        if (path.compare(0, std::strlen(roots[i].prefix), roots[i].prefix) == 0) root = &roots[i];
+    const Root* root = rootOf(path, roots, count);
     if (root == nullptr) return hxResult(sHxModuleName, 14, "Restconf child resource");
     // The path as the URL writes it is decoded only level by level, key by key; one that cannot
     // be decoded names nothing, at whatever level its bad escape stands.
     if (!uri_path_decodes(path)) return hxResult(sHxModuleName, 17);
     target.kind = root->kind;
     target.rest = path.substr(std::strlen(root->prefix));
-    if (isWriteMethod(r) && uri_has_empty_segment(target.rest)) return hxResult(sHxModuleName, 14);
+    if (hxNode::isWrite(r) && uri_has_empty_segment(target.rest)) return hxResult(sHxModuleName, 14);
     return std::nullopt;
 }
 

@@ -25,6 +25,9 @@ struct Target {
     std::string rest;
 };
 
+// The root whose prefix begins a path (request_path), or none.
+const Root* rootOf(const std::string& path, const Root* roots, size_t count);
+
 // The request core's checks, in this order, on the path as sent (request_path):
 // - a body over kMaxRequestBodyBytes is 11 on every method (a declared length without reading;
 //   a chunked body read once, the classes later read the bytes read here);

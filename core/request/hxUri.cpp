@@ -70,8 +70,6 @@ std::string runAround(const std::string& text, size_t from, size_t to) {
 UriWriteScope::UriWriteScope(bool write) : previous_(dispatchingWrite) { dispatchingWrite = write; }
 UriWriteScope::~UriWriteScope() { dispatchingWrite = previous_; }
 
-bool uri_dispatching_write() { return dispatchingWrite; }
-
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
                       const unsigned* groups, unsigned count, bool urlLevel) {
     if (groups == nullptr || count > 6) return;

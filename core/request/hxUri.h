@@ -76,8 +76,6 @@ public:
 private:
     bool previous_;
 };
-// Whether the current thread dispatches a write.
-bool uri_dispatching_write();
 std::string uri_escape(const std::string& text);
 
 // Tokens of a query text: runs of letters, digits, hyphen and backslash, at most 100 long.

@@ -66,7 +66,7 @@ hxResult_t Instances::instances_(uriParameters p, request_rec* r, rapidjson::Val
     hxResult_t res = ring::checkRing(sHxModuleName, __func__, index);
     if (res.code != 0) return res;
     // A write names one instance.
-    if (!isGet(r) && hxNode::pathOf(p[1]).empty()) return erpFailure(sHxModuleName, __func__, __LINE__, 6503);
+    if (!isGet(r) && p[1].empty()) return erpFailure(sHxModuleName, __func__, __LINE__, 6503);
     return hxNode::routeGenA(kRouter, p, r, value, a, index);
 }
 
@@ -78,7 +78,7 @@ hxResult_t Instance::instance_(uriParameters p, request_rec* r, rapidjson::Value
     uriParameters below = hxNode::parseLevel(rest, hxNode::kContainerLevel);
     hxNode::traceGenASlots(debugSwitch(), __func__, __LINE__, below, 4);
     const std::string child = below[0];
-    const bool whole = child.empty() && hxNode::pathOf(rest).empty();
+    const bool whole = child.empty() && rest.empty();
     const PartOf* part = partNamed(child);
     if (!whole && (part == nullptr || !hxNode::nameEndsWell(rest, child, false)))
         return erpFailure(sHxModuleName, __func__, __LINE__, 14);

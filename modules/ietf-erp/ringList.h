@@ -53,7 +53,7 @@ public:
     static hxResult_t ring_(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
                             RingIndex& index) {
         const bool get = hxNode::genA::isGet(r);
-        if (Ring::kReadOnlyBelow && !get && !hxNode::pathOf(p[2]).empty())
+        if (Ring::kReadOnlyBelow && !get && !p[2].empty())
             return erpFailure(sHxModuleName, "ring_", __LINE__, 12);
         index.ringName = p[1];
         uriParameters below;

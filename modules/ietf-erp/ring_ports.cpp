@@ -68,7 +68,7 @@ void tracePorts(const char* function, int line, const Data& data, const PortIdS 
 hxResult_t rings::ring::ring_ports::ring_ports_(uriParameters p, request_rec* r, rapidjson::Value& value,
                                                 Allocator& a, st_index& index) {
     // A write on the container names no port: the port class refuses it.
-    if (hxNode::pathOf(p[1]).empty() && hxNode::methodOf(r) != hxNode::kGet) {
+    if (p[1].empty() && hxNode::methodOf(r) != hxNode::kGet) {
         const uriParameters none;
         return Port::at(none, r, value, a, index);
     }

@@ -84,7 +84,7 @@ hxResult_t Instance::instance_ports_port(uriParameters p, request_rec* r, rapidj
         hxNode::traceFailureCode(debugSwitch(), __func__, __LINE__, 14);
         return hxResult(sHxModuleName, 14);
     }
-    if (below[0].empty() && !hxNode::pathOf(text).empty()) return hxResult(sHxModuleName, 14);
+    if (below[0].empty() && !text.empty()) return hxResult(sHxModuleName, 14);
     std::string key = below[1];
     if (!hxNode::decodeNameKey(key)) return hxResult(sHxModuleName, 17);
     below[1] = key;

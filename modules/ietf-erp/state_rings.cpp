@@ -67,7 +67,7 @@ hxResult_t Instance::instance_(uriParameters p, request_rec* r, rapidjson::Value
     uriParameters below = hxNode::parseLevel(rest, hxNode::kContainerLevel);
     hxNode::traceGenASlots(debugSwitch(), __func__, __LINE__, below, 4);
     const std::string child = below[0];
-    const bool whole = child.empty() && hxNode::pathOf(rest).empty();
+    const bool whole = child.empty() && rest.empty();
     const bool leaf = child == "ring-id" || child == "aps-vlan" || child == "state";
     if (!whole && !((leaf || child == "ports") && hxNode::nameEndsWell(rest, child, false)))
         return erpFailure(sHxModuleName, __func__, __LINE__, 14);
