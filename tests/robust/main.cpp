@@ -29,6 +29,7 @@
 #include "e2e.h"
 #include "mutations.h"
 #include "oracles.h"
+#include "reach.h"
 #include "process.h"
 #include "runner.h"
 #include "urloracle.h"
@@ -178,6 +179,9 @@ int run(const Options& o) {
         moving[m.name] = differences(current[m.name], again, {});
         current[m.name] = again;
     }
+
+    // Every listed write once, put back: the list holds what the server takes.
+    checkReach(runner, stack.sim, modules, moving);
 
     // What writes that may succeed did, once over every entry and container found.
     const auto sweepStart = Clock::now();

@@ -6,10 +6,19 @@
 // a harness error.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+namespace nodesim {
+class Simulator;
+}
+
 namespace robust {
+
+class Runner;
+struct Module;
 
 // What a body gives: the forms a table's readers may take.
 enum class BodyForm {
@@ -34,7 +43,9 @@ struct ReachEntry {
     std::string module;  // "VELMARON-MSAN-MIB"
     std::string unit;    // the table's or container's node path, no keys:
                          // "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuTcontProfileTable"
-    std::string why;     // the documented behaviour the writes stand on, in a few words
+                         // (a MIB table's unit covers the list of its entries below it)
+    std::string why;     // the documented behaviour the writes stand on, in a few words; with no
+                         // writes, why the table is left out (its writes act outside the daemons)
     std::vector<ReachWrite> prepare;  // parents the writes need, sent before each write
     std::vector<ReachWrite> writes;   // create, change, delete, each form its readers take
     std::string show;                 // the GET path (below "/restconf/data/") showing the change
@@ -51,6 +62,15 @@ struct ReadOnlyUnit {
 // group (reach_*.cpp).
 const std::vector<ReachEntry>& reachList();
 const std::vector<ReadOnlyUnit>& readOnlyUnits();
+
+// The start of a run: each listed write sent once from the daemons' state as it stands, after
+// its entry's `prepare` and its own `before`, and the state put back. A write refused, a change
+// its `show` GET does not show, a preparing write refused, or a write unit of the crawl in
+// neither list is a harness error naming the table; a 200 that changed nothing is a finding.
+// Prints per module how many of the crawl's write units the list holds, and the check's time.
+// `moving`: per module, the snapshot keys whose values change by themselves.
+void checkReach(Runner& runner, nodesim::Simulator& sim, const std::vector<Module>& modules,
+                const std::map<std::string, std::set<std::string>>& moving);
 
 // The per-module parts the lists are joined from.
 std::vector<ReachEntry> reachMsanMib();
