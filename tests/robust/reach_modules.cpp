@@ -1,6 +1,7 @@
 // The write tables of every module but VELMARON-MSAN-MIB. Keys, names and bodies are those the
-// default node takes: its bridge holds no VLAN, its ring no port and no instance, its CFM no
-// domain, so the entries that need one make it first.
+// default node takes once the crawl's entry points have run (its ring port0 and instance 1,100,
+// CFM domain 1 with association 1 and MEP 1, PTP instance 1, the ACL "crawl" on ge0/1): each
+// entry writes beside what the crawl made, and makes first the parents it needs.
 #include "reach.h"
 
 namespace robust {
@@ -51,8 +52,11 @@ std::vector<ReachEntry> basicconf() {
     return {
         {kBasicModule, kBasic + "agentNetworkConfigGroup", "PATCH sets the management VLAN and protocol",
          {},
-         {patch(kBasic + "agentNetworkConfigGroup", R"({"agentNetworkMgmtVlan":7})"),
-          patch(kBasicModule + ":" + kBasicModule, R"({"agentNetworkMgmtVlan":8})")},
+         {patch(kBasic + "agentNetworkConfigGroup", R"({"agentNetworkMgmtVlan":7})")},
+         kBasic + "agentNetworkConfigGroup"},
+        {kBasicModule, kBasicModule + ":" + kBasicModule, "the module is the management network group: PATCH sets it",
+         {},
+         {patch(kBasicModule + ":" + kBasicModule, R"({"agentNetworkMgmtVlan":8})")},
          kBasic + "agentNetworkConfigGroup"},
         {kBasicModule, kBasic + "agentSerialGroup", "PATCH sets the serial port's timeout and rate",
          {},
@@ -72,6 +76,8 @@ std::vector<ReachEntry> basicconf() {
          {post(server, R"({"agentSntpClientUcastServerPrecedence":5})"),
           post(servers, R"({"agentSntpClientUcastServerAddress":"192.0.2.77","agentSntpClientUcastServerVersion":3})"),
           patch(server, R"({"agentSntpClientUcastServerVersion":3})", BodyForm::Flat, {post(server)}),
+          patch(servers, R"({"agentSntpClientUcastServerAddress":"192.0.2.77","agentSntpClientUcastServerVersion":3})",
+                BodyForm::Flat, {post(server)}),
           del(server, "", BodyForm::None, {post(server)}),
           del(server, R"({"agentSntpClientUcastServerAddress":"192.0.2.77"})", BodyForm::Flat, {post(server)})},
          servers},
@@ -102,6 +108,7 @@ std::vector<ReachEntry> basicconf() {
           patch(users, R"([{"agentUserName":"reach","agentUserAccessMode":2}])", BodyForm::Array, {post(user)}),
           del(user, "", BodyForm::None, {post(user)}),
           del(user, R"({"agentUserName":"reach"})", BodyForm::Flat, {post(user)}),
+          del(user, R"([{"agentUserName":"reach"}])", BodyForm::Array, {post(user)}),
           del(users, R"({"agentUserName":"reach"})", BodyForm::Flat, {post(user)}),
           del(users, R"([{"agentUserName":"reach"}])", BodyForm::Array, {post(user)})},
          users},
@@ -164,13 +171,6 @@ std::vector<ReachEntry> bridge() {
     };
 }
 
-// The CFM domain 1, its association 1 and MEP 9 on ge0/3: the ring ports' linked MEP.
-const ReachWrite kCfmMd = post("ietf-cfm:dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdName":"reach","dot1agCfmMdMdLevel":3})");
-const ReachWrite kCfmMa = post("ietf-cfm:dot1agCfmMa/dot1agCfmMaNetEntry=1,1",
-                               R"({"dot1agCfmMaNetName":"reach","dot1agCfmMaNetCcmInterval":"interval1s"})");
-const ReachWrite kCfmMep = post("ietf-cfm:dot1agCfmMep/dot1agCfmMepEntry=1,1,9",
-                                R"({"dot1agCfmMepIfIndex":"ge0/3","dot1agCfmMepActive":true})");
-
 // ---- ietf-erp ------------------------------------------------------------------------------
 
 const std::string kErpModule = "ietf-erp";
@@ -178,41 +178,48 @@ const std::string kRing = kErpModule + ":erp-config/rings/ring=ring1";
 
 std::vector<ReachEntry> erp() {
     const std::string ports = kRing + "/ring-ports";
-    const std::string port = ports + "/port=port0";
-    const ReachWrite makePort = post(port, R"({"interface":"ge0/2","port-id":"port0"})");
+    const std::string port = ports + "/port=port1";
+    const ReachWrite makePort = post(port, R"({"interface":"ge0/3","port-id":"port1"})");
     const std::string instances = kRing + "/instances";
-    const std::string instance = instances + "/instance=1,100";
-    const ReachWrite makeInstance = post(instance, R"({"vlan-ids":"101"})");
-    const std::string instancePort = instance + "/ports/port=port0";
+    const std::string instance = instances + "/instance=2,200";
+    const ReachWrite makeInstance = post(instance, R"({"vlan-ids":"201"})");
+    const std::string profile = instance + "/profile-parameters";
+    const std::string instancePort = instance + "/ports/port=port1";
+    // The MEP a ring port links to, in an association of its own below the crawl's CFM domain 1.
+    const ReachWrite makeMa = post("ietf-cfm:dot1agCfmMa/dot1agCfmMaNetEntry=1,2", R"({"dot1agCfmMaNetName":"reach"})");
+    const ReachWrite makeMep =
+        post("ietf-cfm:dot1agCfmMep/dot1agCfmMepEntry=1,2,9", R"({"dot1agCfmMepIfIndex":"ge0/3","dot1agCfmMepActive":true})");
     const ReachWrite linkPort = patch(instancePort, R"({"rpl-port-role":"owner","Linked-MepId":9})");
     const std::string unit = kErpModule + ":erp-config/rings/ring/";
     return {
-        {kErpModule, unit + "ring-ports/port", "POST adds a ring port on an interface, PATCH moves it, DELETE removes it",
+        {kErpModule, unit + "ring-ports/port",
+         "POST adds the ring's second port on an interface, PATCH moves it, DELETE removes it",
          {},
-         {makePort, patch(port, R"({"interface":"ge0/3"})", BodyForm::Flat, {makePort}),
-          del(port, "", BodyForm::None, {makePort}), del(port, R"({"port-id":"port0"})", BodyForm::Flat, {makePort})},
+         {makePort, patch(port, R"({"interface":"ge0/4"})", BodyForm::Flat, {makePort}),
+          del(port, "", BodyForm::None, {makePort}), del(port, R"({"port-id":"port1"})", BodyForm::Flat, {makePort})},
          ports},
         {kErpModule, unit + "instances/instance",
          "POST adds an instance with its data VLANs, PATCH sets them, DELETE removes it",
          {},
          {makeInstance, post(instance),
-          patch(instance, R"({"vlan-ids":"102"})", BodyForm::Flat, {makeInstance}),
-          patch(instance + "/vlan-ids", R"({"vlan-ids":"103"})", BodyForm::Flat, {makeInstance}),
+          patch(instance, R"({"vlan-ids":"202"})", BodyForm::Flat, {makeInstance}),
+          patch(instance + "/vlan-ids", R"({"vlan-ids":"203"})", BodyForm::Flat, {makeInstance}),
           del(instance, "", BodyForm::None, {makeInstance}),
-          del(instance, R"({"ring-id":1,"aps-vlan":100})", BodyForm::Flat, {makeInstance})},
+          del(instance, R"({"ring-id":2,"aps-vlan":200})", BodyForm::Flat, {makeInstance})},
          instances},
-        {kErpModule, unit + "instances/instance/profile-parameters",
-         "PATCH sets the instance's mode and timers",
+        {kErpModule, unit + "instances/instance/profile-parameters", "PATCH sets the instance's mode and timers",
          {makeInstance},
-         {patch(instance + "/profile-parameters", R"({"wtr":120})"),
-          patch(instance + "/profile-parameters", R"({"mode":"non-revertive","timers":{"guard":6}})")},
-         instance + "/profile-parameters"},
+         {patch(profile, R"({"wtr":120})"), patch(profile, R"({"mode":"non-revertive","timers":{"guard":6}})")},
+         profile},
+        {kErpModule, unit + "instances/instance/profile-parameters/timers", "PATCH sets the instance's timers",
+         {makeInstance},
+         {patch(profile + "/timers", R"({"wtr":77})"), patch(profile + "/timers", R"({"timers":{"hold-off":4}})")},
+         profile},
         {kErpModule, unit + "instances/instance/ports/port",
          "PATCH links a ring port to a MEP and sets its role in the instance, DELETE resets both",
-         {kCfmMd, kCfmMa, kCfmMep, makePort, makeInstance},
-         {patch(instancePort, R"({"Linked-MepId":9})"), patch(instancePort, R"({"rpl-port-role":"owner","Linked-MepId":9})"),
-          del(instancePort, "", BodyForm::None, {linkPort}),
-          del(instancePort, R"({"port-id":"port0"})", BodyForm::Flat, {linkPort})},
+         {makeMa, makeMep, makePort, makeInstance},
+         {patch(instancePort, R"({"Linked-MepId":9})"), linkPort, del(instancePort, "", BodyForm::None, {linkPort}),
+          del(instancePort, R"({"port-id":"port1"})", BodyForm::Flat, {linkPort})},
          instance + "/ports"},
     };
 }
@@ -221,43 +228,47 @@ std::vector<ReachEntry> erp() {
 
 const std::string kCfmModule = "ietf-cfm";
 
+// The daemon holds one domain, which the crawl made (1, with association 1 and its MEP 1): the
+// domain's create deletes it first, the other tables write below it, the MEP in an association
+// of its own (an association holds one MEP).
 std::vector<ReachEntry> cfm() {
-    const std::string md = kCfmMd.path;
-    const ReachWrite& makeMd = kCfmMd;
-    const std::string net = kCfmMa.path;
-    const ReachWrite& makeNet = kCfmMa;
-    const std::string comp = kCfmModule + ":dot1agCfmMa/dot1agCfmMaCompEntry=1,1,1";
+    const std::string md = kCfmModule + ":dot1agCfmMd/dot1agCfmMdEntry=1";
+    const ReachWrite dropMd = del(md, "", BodyForm::None, {});
+    const std::string net = kCfmModule + ":dot1agCfmMa/dot1agCfmMaNetEntry=1,2";
+    const ReachWrite makeNet = post(net, R"({"dot1agCfmMaNetName":"reach","dot1agCfmMaNetCcmInterval":"interval1s"})");
+    const std::string comp = kCfmModule + ":dot1agCfmMa/dot1agCfmMaCompEntry=1,1,3";
     const ReachWrite makeComp = post(comp, R"({"dot1agCfmMaCompPrimaryVlanId":100})");
-    const std::string mep = kCfmMep.path;
-    const ReachWrite& makeMep = kCfmMep;
+    const std::string mep = kCfmModule + ":dot1agCfmMep/dot1agCfmMepEntry=1,2,9";
+    const ReachWrite makeMep = post(mep, R"({"dot1agCfmMepIfIndex":"ge0/3","dot1agCfmMepActive":true})");
     return {
         {kCfmModule, kCfmModule + ":dot1agCfmMd/dot1agCfmMdEntry",
          "POST creates the maintenance domain, PATCH sets its name or level, DELETE removes it and its MAs",
          {},
-         {makeMd, post(md), patch(md, R"({"dot1agCfmMdMdLevel":5})", BodyForm::Flat, {makeMd}),
-          del(md, "", BodyForm::None, {makeMd}), del(md, R"({"dot1agCfmMdIndex":1})", BodyForm::Flat, {makeMd})},
+         {post(md, R"({"dot1agCfmMdName":"reach","dot1agCfmMdMdLevel":3})", BodyForm::Flat, {dropMd}),
+          post(md, "", BodyForm::None, {dropMd}), patch(md, R"({"dot1agCfmMdMdLevel":5})"),
+          del(md, "", BodyForm::None, {}), del(md, R"({"dot1agCfmMdIndex":1})", BodyForm::Flat, {})},
          kCfmModule + ":dot1agCfmMd"},
         {kCfmModule, kCfmModule + ":dot1agCfmMa/dot1agCfmMaNetEntry",
-         "POST creates the maintenance association, PATCH sets its name or interval, DELETE removes it",
-         {makeMd},
+         "POST creates the maintenance association, PATCH sets its name or interval, DELETE resets both",
+         {},
          {makeNet, patch(net, R"({"dot1agCfmMaNetCcmInterval":"interval10s"})", BodyForm::Flat, {makeNet}),
           del(net, "", BodyForm::None, {makeNet}),
-          del(net, R"({"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":1})", BodyForm::Flat, {makeNet})},
+          del(net, R"({"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":2})", BodyForm::Flat, {makeNet})},
          kCfmModule + ":dot1agCfmMa/dot1agCfmMaNetEntry"},
         {kCfmModule, kCfmModule + ":dot1agCfmMa/dot1agCfmMaCompEntry",
          "POST creates the association with a primary VLAN, PATCH sets it, DELETE clears it",
-         {makeMd},
+         {},
          {makeComp, patch(comp, R"({"dot1agCfmMaCompPrimaryVlanId":200})", BodyForm::Flat, {makeComp}),
           del(comp, "", BodyForm::None, {makeComp}),
-          del(comp, R"({"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":1,"dot1agCfmMaComponentId":1})", BodyForm::Flat,
+          del(comp, R"({"dot1agCfmMdIndex":1,"dot1agCfmMaComponentId":1,"dot1agCfmMaIndex":3})", BodyForm::Flat,
               {makeComp})},
          kCfmModule + ":dot1agCfmMa/dot1agCfmMaCompEntry"},
         {kCfmModule, kCfmModule + ":dot1agCfmMep/dot1agCfmMepEntry",
          "POST creates the MEP on an interface, PATCH changes it, DELETE removes it",
-         {makeMd, makeNet},
+         {makeNet},
          {makeMep, patch(mep, R"({"dot1agCfmMepCciEnabled":true})", BodyForm::Flat, {makeMep}),
           del(mep, "", BodyForm::None, {makeMep}),
-          del(mep, R"({"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":1,"dot1agCfmMepIdentifier":9})", BodyForm::Flat,
+          del(mep, R"({"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":2,"dot1agCfmMepIdentifier":9})", BodyForm::Flat,
               {makeMep})},
          kCfmModule + ":dot1agCfmMep"},
     };
@@ -275,7 +286,7 @@ std::vector<ReachEntry> acls() {
     const ReachWrite makeAcl = post(acl, aclBody);
     const std::string interval = kAcls + "/acl-stats-report-interval";
     const std::string points = kAcls + "/attachment-points/interface";
-    const std::string point = points + "=ge0%2F1";
+    const std::string point = points + "=ge0%2F2";
     const std::string sets = R"("ingress":{"acl-sets":{"acl-set":[{"name":"reach"}]}})";
     const ReachWrite attach = post(point, "{" + sets + "}");
     return {
@@ -290,8 +301,8 @@ std::vector<ReachEntry> acls() {
          interval},
         {kAclModule, points, "POST attaches ACLs to the interface's sides, DELETE detaches them",
          {makeAcl},
-         {attach, post(points, R"({"interface-id":"ge0/1",)" + sets + "}"),
-          post(points, R"([{"interface-id":"ge0/1",)" + sets + "}]", BodyForm::Array),
+         {attach, post(points, R"({"interface-id":"ge0/2",)" + sets + "}"),
+          post(points, R"([{"interface-id":"ge0/2",)" + sets + "}]", BodyForm::Array),
           del(point, "", BodyForm::None, {attach}), del(point, "{" + sets + "}", BodyForm::Flat, {attach})},
          point},
     };
@@ -320,8 +331,8 @@ std::vector<ReachEntry> lag() {
 
 std::vector<ReachEntry> small() {
     const std::string ptp = "ietf-ptp:ptp";
-    const std::string instance = ptp + "/instance-list=1";
-    const ReachWrite makeInstance = post(ptp + "/instance-list", R"({"instance-number":1})");
+    const std::string instance = ptp + "/instance-list=2";
+    const ReachWrite makeInstance = post(ptp + "/instance-list", R"({"instance-number":2})");
     const std::string storm = "storm-control:storm-config/storm-control";
     const std::string threshold = storm + "/thresholds=ge0%2F1,broadcast";
     const std::string interface = "ietf-interfaces:interfaces/interface=ge0%2F3";
@@ -330,14 +341,15 @@ std::vector<ReachEntry> small() {
          {},
          {patch(ptp + "/enabled=true", "")},
          ptp + "/enabled"},
-        {"ietf-ptp", ptp + "/instance-list",
-         "POST creates the clock instance and sets its data sets, DELETE removes it",
+        {"ietf-ptp", ptp + "/instance-list", "POST creates the clock instance, DELETE removes it",
          {},
-         {makeInstance, post(instance, R"({"instance-number":1})"),
-          post(instance, R"({"default-ds":{"number-ports":1,"domain-number":44,"slave-only":true,"profile":"g8275.2.1"}})", BodyForm::Flat, {makeInstance}),
-          del(instance, "", BodyForm::None, {makeInstance}),
-          del(instance, R"({"instance-number":1})", BodyForm::Flat, {makeInstance})},
+         {makeInstance, post(instance, R"({"instance-number":2})"), del(instance, "", BodyForm::None, {makeInstance}),
+          del(instance, R"({"instance-number":2})", BodyForm::Flat, {makeInstance})},
          ptp + "/instance-list"},
+        {"ietf-ptp", ptp + "/instance-list/default-ds", "POST sets the instance's default data set from its body",
+         {makeInstance},
+         {post(instance, R"({"default-ds":{"number-ports":1,"domain-number":44,"slave-only":true,"profile":"g8275.2.1"}})")},
+         instance},
         {"ietf-system", "ietf-system:system", "PATCH sets the contact, host name and location",
          {},
          {patch("ietf-system:system", R"({"contact":"reach","hostname":"reach","location":"reach"})")},
@@ -368,6 +380,76 @@ std::vector<ReachEntry> reachOtherModules() {
     return all;
 }
 
-std::vector<ReadOnlyUnit> readOnlyOtherModules() { return {}; }
+std::vector<ReadOnlyUnit> readOnlyOtherModules() {
+    const std::string bridge = kBridgeModule + ":bridges/bridge/component";
+    const std::string fdb = bridge + "/filtering-database";
+    const std::string acl = kAcls + "/acl/aces";
+    const std::string sets = kAcls + "/attachment-points/interface/ingress";
+    const std::string ring = kErpModule + ":erp-config/rings/ring";
+    const std::string state = kErpModule + ":erp-state";
+    const std::string stateRing = state + "/rings/ring";
+    const std::string statePort = stateRing + "/instances/instance/ports/port";
+    const char* const ringState = "the ring's state, read from the daemon";
+    const char* const counters = "counters";
+    return {
+        {kBasicModule, kBasic + "agentSntpClientUnicast",
+         "PATCH reads the poll interval and sends nothing: the daemon keeps its own"},
+        {kBridgeModule, kBridgeModule + ":bridges", "the module's router: writes name a node below the one bridge"},
+        {kBridgeModule, kBridgeModule + ":bridges/bridge",
+         "the node's one bridge: POST and DELETE of it or its leaves succeed and do nothing"},
+        {kBridgeModule, bridge, "the bridge's one component: POST and DELETE of it or its leaves succeed and do nothing"},
+        {kBridgeModule, bridge + "/bridge-vlan", "the VLANs' container serves no write; each VLAN takes its own"},
+        {kBridgeModule, bridge + "/bridge-vlan/vid-to-fid-allocation", "follows from the VLANs: no write"},
+        {kBridgeModule, bridge + "/bridge-vlan/fid-to-vid-allocation", "follows from the VLANs: no write"},
+        {kBridgeModule, bridge + "/bridge-vlan/vid-to-fid", "follows from the VLANs: no write"},
+        {kBridgeModule, bridge + "/capabilities", "the component's fixed capabilities"},
+        {kBridgeModule, fdb, "POST and DELETE succeed and change nothing; PATCH is not served"},
+        {kBridgeModule, fdb + "/filtering-entry", "the MAC table is read only: POST and DELETE succeed and change nothing"},
+        {kBridgeModule, fdb + "/filtering-entry/port-map",
+         "an entry's ports are the read-only MAC table's: POST and DELETE succeed and change nothing"},
+        {kBridgeModule, fdb + "/vlan-registration-entry",
+         "one for each VLAN, made and removed with it; its ports are written in its port map"},
+        {kLagModule, kLagModule + ":dot3adAgg", "the aggregators' container: writes name an aggregator"},
+        {kLagModule, kLagModule + ":dot3adAgg/dot3adAggPortListEntry",
+         "PATCH succeeds and changes nothing: a port joins an aggregator in its own entry"},
+        {kAclModule, acl, "written only inside the ACL's POST body; a write below an ACL is refused"},
+        {kAclModule, acl + "/ace", "written only inside the ACL's POST body; a write below an ACL is refused"},
+        {kAclModule, acl + "/ace/actions", "written only inside the ACL's POST body; a write below an ACL is refused"},
+        {kAclModule, acl + "/ace/statistics", "the ACE's hit counters"},
+        {kAclModule, sets, "written by the interface's own write, whose body names its sets"},
+        {kAclModule, sets + "/acl-sets", "written by the interface's own write, whose body names its sets"},
+        {kAclModule, sets + "/acl-sets/acl-set", "written by the interface's own write, whose body names its sets"},
+        {kAclModule, sets + "/acl-sets/acl-set/ace-statistics", "the attached ACEs' hit counters"},
+        {kCfmModule, kCfmModule + ":dot1agCfmMd", "the domains' container: its next index is the daemon's, writes name a domain"},
+        {kErpModule, kErpModule + ":erp-config", "serves GET only; the ring's ports and instances take the writes"},
+        {kErpModule, kErpModule + ":erp-config/rings",
+         "the ring list takes no write: every method succeeds and changes nothing"},
+        {kErpModule, ring, "the node's one ring takes no write: every method succeeds and changes nothing"},
+        {kErpModule, ring + "/ring-ports", "the ring ports' container: writes name a port"},
+        {kErpModule, ring + "/instances", "the instances' container: writes name an instance"},
+        {kErpModule, ring + "/instances/instance/ports", "the instance ports' container: writes name a port"},
+        {kErpModule, state, ringState},
+        {kErpModule, state + "/rings", ringState},
+        {kErpModule, stateRing, ringState},
+        {kErpModule, stateRing + "/instances", ringState},
+        {kErpModule, stateRing + "/instances/instance", ringState},
+        {kErpModule, stateRing + "/instances/instance/ports", ringState},
+        {kErpModule, statePort, ringState},
+        {kErpModule, statePort + "/remote", ringState},
+        {kErpModule, statePort + "/aps-statistics", counters},
+        {kErpModule, state + "/summary", ringState},
+        {kErpModule, state + "/summary/ring-counters", counters},
+        {"ietf-interfaces", "ietf-interfaces:interfaces-state", "operational state and counters"},
+        {"ietf-interfaces", "ietf-interfaces:interfaces-state/interface", "operational state and counters"},
+        {"ietf-restconf-monitoring", "ietf-restconf-monitoring:restconf-state/streams", "the server's fixed event streams"},
+        {"ietf-restconf-monitoring", "ietf-restconf-monitoring:restconf-state/streams/stream",
+         "the server's fixed event streams"},
+        {"ietf-restconf-monitoring", "ietf-restconf-monitoring:restconf-state/streams/stream/access",
+         "the server's fixed event streams"},
+        {"ietf-system", "ietf-system:system-state", "the clock and boot time"},
+        {"ietf-system", "ietf-system:system-state/clock", "the clock and boot time"},
+        {"QN4751-NGN-PROXY-MIB", "QN4751-NGN-PROXY-MIB:QN4751-NGN-PROXY-MIB/alarmTable", "the node's active alarms"},
+    };
+}
 
 }  // namespace robust
