@@ -181,15 +181,13 @@ std::vector<ReachEntry> erp() {
     const std::string port = ports + "/port=port1";
     const ReachWrite makePort = post(port, R"({"interface":"ge0/3","port-id":"port1"})");
     const std::string instances = kRing + "/instances";
-    const std::string instance = instances + "/instance=2,200";
-    const ReachWrite makeInstance = post(instance, R"({"vlan-ids":"201"})");
+    // A new instance takes the daemon a second: the changes and deletes act on the crawl's.
+    const std::string newInstance = instances + "/instance=2,200";
+    const std::string instance = instances + "/instance=1,100";
     const std::string profile = instance + "/profile-parameters";
-    const std::string instancePort = instance + "/ports/port=port1";
-    // The MEP a ring port links to, in an association of its own below the crawl's CFM domain 1.
-    const ReachWrite makeMa = post("ietf-cfm:dot1agCfmMa/dot1agCfmMaNetEntry=1,2", R"({"dot1agCfmMaNetName":"reach"})");
-    const ReachWrite makeMep =
-        post("ietf-cfm:dot1agCfmMep/dot1agCfmMepEntry=1,2,9", R"({"dot1agCfmMepIfIndex":"ge0/3","dot1agCfmMepActive":true})");
-    const ReachWrite linkPort = patch(instancePort, R"({"rpl-port-role":"owner","Linked-MepId":9})");
+    // The crawl's port0 linked to its MEP 1.
+    const std::string instancePort = instance + "/ports/port=port0";
+    const ReachWrite linkPort = patch(instancePort, R"({"rpl-port-role":"owner","Linked-MepId":1})");
     const std::string unit = kErpModule + ":erp-config/rings/ring/";
     return {
         {kErpModule, unit + "ring-ports/port",
@@ -201,25 +199,23 @@ std::vector<ReachEntry> erp() {
         {kErpModule, unit + "instances/instance",
          "POST adds an instance with its data VLANs, PATCH sets them, DELETE removes it",
          {},
-         {makeInstance, post(instance),
-          patch(instance, R"({"vlan-ids":"202"})", BodyForm::Flat, {makeInstance}),
-          patch(instance + "/vlan-ids", R"({"vlan-ids":"203"})", BodyForm::Flat, {makeInstance}),
-          del(instance, "", BodyForm::None, {makeInstance}),
-          del(instance, R"({"ring-id":2,"aps-vlan":200})", BodyForm::Flat, {makeInstance})},
+         {post(newInstance, R"({"vlan-ids":"201"})"), post(newInstance), patch(instance, R"({"vlan-ids":"102"})"),
+          patch(instance + "/vlan-ids", R"({"vlan-ids":"103"})"), del(instance, "", BodyForm::None, {}),
+          del(instance, R"({"ring-id":1,"aps-vlan":100})", BodyForm::Flat, {})},
          instances},
         {kErpModule, unit + "instances/instance/profile-parameters", "PATCH sets the instance's mode and timers",
-         {makeInstance},
+         {},
          {patch(profile, R"({"wtr":120})"), patch(profile, R"({"mode":"non-revertive","timers":{"guard":6}})")},
          profile},
         {kErpModule, unit + "instances/instance/profile-parameters/timers", "PATCH sets the instance's timers",
-         {makeInstance},
+         {},
          {patch(profile + "/timers", R"({"wtr":77})"), patch(profile + "/timers", R"({"timers":{"hold-off":4}})")},
          profile},
         {kErpModule, unit + "instances/instance/ports/port",
          "PATCH links a ring port to a MEP and sets its role in the instance, DELETE resets both",
-         {makeMa, makeMep, makePort, makeInstance},
-         {patch(instancePort, R"({"Linked-MepId":9})"), linkPort, del(instancePort, "", BodyForm::None, {linkPort}),
-          del(instancePort, R"({"port-id":"port1"})", BodyForm::Flat, {linkPort})},
+         {},
+         {patch(instancePort, R"({"Linked-MepId":1})"), linkPort, del(instancePort, "", BodyForm::None, {linkPort}),
+          del(instancePort, R"({"port-id":"port0"})", BodyForm::Flat, {linkPort})},
          instance + "/ports"},
     };
 }
