@@ -207,9 +207,15 @@ std::vector<ReachEntry> reachMsanMib() {
               "msanMulticastAccessListIntfEntry=gpon0%2F2%2F1,reach", R"({"msanMulticastAccessListIntfMode":2})",
               R"({"msanMulticastAccessListIntfMode":1})"),
         table("msanOnuVideoAniPortTable", "ONU video ANI ports", {}, "msanOnuVideoAniPortEntry=gpon0%2F1%2F1,2", "{}",
-              R"({"msanOnuVideoAniPortAdminState":2})"),
+              R"({"msanOnuVideoAniPortAdminState":2})",
+              {del(kMib + "msanOnuVideoAniPortTable/msanOnuVideoAniPortEntry=gpon0%2F1%2F1,2",
+                   R"({"msanOnuVideoAniPortOnuIfName":"gpon0/1/1","msanOnuVideoAniPortAniId":2})", F::Flat,
+                   {post(kMib + "msanOnuVideoAniPortTable/msanOnuVideoAniPortEntry=gpon0%2F1%2F1,2", "{}")})}),
         table("msanOnuVideoUniPortTable", "ONU video UNI ports", {}, "msanOnuVideoUniPortEntry=gpon0%2F1%2F1,2", "{}",
-              R"({"msanOnuVideoUniPortAdminState":2})"),
+              R"({"msanOnuVideoUniPortAdminState":2})",
+              {del(kMib + "msanOnuVideoUniPortTable/msanOnuVideoUniPortEntry=gpon0%2F1%2F1,2",
+                   R"({"msanOnuVideoUniPortOnuIfName":"gpon0/1/1","msanOnuVideoUniPortUniId":2})", F::Flat,
+                   {post(kMib + "msanOnuVideoUniPortTable/msanOnuVideoUniPortEntry=gpon0%2F1%2F1,2", "{}")})}),
 
         // Entries of a parent, whose readers take a list under the entry's name too.
         table("msanOnuVlanProfileRuleTable", "an ONU VLAN profile's tagging rules", {vlanProfile},
@@ -287,12 +293,17 @@ std::vector<ReachEntry> reachMsanMib() {
         // Made by a flat POST; the keyless DELETE names the entry under the entry's name.
         table("msanL2cpProfileTable", "L2CP profiles", {}, "msanL2cpProfileEntry=reach", "{}", "",
               {del(l2cpProfiles, R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":"reach"}})", F::EntryObject,
-                   {l2cpProfile})}),
+                   {l2cpProfile}),
+               del(l2cpProfiles + "/msanL2cpProfileEntry=reach",
+                   R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":"reach"}})", F::EntryObject, {l2cpProfile})}),
         table("msanOltProtectSwitchPairTable", "OLT port protection pairs", {}, "msanOltProtectSwitchPairEntry=reach",
               R"({"msanOltProtectSwitchPairPrimaryIfName":"gpon0/1","msanOltProtectSwitchPairSecondaryIfName":"gpon0/2"})",
               R"({"msanOltProtectSwitchPairSecondaryIpAddress":"10.0.0.9"})",
               {del(pairs, R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":"reach"}})",
-                   F::EntryObject, {pairMade})}),
+                   F::EntryObject, {pairMade}),
+               del(pairs + "/msanOltProtectSwitchPairEntry=reach",
+                   R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":"reach"}})", F::EntryObject,
+                   {pairMade})}),
 
         // Profiles applied to an ONU; their own DELETE reads a list of applications.
         table("msanServicePortProfileTable", "service profiles applied to an ONU", {serviceProfile},
@@ -311,8 +322,11 @@ std::vector<ReachEntry> reachMsanMib() {
                    R"([{"ifName":"gpon0/1/2","msanVlanProfileName":"reach"}])", F::Array, {vlanPortMade})}),
 
         // Tables whose writes read no body.
+        // Their keyed DELETE reads the key under the name the GET shows.
         table("msanMulticastAccessListTable", "multicast ACLs, named by the URL", {},
-              "msanMulticastAccessListEntry=reach", "", ""),
+              "msanMulticastAccessListEntry=reach", "", "",
+              {del(mcastAcls + "/msanMulticastAccessListEntry=reach", R"({"msanMulticastAccessListName":"reach"})",
+                   F::Flat, {mcastAcl})}),
 
         ReachEntry{kModule, kMib + "msanOnuDefaultConfigFileTable",
                    "left out: its DELETE removes a file from the ONU default configuration files' directory, "
