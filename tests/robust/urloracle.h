@@ -55,6 +55,8 @@ struct MutationScope {
 struct MutationReach {
     std::set<std::string> units;    // tables and containers with a write
     std::set<std::string> reached;  // those with a write whose own URL changed the module
+    std::set<std::string> listed;         // the units of the list of write tables
+    std::set<std::string> listedReached;  // those of them with a write whose own URL changed the module
     size_t writes = 0;              // writes sent as they are
     size_t mutated = 0;             // mutated writes sent
     size_t restores = 0;            // the daemons' state put back
