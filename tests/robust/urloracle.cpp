@@ -6,9 +6,6 @@
 
 #include <rapidjson/document.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "checks.h"
 #include "oracles.h"
 #include "reach.h"
@@ -85,14 +82,6 @@ std::string absentKey(const Module& module, const Node& node, const Value& entry
     return "";
 }
 
-// The same URL with another body: what a keyed DELETE's body may name.
-struct BodyCase {
-    std::string body;
-    Want want = Want::Refused;
-    int wantCode = -1;
-    std::string what;
-};
-
 struct Write {
     std::string method;
     std::string body;
@@ -115,40 +104,6 @@ struct Unit {
     bool listed = false;
 };
 
-// A JSON value changed so that it names something else: a text with "z" added, a number one
-// higher, a boolean turned over; false for other kinds.
-bool changeValue(rapidjson::Value& v, rapidjson::Document::AllocatorType& alloc) {
-    if (v.IsString()) {
-        const std::string text = std::string(v.GetString(), v.GetStringLength()) + "z";
-        v.SetString(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), alloc);
-    } else if (v.IsInt64()) {
-        v.SetInt64(v.GetInt64() + 1);
-    } else if (v.IsUint64()) {
-        v.SetUint64(v.GetUint64() + 1);
-    } else if (v.IsBool()) {
-        v.SetBool(!v.GetBool());
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// The object a DELETE body names its entry in, for each form.
-rapidjson::Value* keyObjectIn(rapidjson::Document& doc, BodyForm form, const std::string& entryName) {
-    rapidjson::Value* v = &doc;
-    if (form == BodyForm::EntryObject || form == BodyForm::EntryArray) {
-        if (!doc.IsObject() || !doc.HasMember(entryName.c_str())) return nullptr;
-        v = &doc[entryName.c_str()];
-    }
-    if (form == BodyForm::EntryArray || form == BodyForm::Array) {
-        if (!v->IsArray() || v->Empty()) return nullptr;
-        v = &(*v)[0];
-    }
-    return v->IsObject() ? v : nullptr;
-}
-
-std::string serialized(const rapidjson::Value& v) { return compactJson(v); }
-
 // The list's entry name of a keyed path's last segment ("…/aclRuleEntry=1,2" -> "aclRuleEntry").
 std::string entryName(const std::string& path) {
     const std::string last = path.substr(path.find_last_of("/:") + 1);
@@ -157,39 +112,6 @@ std::string entryName(const std::string& path) {
 
 bool keyedLast(const std::string& path) {
     return path.substr(path.find_last_of("/:") + 1).find('=') != std::string::npos;
-}
-
-// The bodies of a keyed DELETE: in `form`, `body` repeating the URL's key makes the change of
-// the DELETE without one; each of its members changed in turn names another entry (or a value
-// the member's reader refuses), refused with nothing changed.
-void keyBodies(const std::string& body, BodyForm form, const std::string& entry, std::vector<BodyCase>& out) {
-    static const char* const kForm[] = {"no body", "flat", "{\"<Entry>\":{...}}", "{\"<Entry>\":[...]}", "[...]"};
-    const std::string name = kForm[static_cast<int>(form)];
-    rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError()) return;
-    rapidjson::Value* object = keyObjectIn(doc, form, entry);
-    if (!object) return;
-    out.push_back(BodyCase{body, Want::Own, -1, "the URL's key, " + name});
-    for (rapidjson::SizeType i = 0; i < object->MemberCount(); ++i) {
-        rapidjson::Document copy;
-        copy.CopyFrom(doc, copy.GetAllocator());
-        rapidjson::Value* o = keyObjectIn(copy, form, entry);
-        auto member = o->MemberBegin() + i;
-        if (!changeValue(member->value, copy.GetAllocator())) continue;
-        out.push_back(BodyCase{serialized(copy), Want::Refused, -1,
-                               std::string("another entry: ") + member->name.GetString() + " changed, " + name});
-    }
-}
-
-// Wrappers named after the entry node in a form the table's readers do not take: 21.
-void wrapperBodies(const std::string& flat, const std::set<BodyForm>& read, const std::string& entry,
-                   std::vector<BodyCase>& out) {
-    const std::string name = quotedJson(entry);
-    if (!read.count(BodyForm::EntryObject))
-        out.push_back(BodyCase{"{" + name + ":" + flat + "}", Want::Refused, 21, "a wrapper the table does not read, {\"<Entry>\":{...}}"});
-    if (!read.count(BodyForm::EntryArray))
-        out.push_back(BodyCase{"{" + name + ":[" + flat + "]}", Want::Refused, 21, "a wrapper the table does not read, {\"<Entry>\":[...]}"});
 }
 
 struct Planner {
@@ -227,7 +149,7 @@ struct Planner {
         shape.leaf = leafBelow(node, value);
         shape.absentKey = absentKey(module, node, value);
         if (Write* w = add(u, paths, "DELETE", shape, nullptr, "DELETE of an entry"))
-            keyBodies(keyObject(node, value, false) + "}", BodyForm::Flat, entryName(node.path), w->bodies);
+            w->bodies = keyBodies(keyObject(node, value, false) + "}", BodyForm::Flat, entryName(node.path));
         const auto change = validChange(module, node, value, "");
         const std::string member = change.first.empty() ? "" : quotedJson(change.first) + ":" + change.second;
         if (!member.empty()) {
@@ -349,9 +271,9 @@ struct Planner {
                         if (x.method == "DELETE" && !x.hasBody && x.shape.path == w.path) plain = &x;
                 }
                 if (!plain) continue;
-                keyBodies(w.body, w.form, entry, plain->bodies);
+                for (auto& b : keyBodies(w.body, w.form, entry)) plain->bodies.push_back(std::move(b));
                 if (w.form != BodyForm::Flat) continue;
-                wrapperBodies(w.body, deleteForms, entry, plain->bodies);
+                for (auto& b : wrapperBodies(w.body, deleteForms, entry)) plain->bodies.push_back(std::move(b));
             }
         }
     }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace robust {
 
 namespace {
@@ -130,6 +134,96 @@ bool notMutated(const std::string& method, const std::string& path) {
     for (const auto& u : kNotMutated)
         if (method == u.method && node == u.node) return true;
     return false;
+}
+
+namespace {
+
+std::string compact(const rapidjson::Value& v) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    v.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// A JSON value changed so that it names something else: a text with "z" added, a number one
+// higher, a boolean turned over; false for other kinds.
+bool changeValue(rapidjson::Value& v, rapidjson::Document::AllocatorType& alloc) {
+    if (v.IsString()) {
+        const std::string text = std::string(v.GetString(), v.GetStringLength()) + "z";
+        v.SetString(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), alloc);
+    } else if (v.IsInt64()) {
+        v.SetInt64(v.GetInt64() + 1);
+    } else if (v.IsUint64()) {
+        v.SetUint64(v.GetUint64() + 1);
+    } else if (v.IsBool()) {
+        v.SetBool(!v.GetBool());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The object a DELETE body names its entry in, for each form.
+rapidjson::Value* keyObjectIn(rapidjson::Document& doc, BodyForm form, const std::string& entryName) {
+    rapidjson::Value* v = &doc;
+    if (form == BodyForm::EntryObject || form == BodyForm::EntryArray) {
+        if (!doc.IsObject() || !doc.HasMember(entryName.c_str())) return nullptr;
+        v = &doc[entryName.c_str()];
+    }
+    if (form == BodyForm::EntryArray || form == BodyForm::Array) {
+        if (!v->IsArray() || v->Empty()) return nullptr;
+        v = &(*v)[0];
+    }
+    return v->IsObject() ? v : nullptr;
+}
+
+const char* formName(BodyForm form) {
+    switch (form) {
+    case BodyForm::None:
+        return "no body";
+    case BodyForm::Flat:
+        return "flat";
+    case BodyForm::EntryObject:
+        return "{\"<Entry>\":{...}}";
+    case BodyForm::EntryArray:
+        return "{\"<Entry>\":[...]}";
+    case BodyForm::Array:
+        return "[...]";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::vector<BodyCase> keyBodies(const std::string& body, BodyForm form, const std::string& entry) {
+    std::vector<BodyCase> out;
+    const std::string name = formName(form);
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    if (doc.HasParseError() || !keyObjectIn(doc, form, entry)) return out;
+    out.push_back(BodyCase{body, Want::Own, -1, "the URL's key, " + name});
+    const rapidjson::SizeType members = keyObjectIn(doc, form, entry)->MemberCount();
+    for (rapidjson::SizeType i = 0; i < members; ++i) {
+        rapidjson::Document copy;
+        copy.CopyFrom(doc, copy.GetAllocator());
+        auto member = keyObjectIn(copy, form, entry)->MemberBegin() + i;
+        if (!changeValue(member->value, copy.GetAllocator())) continue;
+        out.push_back(BodyCase{compact(copy), Want::Refused, -1,
+                               std::string("another entry: ") + member->name.GetString() + " changed, " + name});
+    }
+    return out;
+}
+
+std::vector<BodyCase> wrapperBodies(const std::string& flat, const std::set<BodyForm>& read, const std::string& entry) {
+    std::vector<BodyCase> out;
+    const std::string name = compact(rapidjson::Value(rapidjson::StringRef(entry.data(), entry.size())));
+    if (!read.count(BodyForm::EntryObject))
+        out.push_back(BodyCase{"{" + name + ":" + flat + "}", Want::Refused, 21,
+                               std::string("a wrapper the table does not read, ") + formName(BodyForm::EntryObject)});
+    if (!read.count(BodyForm::EntryArray))
+        out.push_back(BodyCase{"{" + name + ":[" + flat + "]}", Want::Refused, 21,
+                               std::string("a wrapper the table does not read, ") + formName(BodyForm::EntryArray)});
+    return out;
 }
 
 }  // namespace robust

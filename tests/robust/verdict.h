@@ -4,8 +4,11 @@
 // reason.
 #pragma once
 
+#include <set>
 #include <string>
+#include <vector>
 
+#include "reach.h"
 #include "urlfamilies.h"
 
 namespace robust {
@@ -44,5 +47,23 @@ bool ownChangeListed(const std::string& method, const UrlMutation& mutation);
 // Writes left unmutated, with the reason: the ACL statistics interval is a leaf whose DELETE
 // reads the value after it ("/<value>", "=<value>").
 bool notMutated(const std::string& method, const std::string& path);
+
+// A keyed DELETE's URL with another body.
+struct BodyCase {
+    std::string body;
+    Want want = Want::Refused;
+    int wantCode = -1;  // the code a refusal must name, -1 for any
+    std::string what;
+};
+
+// The bodies of a keyed DELETE from one that repeats the URL's key in `form` (`entry`: the
+// list's entry name): that body, which must make the change of the DELETE without one; and
+// the same with each member changed in turn, naming another entry (or a value its reader
+// refuses), which must be refused with nothing changed.
+std::vector<BodyCase> keyBodies(const std::string& body, BodyForm form, const std::string& entry);
+
+// From a flat body that repeats the URL's key: each wrapper named after the entry node in a
+// form the table's readers do not take (`read`), which must answer 21 with nothing changed.
+std::vector<BodyCase> wrapperBodies(const std::string& flat, const std::set<BodyForm>& read, const std::string& entry);
 
 }  // namespace robust

@@ -97,4 +97,42 @@ TEST(RobustVerdict, ExemptionsAreExact) {
     EXPECT_FALSE(robust::notMutated("DELETE", "ietf-access-control-list:acls"));
 }
 
+// A keyed DELETE's bodies: the key repeated in the form given, then each key part changed in
+// turn in that same form (so that a reader checking only some parts, or only the flat form, is
+// caught), and the wrappers the table does not read.
+TEST(RobustVerdict, KeyedDeleteBodies) {
+    using robust::BodyForm;
+    const struct {
+        BodyForm form;
+        const char* body;
+        std::vector<std::string> changed;
+    } cases[] = {
+        {BodyForm::Flat, R"({"aclIndex":173,"aclRuleIndex":2})",
+         {R"({"aclIndex":174,"aclRuleIndex":2})", R"({"aclIndex":173,"aclRuleIndex":3})"}},
+        {BodyForm::EntryArray, R"({"aclRuleEntry":[{"aclIndex":173,"aclRuleIndex":2}]})",
+         {R"({"aclRuleEntry":[{"aclIndex":174,"aclRuleIndex":2}]})",
+          R"({"aclRuleEntry":[{"aclIndex":173,"aclRuleIndex":3}]})"}},
+        {BodyForm::EntryObject, R"({"aclRuleEntry":{"name":"P1"}})", {R"({"aclRuleEntry":{"name":"P1z"}})"}},
+        {BodyForm::Array, R"([{"name":"P1","on":true}])", {R"([{"name":"P1z","on":true}])", R"([{"name":"P1","on":false}])"}},
+    };
+    for (const auto& c : cases) {
+        const auto bodies = robust::keyBodies(c.body, c.form, "aclRuleEntry");
+        ASSERT_EQ(bodies.size(), c.changed.size() + 1) << c.body;
+        EXPECT_EQ(bodies[0].body, c.body);
+        EXPECT_EQ(bodies[0].want, Want::Own);
+        for (size_t i = 0; i < c.changed.size(); ++i) {
+            EXPECT_EQ(bodies[i + 1].body, c.changed[i]);
+            EXPECT_EQ(bodies[i + 1].want, Want::Refused);
+        }
+    }
+    // A body not in the form named gives nothing to send.
+    EXPECT_TRUE(robust::keyBodies(R"({"aclIndex":1})", BodyForm::EntryArray, "aclRuleEntry").empty());
+
+    const auto wrappers = robust::wrapperBodies(R"({"n":"a"})", {BodyForm::Flat, BodyForm::EntryArray}, "E");
+    ASSERT_EQ(wrappers.size(), 1u);
+    EXPECT_EQ(wrappers[0].body, R"({"E":{"n":"a"}})");
+    EXPECT_EQ(wrappers[0].wantCode, 21);
+    EXPECT_EQ(robust::wrapperBodies(R"({"n":"a"})", {BodyForm::Flat}, "E").size(), 2u);
+}
+
 }  // namespace
