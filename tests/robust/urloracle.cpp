@@ -394,7 +394,7 @@ public:
             }
             for (const auto& b : bodies ? w.bodies : std::vector<BodyCase>{}) {
                 Variant v{request(w.method, w.shape.prefix + w.shape.path, &b.body, "body"), wanted(b.want),
-                          "DELETE body (" + b.what + ")"};
+                          "DELETE body (" + b.what.substr(0, b.what.find_first_of(":,")) + ")"};
                 v.request.note = w.what + "; " + b.what;
                 v.want.wantCode = b.wantCode;
                 variants.push_back(v);
@@ -606,9 +606,11 @@ void operations(MutationContext& c, const std::vector<Module>& modules, const st
             ++r.mutated;
             const bool core =
                 m.family == Family::EmptySegment || m.family == Family::Query || m.family == Family::LeadingSlashes;
-            if (core ? !coreFourteen(reply) : errorCode(reply) != 14) {
+            // A name that does not decode is the request core's 17, as below any node.
+            const int want = m.what == "/%ff" ? 17 : 14;
+            if (core ? !coreFourteen(reply) : errorCode(reply) != want) {
                 c.runner.report(std::string("mutated operation (") + familyName(m.family) + "): answered " +
-                                    statusText(reply) + ", not " + (core ? "the request core's 14" : "14"),
+                                    statusText(reply) + ", not " + (core ? "the request core's 14" : std::to_string(want)),
                                 q, reply);
                 auto lock = c.sim.lock();
                 c.sim.restore(start);

@@ -104,7 +104,8 @@ std::string verdict(const Outcome& o) {
     } else if (!o.changed) {
         if (!o.harmless) add("answered 200 and changed nothing (a failure answered as success)");
     } else if (o.want == Want::Refused) {
-        add(o.sameAsOwn ? "made its own URL's change where it names no node of it" : "changed the module");
+        add(o.sameAsOwn ? "made the change of the write as a client sends it, where it must be refused"
+                        : "changed the module");
     } else if (!o.sameAsOwn) {
         add("made another change than its own URL's");
     }
