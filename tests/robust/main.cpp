@@ -237,9 +237,13 @@ int run(const Options& o) {
     MutationScope mutationScope;
     mutationScope.all = scope.all;
     mutationScope.rotation = o.seed;
+    // A short run stays under its time: the data writes end when half of the time left is
+    // spent, so that the operations, the debug checks and the random part keep theirs.
+    if (!mutationScope.all) mutationScope.until = Clock::now() + (deadline - Clock::now()) / 2;
     const auto mutated = runUrlOracle(context, modules, moving, mutationScope);
-    size_t writesSent = 0, mutatedSent = 0, restores = 0, readOnlySent = 0;
+    size_t writesSent = 0, mutatedSent = 0, restores = 0, readOnlySent = 0, left = 0;
     for (const auto& [name, r] : mutated) {
+        left += r.leftForTime;
         writesSent += r.writes;
         mutatedSent += r.mutated;
         restores += r.restores;
@@ -265,6 +269,7 @@ int run(const Options& o) {
                 readOnlySent, restores, runner.requests() - mutationFrom, runner.findings().size() - findingsBefore,
                 std::chrono::duration<double>(Clock::now() - mutationStart).count());
     const double mutationSeconds = std::chrono::duration<double>(Clock::now() - mutationStart).count();
+    if (left > 0) std::printf("mutation oracle: %zu tables and containers left for lack of time (the rotation takes others next time; a long run sends all)\n", left);
     std::fflush(stdout);
 
     std::mt19937_64 rng(o.seed);

@@ -550,10 +550,14 @@ void dataWrites(MutationContext& c, const Module& module, const std::set<std::st
     plan.run();
     Judge judge(c, module, moving, reach);
     for (size_t u = 0; u < plan.units.size(); ++u) {
-        const Unit& unit = plan.units[u];
+        const Unit& unit = plan.units[scope.all ? u : (u + scope.rotation) % plan.units.size()];
         if (u == 0) judge.checkWhole();
         reach.units.insert(unit.name);
         if (unit.listed) reach.listed.insert(unit.name);
+        if (std::chrono::steady_clock::now() > scope.until) {
+            ++reach.leftForTime;
+            continue;
+        }
         const size_t n = unit.writes.size();
         // A short run: the first write, from the rotation on, whose own URL changes the module,
         // in one family (its bodies count as one), which moves on with the unit and the rotation.
@@ -740,10 +744,14 @@ std::map<std::string, MutationReach> runUrlOracle(MutationContext& context, cons
                                                   const std::map<std::string, std::set<std::string>>& moving,
                                                   const MutationScope& scope) {
     std::map<std::string, MutationReach> out;
-    for (const auto& module : modules) {
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const Module& module = modules[i];
         MutationReach& reach = out[module.name];
         const size_t from = context.runner.requests();
-        dataWrites(context, module, moving.at(module.name), scope, reach);
+        MutationScope share = scope;
+        const auto now = std::chrono::steady_clock::now();
+        if (!scope.all && scope.until > now) share.until = now + (scope.until - now) / (modules.size() - i);
+        dataWrites(context, module, moving.at(module.name), share, reach);
         reach.requests += context.runner.requests() - from;
     }
     operations(context, modules, moving, scope, out);
