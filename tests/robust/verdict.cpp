@@ -50,6 +50,8 @@ const Exemption kHarmless[] = {
 };
 
 // Mutated POSTs and PATCHes that name the node their URL names, and so may make its change.
+// The other forms a container keeps (a value after its name, a verb, the storm action without a
+// child) are no mutation the families make.
 struct Listed {
     const char* methods;
     Family family;
