@@ -2,6 +2,13 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include "http.h"
 
@@ -71,6 +78,58 @@ Response Client::send(const Request& request) {
     auto ct = out.headers.find("content-type");
     if (ct != out.headers.end()) out.contentType = ct->second;
     return out;
+}
+
+namespace {
+
+bool sendAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t sendAtOnce(int port, const std::string& cookie, const Request& request, size_t connections,
+                  long timeoutSeconds) {
+    const std::string& body = request.body;
+    const std::string head = request.method + " " + request.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                             "Cookie: session=" + cookie + "\r\nContent-Type: application/yang-data+json\r\n" +
+                             "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+    const size_t held = body.empty() ? 0 : 1;
+    std::vector<int> open;
+    for (size_t i = 0; i < connections; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) break;
+        timeval tv{timeoutSeconds, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || !sendAll(fd, head.data(), head.size()) ||
+            !sendAll(fd, body.data(), body.size() - held)) {
+            close(fd);
+            continue;
+        }
+        open.push_back(fd);
+    }
+    for (int fd : open)
+        if (held) sendAll(fd, body.data() + body.size() - held, held);
+    size_t replies = 0;
+    for (int fd : open) {
+        char buffer[4096];
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0 && std::string(buffer, static_cast<size_t>(n)).rfind("HTTP/1.1 ", 0) == 0) ++replies;
+        while (n > 0) n = recv(fd, buffer, sizeof buffer, 0);
+        close(fd);
+    }
+    return replies;
 }
 
 }  // namespace robust

@@ -51,3 +51,13 @@ private:
 };
 
 }  // namespace robust
+
+namespace robust {
+
+// Sends `request` (its body materialized) over `connections` connections at once, so that each
+// holds its own worker thread: on each, the headers and all but the last byte of the body; once
+// all are open, the last bytes; then every reply is read. The number of replies that came.
+size_t sendAtOnce(int port, const std::string& cookie, const Request& request, size_t connections,
+                  long timeoutSeconds);
+
+}  // namespace robust

@@ -20,6 +20,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -128,11 +129,33 @@ void printModules(const std::vector<Module>& modules, const std::vector<std::str
 // once over one kept-alive connection, as the run does. Replies are not checked here; the
 // run sends the same requests.
 void warmUpRound(Client& client, const std::vector<Request>& plan) {
+    // (each round reaches one thread; holdEveryThread below reaches them all)
     for (const auto& planned : plan) {
         if (planned.big == Request::Big::None) continue;
         Request r = planned;
         materialize(r);
         client.send(r);
+    }
+}
+
+// The worker's threads (ThreadsPerChild of the configuration the stack starts Apache with).
+constexpr size_t kWorkerThreads = 16;
+
+// Before the resident size is first read, every thread serves each kind of big body at the same
+// time as the others, so that each thread's pools and arena have met them: what grows after
+// that reading is growth, not a thread meeting its first big body.
+void holdEveryThread(const e2e::Stack& stack, const std::vector<Request>& plan, long timeoutSeconds) {
+    static const char* const kName[] = {"", "deep arrays", "deep objects", "over the limit", "at the limit"};
+    std::set<Request::Big> done;
+    const std::string cookie = sessionCookie(kUser, kPassword);
+    for (const auto& planned : plan) {
+        if (planned.big == Request::Big::None || !done.insert(planned.big).second) continue;
+        Request r = planned;
+        materialize(r);
+        const size_t replies =
+            sendAtOnce(stack.apache.port(), cookie, r, kWorkerThreads, timeoutSeconds);
+        std::printf("big bodies at once: %s on %zu connections, %zu replies\n", kName[static_cast<int>(planned.big)],
+                    kWorkerThreads, replies);
     }
 }
 
@@ -151,12 +174,15 @@ int run(const Options& o) {
     Runner runner(client, watch, kPassword);
     runner.trace(o.trace);
 
+    const auto crawlStart = Clock::now();
     CrawlLimits limits;
     limits.maxNodes = o.maxNodes;
     limits.maxLeavesPerNode = o.leaves;
     std::vector<std::string> skipped;
     std::vector<Module> modules = discover(runner, limits, skipped);
     printModules(modules, skipped);
+    const double crawlSeconds = std::chrono::duration<double>(Clock::now() - crawlStart).count();
+    std::printf("discovery: %zu requests, %.1f s\n", runner.requests(), crawlSeconds);
     if (modules.empty()) {
         std::printf("FAULT: no module is served\n");
         return 1;
@@ -194,8 +220,9 @@ int run(const Options& o) {
     scope.rotation = o.seed;
     if (!scope.all) std::printf("oracle sweep: a sample, rotation %llu (a run over a minute sends all)\n", o.seed);
     const auto reach = runOracles(runner, modules, moving, scope);
+    const double sweepSeconds = std::chrono::duration<double>(Clock::now() - sweepStart).count();
     std::printf("oracle sweep: %zu requests, %zu findings, %.1f s\n", runner.requests() - sweepFrom,
-                runner.findings().size(), std::chrono::duration<double>(Clock::now() - sweepStart).count());
+                runner.findings().size(), sweepSeconds);
     for (const auto& [name, r] : reach) {
         std::string missed;
         for (const auto& l : r.lists)
@@ -214,9 +241,13 @@ int run(const Options& o) {
     MutationScope mutationScope;
     mutationScope.all = scope.all;
     mutationScope.rotation = o.seed;
+    // A short run stays under its time: the data writes end when half of the time left is
+    // spent, so that the operations, the debug checks and the random part keep theirs.
+    if (!mutationScope.all) mutationScope.until = Clock::now() + (deadline - Clock::now()) / 2;
     const auto mutated = runUrlOracle(context, modules, moving, mutationScope);
-    size_t writesSent = 0, mutatedSent = 0, restores = 0, readOnlySent = 0;
+    size_t writesSent = 0, mutatedSent = 0, restores = 0, readOnlySent = 0, left = 0;
     for (const auto& [name, r] : mutated) {
+        left += r.leftForTime;
         writesSent += r.writes;
         mutatedSent += r.mutated;
         restores += r.restores;
@@ -228,12 +259,21 @@ int run(const Options& o) {
                     "read-only requests)%s%s\n",
                     r.reached.size(), r.units.size(), name.c_str(), r.writes, r.mutated, r.readOnly,
                     missed.empty() ? "" : "; own URL changed nothing at:", missed.c_str());
+        // The listed write tables the oracle changed through their own writes and so mutated
+        // (the list check at the start of the run prints its own figure).
+        std::string unreached;
+        for (const auto& u : r.listed)
+            if (!r.listedReached.count(u)) unreached += " " + u.substr(u.find_last_of("/:") + 1);
+        std::printf("mutation oracle: %s: mutated %zu of %zu listed write tables%s%s\n", name.c_str(),
+                    r.listedReached.size(), r.listed.size(), unreached.empty() ? "" : "; not:", unreached.c_str());
     }
     std::printf("mutation oracle%s: %zu own writes, %zu mutated writes, %zu read-only requests, %zu restores, "
                 "%zu requests, %zu findings, %.1f s\n",
                 mutationScope.all ? "" : " (one family per table, rotation by the seed)", writesSent, mutatedSent,
                 readOnlySent, restores, runner.requests() - mutationFrom, runner.findings().size() - findingsBefore,
                 std::chrono::duration<double>(Clock::now() - mutationStart).count());
+    const double mutationSeconds = std::chrono::duration<double>(Clock::now() - mutationStart).count();
+    if (left > 0) std::printf("mutation oracle: %zu tables and containers left for lack of time (the rotation takes others next time; a long run sends all)\n", left);
     std::fflush(stdout);
 
     std::mt19937_64 rng(o.seed);
@@ -258,8 +298,10 @@ int run(const Options& o) {
     Request warm;
     warm.kind = "warm-up";
     runner.checkLog(warm, Response{});
-    std::printf("warm-up: %d round(s) of the big bodies, %.1f s, worker VmRSS %ld KiB\n", rounds,
-                std::chrono::duration<double>(Clock::now() - warmStart).count(), rssRound);
+    const double warmSeconds = std::chrono::duration<double>(Clock::now() - warmStart).count();
+    std::printf("warm-up: %d round(s) of the big bodies, %.1f s, worker VmRSS %ld KiB\n", rounds, warmSeconds,
+                rssRound);
+    const auto randomStart = Clock::now();
     // The warm-up's writes are not checked and some are taken (a node that reads its value
     // from the URL ignores the body): what a later refused write is compared with is taken
     // afresh, module by module, before that write.
@@ -314,6 +356,7 @@ int run(const Options& o) {
         }
         if (warmup == 0 && (sent >= o.requests / 2 || Clock::now() >= warmTime)) {
             warmup = sent;
+            holdEveryThread(stack, plan, o.timeoutSeconds);
             rssWarm = watch.workerRssKiB();
             runner.measureGrowth();
         }
@@ -338,8 +381,10 @@ int run(const Options& o) {
     // taken now.
     if (rssWarm < 0) {
         warmup = sent;
+        holdEveryThread(stack, plan, o.timeoutSeconds);
         rssWarm = watch.workerRssKiB();
     }
+    const double randomSeconds = std::chrono::duration<double>(Clock::now() - randomStart).count();
     const size_t made = std::accumulate(modules.begin(), modules.end(), size_t{0},
                                         [](size_t n, const Module& m) { return n + m.created.size(); });
     const size_t removed = removeCreated(runner, modules);
@@ -353,6 +398,9 @@ int run(const Options& o) {
     std::printf("\n%zu mutations (%zu writes, %zu refused) in %zu pass(es) of the plan, %zu HTTP requests in all, "
                 "%.1f s\n",
                 sent, writes, refusedWrites, passes, runner.requests(), seconds);
+    std::printf("time per phase: discovery %.1f s, oracle sweep %.1f s, mutation oracle %.1f s, warm-up %.1f s, "
+                "random mutations %.1f s\n",
+                crawlSeconds, sweepSeconds, mutationSeconds, warmSeconds, randomSeconds);
     std::printf("statuses:");
     for (const auto& [status, n] : runner.statuses()) std::printf(" %ld:%zu", status, n);
     std::printf("  (-1: no reply)\n");

@@ -17,48 +17,48 @@ namespace {
 
 using rapidjson::Value;
 
-// Nodes whose class reads no body: what the URL names is written, or nothing is, whatever
-// the body holds. Their writes are judged by the state alone, and no new entry is asked for
-// with a body they do not read.
+// Nodes whose class reads no body on some methods: what the URL names is written, or nothing
+// is, whatever the body holds. Those writes are judged by the state alone, and no new entry is
+// asked for with a body they do not read.
 struct BodyIgnored {
-    const char* path;  // the node's path without keys
+    const char* path;     // the node's path without keys
+    const char* methods;  // the methods that read no body, separated by " "
     const char* reason;
 };
 const BodyIgnored kBodyIgnored[] = {
-    {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclTable/aclEntry",
-     "POST creates the list its URL names and reads no body"},
-    {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacTable/aclMacEntry",
-     "POST creates the list its URL names and reads no body"},
-    {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable/msanMulticastAccessListEntry",
-     "POST creates the list its URL names and reads no body"},
-    {"ieee8023-lag:dot3adAgg/dot3adAggPortListEntry", "PATCH takes no write: it succeeds and changes nothing"},
-    {"ietf-erp:erp-config/rings/ring", "the ring list and its entries take no write: every method succeeds and changes nothing"},
-    {"ietf-erp:erp-state/rings/ring", "the state tree takes no write: a ring's writes succeed and change nothing"},
-    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database",
-     "POST and DELETE succeed and change nothing, whatever the body; PATCH takes none"},
-    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database/filtering-entry",
+    {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclTable/aclEntry", "POST PATCH",
+     "POST creates the list its URL names and reads no body; DELETE reads the key the GET shows"},
+    {"VELMARON-MSAN-BASICCONF-MIB:VELMARON-MSAN-BASICCONF-MIB/aclMacTable/aclMacEntry", "POST PATCH",
+     "POST creates the list its URL names and reads no body; DELETE reads the key the GET shows"},
+    {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastAccessListTable/msanMulticastAccessListEntry", "POST PATCH",
+     "POST creates the list its URL names and reads no body; DELETE reads the key the GET shows"},
+    {"ieee8023-lag:dot3adAgg/dot3adAggPortListEntry", "PATCH", "PATCH takes no write: it succeeds and changes nothing"},
+    {"ietf-erp:erp-config/rings/ring", "POST PATCH DELETE",
+     "the ring list and its entries take no write: every method succeeds and changes nothing"},
+    {"ietf-erp:erp-state/rings/ring", "POST PATCH DELETE",
+     "the state tree takes no write: a ring's writes succeed and change nothing"},
+    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database", "POST DELETE",
+     "POST and DELETE succeed and change nothing, whatever the body"},
+    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database/filtering-entry", "POST DELETE",
      "the MAC table is read only: POST and DELETE succeed and change nothing"},
-    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database/filtering-entry/port-map",
+    {"ieee802-dot1q-bridge:bridges/bridge/component/filtering-database/filtering-entry/port-map", "POST DELETE",
      "an entry's ports are the read-only MAC table's: POST and DELETE succeed and change nothing"},
-    {"ietf-access-control-list:acls/attachment-points/interface/ingress/acl-sets/acl-set",
+    {"ietf-access-control-list:acls/attachment-points/interface/ingress/acl-sets/acl-set", "POST PATCH DELETE",
      "a write here is the interface's, whose body names its sets at its own level"},
     {"ietf-access-control-list:acls/attachment-points/interface/ingress/acl-sets/acl-set/ace-statistics",
-     "a write here is the interface's, which reads no member of the counters"},
+     "POST PATCH DELETE", "a write here is the interface's, which reads no member of the counters"},
 };
 
 }  // namespace
 
-bool ignoresBody(const std::string& path) {
+bool ignoresBody(const std::string& path, const std::string& method) {
     const std::string name = unkeyed(path);
-    for (const auto& b : kBodyIgnored)
-        if (name == b.path) return true;
+    for (const auto& b : kBodyIgnored) {
+        if (name != b.path) continue;
+        const std::string methods = std::string(" ") + b.methods + " ";
+        return methods.find(" " + method + " ") != std::string::npos;
+    }
     return false;
-}
-
-std::vector<std::string> bodyIgnoredPaths() {
-    std::vector<std::string> out;
-    for (const auto& b : kBodyIgnored) out.emplace_back(b.path);
-    return out;
 }
 
 namespace {
@@ -289,7 +289,8 @@ struct Planner {
     std::vector<Probe> writes(const Node& node, const Value& value) const {
         std::vector<Probe> out;
         const bool entry = node.entry;
-        const bool readsBody = !ignoresBody(node.path);
+        const bool readsBody = !ignoresBody(node.path, "PATCH");
+        const bool postReadsBody = !ignoresBody(node.path, "POST");
         auto isKey = [&](const std::string& name) { return Planner::isKey(node, name); };
 
         // Texts that do not decode to UTF-8, in the string members, other than keys first.
@@ -330,7 +331,7 @@ struct Planner {
         // and the change not made. A short run sends these in a PATCH only, with the first
         // wrong value of the members every class reads and of one other member of the node,
         // chosen by the rotation.
-        const std::string beside = entry && readsBody && !node.keys.empty() ? sibling(node, value) : "";
+        const std::string beside = entry && postReadsBody && !node.keys.empty() ? sibling(node, value) : "";
         auto isRead = [&](const std::string& name) {
             const Value& now = value[name.c_str()];
             return now.IsObject() || (now.IsArray() && !now.Empty() && now[0].IsObject()) || isKey(name);
@@ -366,7 +367,7 @@ struct Planner {
                         out.back().beside = as;
                         out.back().undo = beside;
                     }
-                } else if (read && !entry && readsBody) {
+                } else if (read && !entry && postReadsBody) {
                     out.push_back(probe("wrong-type", "POST", node.path, &body, name));
                     if (!both.empty() && scope.all) {
                         out.push_back(probe("wrong-type-beside", "POST", node.path, &both, note));
@@ -387,23 +388,24 @@ struct Planner {
     template <class Take>
     std::vector<Probe> arrays(const Node& node, const Value& value, Take take) const {
         std::vector<Probe> out;
-        if (!node.entry || node.keys.empty() || ignoresBody(node.path)) return out;
+        if (!node.entry || node.keys.empty()) return out;
         const std::string table = arrayTarget(node);
-        const std::string beside = take(0) ? sibling(node, value) : std::string();
+        const std::string beside = take(0) && !ignoresBody(node.path, "POST") ? sibling(node, value) : std::string();
         if (!beside.empty()) {
             const std::string body = "[" + keyObject(node, value, true) + "},7]";
             out.push_back(probe("array", "POST", table, &body));
             out.back().mustRefuse = true;
             out.back().undo = beside;
         }
-        const auto change = take(1) ? validChange(node, value, "") : std::pair<std::string, std::string>();
+        const auto change = take(1) && !ignoresBody(node.path, "PATCH") ? validChange(node, value, "")
+                                                                         : std::pair<std::string, std::string>();
         if (!change.first.empty()) {
             const std::string body =
                 "[" + keyObject(node, value, false) + "," + quoted(change.first) + ":" + change.second + "},7]";
             out.push_back(probe("array", "PATCH", table, &body));
             out.back().mustRefuse = true;
         }
-        if (table == node.listPath || !take(2)) return out;
+        if (table == node.listPath || !take(2) || ignoresBody(node.path, "DELETE")) return out;
         const std::string body = "[" + keyObject(node, value, false) + R"(},"x"])";
         out.push_back(probe("array", "DELETE", table, &body));
         out.back().mustRefuse = true;

@@ -48,10 +48,9 @@ std::map<std::string, OracleReach> runOracles(Runner& runner, const std::vector<
 std::string compactJson(const rapidjson::Value& value);
 std::string quotedJson(const std::string& text);  // as a JSON string
 
-// Nodes whose class reads no body: what the URL names is written, or nothing is.
-bool ignoresBody(const std::string& path);
-// Their paths, without keys.
-std::vector<std::string> bodyIgnoredPaths();
+// Whether the node's class reads no body on this method: what the URL names is written, or
+// nothing is.
+bool ignoresBody(const std::string& path, const std::string& method);
 // The snapshot paths that show a node: the nearest one above it, and those below it or its
 // list. (What the paths further up show of it, the reading of the whole module compares.)
 std::vector<std::string> pathsShowing(const Module& module, const Node& node);

@@ -55,7 +55,8 @@ void Runner::waitForWorker() {
 
 void Runner::report(const std::string& what, const Request& request, const Response& response) {
     findings_.push_back(Finding{what, request, response});
-    if (findings_.size() <= 200)
+    // The first few of each kind, so that a kind found often hides no other.
+    if (++printed_[what.substr(0, what.find(':'))] <= 20)
         std::printf("FAULT: %s\n  request: %s\n  reply:   %s\n", what.c_str(), describe(request).c_str(),
                     describe(response).c_str());
     std::fflush(stdout);

@@ -58,6 +58,7 @@ private:
     bool measure_ = false;
     std::map<std::string, long> growth_;
     std::vector<Finding> findings_;
+    std::map<std::string, size_t> printed_;  // findings of each kind so far
     std::vector<std::string> harnessErrors_;
 };
 

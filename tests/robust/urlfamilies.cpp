@@ -43,19 +43,21 @@ struct Builder {
         return s;
     }
 
+    // Names after the node: unknown ones always, and a leaf of it (alone, with a segment after
+    // it, or behind an empty segment) where the shape gives one.
     void below() {
         const std::string& leaf = shape.leaf;
-        if (leaf.empty()) return;
         const std::string& p = shape.path;
         const size_t n = segments.size();
-        addPath(Family::Below, p + "/" + leaf, n, "/<leaf>");
+        if (!leaf.empty()) addPath(Family::Below, p + "/" + leaf, n, "/<leaf>");
         addPath(Family::Below, p + "/noSuchLeaf", n, "/noSuchLeaf");
         addPath(Family::Below, p + "/%ff", n, "/%ff");
-        addPath(Family::Below, p + "/" + leaf + "/x", n, "/<leaf>/x");
+        if (!leaf.empty()) addPath(Family::Below, p + "/" + leaf + "/x", n, "/<leaf>/x");
         addPath(Family::Below, p + "/_x", n, "/_x");
         addPath(Family::Below, p + "/%20x", n, "/%20x");
         addPath(Family::Below, p + "/.x", n, "/.x");
-        addPath(Family::Below, p + "//" + leaf, n, "//<leaf>");
+        if (!leaf.empty()) addPath(Family::Below, p + "//" + leaf, n, "//<leaf>");
+        addPath(Family::Below, p + "/zz/yy", n, "/zz/yy");
     }
 
     void emptySegment() {
@@ -132,6 +134,31 @@ struct Builder {
     }
 
     void query() { add(Family::Query, "/restconf/x?" + shape.prefix + shape.path, 0, "the path in the query"); }
+
+    // Apache routes these as the target with one leading "/"; none names a node.
+    void leadingSlashes() {
+        add(Family::LeadingSlashes, "//restconf" + shape.prefix + shape.path, 0, "\"//restconf\" before the target");
+        add(Family::LeadingSlashes, "/" + shape.prefix + shape.path, 0, "\"//\" in place of the leading \"/\"");
+        add(Family::LeadingSlashes, "//" + shape.prefix + shape.path, 0, "\"///\" in place of the leading \"/\"");
+    }
+
+    void moduleSlash() {
+        if (segments.empty()) return;
+        addPath(Family::ModuleSlash, module + "/" + shape.path.substr(module.size() + 1), 0, "\"module/\"");
+    }
+
+    // Text after a name that takes no key, read by a router that reads "=" as "/".
+    void textAfterNode() {
+        for (size_t i = 0; i < segments.size(); ++i) {
+            if (segments[i].find('=') != std::string::npos || shape.keylessLists.count(i)) continue;
+            const std::string at = " after segment " + std::to_string(i) + " (" + segments[i] + ")";
+            addPath(Family::TextAfterNode, join(module, with(i, segments[i] + "=x,y")), i, "\"=x,y\"" + at);
+            addPath(Family::TextAfterNode, join(module, with(i, segments[i] + "=,x")), i, "\"=,x\"" + at);
+        }
+        if (!segments.empty() && segments.back().find('=') == std::string::npos &&
+            !shape.keylessLists.count(segments.size() - 1))
+            addPath(Family::TextAfterNode, shape.path + "/x", segments.size(), "\"/x\" at the end");
+    }
 };
 
 }  // namespace
@@ -154,6 +181,12 @@ const char* familyName(Family family) {
         return "x=1 appended";
     case Family::Query:
         return "path in the query";
+    case Family::LeadingSlashes:
+        return "leading slashes";
+    case Family::ModuleSlash:
+        return "\"module/\"";
+    case Family::TextAfterNode:
+        return "text after a node without a key";
     }
     return "?";
 }
@@ -175,6 +208,8 @@ std::vector<UrlMutation> mutateUrl(const PathShape& shape) {
         {Family::ModuleUnderscore, &Builder::moduleUnderscore}, {Family::Character, &Builder::character},
         {Family::RepeatKeyed, &Builder::repeatKeyed}, {Family::Duplicate, &Builder::duplicate},
         {Family::Append, &Builder::append},       {Family::Query, &Builder::query},
+        {Family::LeadingSlashes, &Builder::leadingSlashes}, {Family::ModuleSlash, &Builder::moduleSlash},
+        {Family::TextAfterNode, &Builder::textAfterNode},
     };
     static_assert(std::size(steps) == std::size(kFamilies));
     Builder b(shape);

@@ -15,8 +15,8 @@
 namespace robust {
 
 enum class Family {
-    Below,             // a name below the entry: "/<leaf>", "/noSuchLeaf", "/%ff", "/<leaf>/x", "/_x",
-                       // "/%20x", "/.x", "//<leaf>"
+    Below,             // a name below the entry or container: "/<leaf>", "/noSuchLeaf", "/%ff", "/<leaf>/x",
+                       // "/_x", "/%20x", "/.x", "//<leaf>", "/zz/yy"
     EmptySegment,      // "//" at a segment boundary, "module:/", "/restconf/data//"
     ModuleUnderscore,  // "_" before the module's first node name
     Character,         // "_", "x", ".", ":", "%20" before a name or between it and its separator; "=x"
@@ -26,10 +26,14 @@ enum class Family {
     Duplicate,         // a segment written twice
     Append,            // "/x=1" and "//x=1" appended
     Query,             // the whole path in the query of another path
+    LeadingSlashes,    // "//restconf" before the target, "//" or "///" in place of its leading "/"
+    ModuleSlash,       // "module/" in place of "module:"
+    TextAfterNode,     // "=x,y", "=,x" after a name that takes no key, "/x" after the last one
 };
 inline constexpr Family kFamilies[] = {Family::Below,     Family::EmptySegment, Family::ModuleUnderscore,
                                        Family::Character, Family::RepeatKeyed,  Family::Duplicate,
-                                       Family::Append,    Family::Query};
+                                       Family::Append,    Family::Query,        Family::LeadingSlashes,
+                                       Family::ModuleSlash, Family::TextAfterNode};
 
 const char* familyName(Family family);
 
@@ -43,8 +47,8 @@ struct PathShape {
     // A key of the list the path ends at (or whose entry it ends at) that no entry holds, as the
     // URL writes it; "" for none.
     std::string absentKey;
-    std::string leaf;       // a leaf of the entry the path ends at (or of the entries of the list it ends
-                            // at), for the Below family; "" for none
+    std::string leaf;       // a leaf of the entry or container the path ends at (or of the entries of the
+                            // list it ends at), for the Below family; "" for none
 };
 
 struct UrlMutation {

@@ -26,6 +26,9 @@ TEST(UrlFamilies, MakeTheShapesThatFoundFaults) {
     entry.path = "M:T/Entry=a,1";
     entry.leaf = "rate";
     entry.absentKey = "zz";
+    PathShape group;
+    group.path = "M:G";
+    group.leaf = "port";
     PathShape list;
     list.path = "M:T/Entry";
     list.keylessLists = {1};
@@ -66,6 +69,18 @@ TEST(UrlFamilies, MakeTheShapesThatFoundFaults) {
         {list, Family::Character, std::string(kD) + "M:T/_Entry", 1},
         // After a list's name without its key: a key no entry has, not "=x".
         {list, Family::Character, l + "=zz", 1},
+        {entry, Family::Below, e + "/zz/yy", 2},
+        {entry, Family::LeadingSlashes, "//restconf" + e, 0},
+        {entry, Family::LeadingSlashes, "/" + e, 0},
+        {entry, Family::LeadingSlashes, "//" + e, 0},
+        {entry, Family::ModuleSlash, std::string(kD) + "M/T/Entry=a,1", 0},
+        {entry, Family::TextAfterNode, std::string(kD) + "M:T=x,y/Entry=a,1", 0},
+        {entry, Family::TextAfterNode, std::string(kD) + "M:T=,x/Entry=a,1", 0},
+        // A container: names after it, and text after its name.
+        {group, Family::Below, std::string(kD) + "M:G/noSuchLeaf", 1},
+        {group, Family::Below, std::string(kD) + "M:G/port/x", 1},
+        {group, Family::TextAfterNode, std::string(kD) + "M:G=x,y", 0},
+        {group, Family::TextAfterNode, std::string(kD) + "M:G/x", 1},
     };
     for (const auto& c : cases) {
         const auto all = mutateUrl(c.shape);
@@ -76,6 +91,7 @@ TEST(UrlFamilies, MakeTheShapesThatFoundFaults) {
     nested.path = "B:v=1/port-map=1/leaf";
     EXPECT_TRUE(made(mutateUrl(nested), Family::RepeatKeyed, std::string(kD) + "B:v=1/port-map=1/leaf/port-map=1", 3));
     EXPECT_FALSE(made(mutateUrl(list), Family::Character, l + "=x", 1));
+    EXPECT_FALSE(made(mutateUrl(list), Family::TextAfterNode, l + "=x,y", 1));
 }
 
 TEST(UrlFamilies, NeverAfterAKeyNorTheSameNode) {
@@ -91,18 +107,20 @@ TEST(UrlFamilies, NeverAfterAKeyNorTheSameNode) {
         for (const char* keyed : {"a,1_", "a,1x", "a,1.", "a,1:", "a,1%20", "=b_", "=bx", "=b.", "=b:", "=b%20"})
             EXPECT_EQ(m.target.find(keyed), std::string::npos) << m.target;
     }
-    // Every family but the one below an entry applies to an operation's URL, under its own prefix.
+    // Every family but the keyed one applies to an operation's URL, under its own prefix.
     PathShape operation;
     operation.prefix = "/restconf/operations/";
     operation.path = "M:save";
     std::set<Family> families;
     for (const auto& m : mutateUrl(operation)) {
         families.insert(m.family);
-        if (m.family != Family::Query) {
+        if (m.family == Family::LeadingSlashes) {
+            EXPECT_EQ(m.target.find("/restconf/operations/M:save"), m.target.size() - 27) << m.target;
+        } else if (m.family != Family::Query) {
             EXPECT_EQ(m.target.rfind("/restconf/operations/", 0), 0u) << m.target;
         }
     }
-    EXPECT_EQ(families.size(), std::size(robust::kFamilies) - 2);  // no leaf, no key
+    EXPECT_EQ(families.size(), std::size(robust::kFamilies) - 1);  // no key
 }
 
 }  // namespace

@@ -8,42 +8,15 @@
 
 #include "checks.h"
 #include "oracles.h"
+#include "reach.h"
 #include "urlfamilies.h"
+#include "verdict.h"
 
 namespace robust {
 
 namespace {
 
 using rapidjson::Value;
-
-// Nodes whose level answers a DELETE of a name below it with success and changes nothing: the
-// classes that read no body (oracles.cpp, the ERP rings among them), the ACL module's router,
-// and the bridge's and its component's entries (whose POST is such a success too). A mutated
-// write below one of them may answer 200 without a change where all of its own segments stand
-// intact.
-std::vector<std::string> harmlessNodes() {
-    std::vector<std::string> out = bodyIgnoredPaths();
-    out.emplace_back("ietf-access-control-list:acls");
-    out.emplace_back("ieee802-dot1q-bridge:bridges/bridge");
-    out.emplace_back("ieee802-dot1q-bridge:bridges/bridge/component");
-    return out;
-}
-
-bool harmless200(const std::string& path, size_t intact) {
-    static const std::vector<std::string> nodes = harmlessNodes();
-    const std::string name = unkeyed(path);
-    for (const auto& node : nodes) {
-        if (name.compare(0, node.size(), node) != 0 || (name.size() > node.size() && name[node.size()] != '/')) continue;
-        if (intact >= nodeSegments(node).size()) return true;
-    }
-    return false;
-}
-
-// Writes left unmutated: the ACL statistics interval is a leaf, whose DELETE reads the value
-// after it ("/<value>", "=<value>").
-bool notMutated(const std::string& method, const std::string& path) {
-    return method == "DELETE" && unkeyed(path) == "ietf-access-control-list:acls/acl-stats-report-interval";
-}
 
 // The operations, which no GET shows; their bodies as a client sends them (an upgrade's body is
 // refused by its reader, so that one that runs is seen by its reply and starts no transfer).
@@ -113,10 +86,13 @@ struct Write {
     std::string method;
     std::string body;
     bool hasBody = false;
-    const Node* node = nullptr;  // whose snapshot paths judge it
+    std::vector<std::string> paths;  // the snapshot paths that judge it
     PathShape shape;
     std::string prepare;       // deleted first, so that the POST makes what it names
+    std::vector<Request> setup;  // sent first, each to be taken (a listed write's parents and entry)
     bool bareAtList = false;   // a DELETE without a body at a list
+    bool listed = false;       // from the list of write tables: the read-only user sends it too
+    std::vector<BodyCase> bodies;
     std::string what;
 };
 
@@ -125,7 +101,18 @@ struct Write {
 struct Unit {
     std::string name;
     std::vector<Write> writes;
+    bool listed = false;
 };
+
+// The list's entry name of a keyed path's last segment ("…/aclRuleEntry=1,2" -> "aclRuleEntry").
+std::string entryName(const std::string& path) {
+    const std::string last = path.substr(path.find_last_of("/:") + 1);
+    return last.substr(0, last.find('='));
+}
+
+bool keyedLast(const std::string& path) {
+    return path.substr(path.find_last_of("/:") + 1).find('=') != std::string::npos;
+}
 
 struct Planner {
     const Module& module;
@@ -133,45 +120,48 @@ struct Planner {
 
     Unit& unit(const std::string& name) {
         for (auto& u : units)
-            if (u.name == name) return u;
-        units.push_back(Unit{name, {}});
+            if (u.name == name && !u.listed) return u;
+        units.push_back(Unit{name, {}, false});
         return units.back();
     }
 
-    void add(Unit& u, const Node& node, const std::string& method, const PathShape& shape, const std::string* body,
-             const std::string& what) {
-        if (notMutated(method, shape.path)) return;
+    Write* add(Unit& u, const std::vector<std::string>& paths, const std::string& method, const PathShape& shape,
+               const std::string* body, const std::string& what) {
+        if (notMutated(method, shape.path)) return nullptr;
         Write w;
         w.method = method;
         if (body) {
             w.body = *body;
             w.hasBody = true;
         }
-        w.node = &node;
+        w.paths = paths;
         w.shape = shape;
         w.what = what;
         u.writes.push_back(std::move(w));
+        return &u.writes.back();
     }
 
     void entry(const Node& node, const Value& value, std::set<std::string>& lists) {
         Unit& u = unit(unkeyed(node.listPath));
+        const std::vector<std::string> paths = pathsShowing(module, node);
         PathShape shape;
         shape.path = node.path;
         shape.leaf = leafBelow(node, value);
         shape.absentKey = absentKey(module, node, value);
-        add(u, node, "DELETE", shape, nullptr, "DELETE of an entry");
+        if (Write* w = add(u, paths, "DELETE", shape, nullptr, "DELETE of an entry"))
+            w->bodies = keyBodies(keyObject(node, value, false) + "}", BodyForm::Flat, entryName(node.path));
         const auto change = validChange(module, node, value, "");
         const std::string member = change.first.empty() ? "" : quotedJson(change.first) + ":" + change.second;
         if (!member.empty()) {
             const std::string body = "{" + member + "}";
-            add(u, node, "PATCH", shape, &body, "PATCH of an entry");
+            add(u, paths, "PATCH", shape, &body, "PATCH of an entry");
         }
         if (!lists.insert(node.listPath).second) return;
         // The list without its key, and a MIB table's container, with the entry named in the body.
         const std::string names = keyObject(node, value, false);
-        std::vector<std::string> paths{node.listPath};
-        if (arrayTarget(node) != node.listPath) paths.push_back(arrayTarget(node));
-        for (const std::string& path : paths) {
+        std::vector<std::string> targets{node.listPath};
+        if (arrayTarget(node) != node.listPath) targets.push_back(arrayTarget(node));
+        for (const std::string& path : targets) {
             PathShape at;
             at.path = path;
             at.leaf = shape.leaf;
@@ -181,28 +171,34 @@ struct Planner {
             }
             const std::string where = path == node.listPath ? " of a list without its key" : " of a table";
             const std::string body = names + "}";
-            add(u, node, "DELETE", at, &body, "DELETE" + where + ", naming an entry");
+            add(u, paths, "DELETE", at, &body, "DELETE" + where + ", naming an entry");
             if (path == node.listPath) {
-                add(u, node, "DELETE", at, nullptr, "DELETE" + where + " without a body");
-                u.writes.back().bareAtList = true;
+                if (Write* w = add(u, paths, "DELETE", at, nullptr, "DELETE" + where + " without a body"))
+                    w->bareAtList = true;
             }
             if (!member.empty()) {
                 const std::string patch = names + "," + member + "}";
-                add(u, node, "PATCH", at, &patch, "PATCH" + where + ", naming an entry");
+                add(u, paths, "PATCH", at, &patch, "PATCH" + where + ", naming an entry");
             }
         }
     }
 
     void container(const Node& node, const Value& value) {
         Unit& u = unit(node.path);
+        const std::vector<std::string> paths = pathsShowing(module, node);
         PathShape shape;
         shape.path = node.path;
+        for (const auto& m : value.GetObject())
+            if (!m.value.IsObject() && !m.value.IsArray()) {
+                shape.leaf = m.name.GetString();
+                break;
+            }
         const auto change = validChange(module, node, value, "");
         if (!change.first.empty()) {
             const std::string body = "{" + quotedJson(change.first) + ":" + change.second + "}";
-            add(u, node, "PATCH", shape, &body, "PATCH of a container");
+            add(u, paths, "PATCH", shape, &body, "PATCH of a container");
         }
-        add(u, node, "DELETE", shape, nullptr, "DELETE of a container");
+        add(u, paths, "DELETE", shape, nullptr, "DELETE of a container");
     }
 
     // The POSTs that made entries: sent again after the entry is deleted.
@@ -214,9 +210,71 @@ struct Planner {
             if (node == module.nodes.end() || !node->entry) continue;
             PathShape shape;
             shape.path = path;
-            add(unit(unkeyed(node->listPath)), *node, "POST", shape, create.hasBody ? &create.body : nullptr,
-                "POST that made an entry");
-            unit(unkeyed(node->listPath)).writes.back().prepare = path;
+            if (Write* w = add(unit(unkeyed(node->listPath)), pathsShowing(module, *node), "POST", shape,
+                               create.hasBody ? &create.body : nullptr, "POST that made an entry"))
+                w->prepare = path;
+        }
+    }
+
+    const Node* crawled(const std::string& path) const {
+        for (const auto& n : module.nodes)
+            if (n.path == path) return &n;
+        return nullptr;
+    }
+
+    Request setupRequest(const ReachWrite& r) const {
+        return makeRequest(r.method, "/restconf/data/" + r.path, r.body.empty() ? nullptr : &r.body, module.name,
+                           "mutated:setup");
+    }
+
+    // The list of write tables: each write as a client sends it, after its parents and the entry
+    // it acts on; a keyed DELETE also without a body, with its bodies beside it.
+    void listed() {
+        for (const auto& e : reachList()) {
+            if (e.module != module.name) continue;
+            units.push_back(Unit{e.unit, {}, true});
+            Unit& u = units.back();
+            Node shown;
+            shown.path = shown.listPath = e.show;
+            std::vector<std::string> paths = pathsShowing(module, shown);
+            if (std::find(paths.begin(), paths.end(), e.show) == paths.end()) paths.push_back(e.show);
+            std::set<BodyForm> deleteForms;
+            for (const auto& w : e.writes)
+                if (w.method == "DELETE" && w.form != BodyForm::None) deleteForms.insert(w.form);
+            std::set<std::string> bare;
+            for (const auto& w : e.writes) {
+                PathShape shape;
+                shape.path = w.path;
+                const Node* node = crawled(w.path);
+                if (node && node->list) shape.keylessLists.insert(nodeSegments(w.path).size() - 1);
+                rapidjson::Document body;
+                body.Parse(w.body.c_str(), w.body.size());
+                if (!body.HasParseError() && body.IsObject() && body.MemberCount() > 0)
+                    shape.leaf = (body.MemberEnd() - 1)->name.GetString();
+                std::vector<Request> setup;
+                for (const auto& p : e.prepare) setup.push_back(setupRequest(p));
+                for (const auto& b : w.before) setup.push_back(setupRequest(b));
+                Write* added = add(u, paths, w.method, shape, w.body.empty() ? nullptr : &w.body,
+                                   "listed " + w.method + " of " + e.unit.substr(e.unit.find_last_of("/:") + 1));
+                if (!added) continue;
+                added->listed = true;
+                added->setup = setup;
+                if (w.method != "DELETE" || !keyedLast(w.path) || w.form == BodyForm::None) continue;
+                // The same DELETE without a body, once per path, judges its bodies.
+                const std::string entry = entryName(w.path);
+                Write* plain = nullptr;
+                if (bare.insert(w.path).second) {
+                    plain = add(u, paths, "DELETE", shape, nullptr, "listed DELETE without a body, beside its bodies");
+                    plain->setup = setup;
+                } else {
+                    for (auto& x : u.writes)
+                        if (x.method == "DELETE" && !x.hasBody && x.shape.path == w.path) plain = &x;
+                }
+                if (!plain) continue;
+                for (auto& b : keyBodies(w.body, w.form, entry)) plain->bodies.push_back(std::move(b));
+                if (w.form != BodyForm::Flat) continue;
+                for (auto& b : wrapperBodies(w.body, deleteForms, entry)) plain->bodies.push_back(std::move(b));
+            }
         }
     }
 
@@ -233,26 +291,41 @@ struct Planner {
                 container(node, doc);
         }
         makers();
+        listed();
     }
 };
+
+// What a changed write sent in place of a write must do.
+struct Variant {
+    Request request;
+    Outcome want;
+    std::string label;
+    bool readOnly = false;
+};
+
+Outcome wanted(Want want) {
+    Outcome o;
+    o.want = want;
+    return o;
+}
 
 class Judge {
 public:
     Judge(MutationContext& c, const Module& module, const std::set<std::string>& moving, MutationReach& reach)
         : c_(c), module_(module), moving_(moving), reach_(reach) {}
 
-    // The write sent as it is, then in the families `take` lets through; false when its own
-    // URL changed nothing (it is then not mutated).
+    // The write sent as it is, then in the families `take` lets through and, where `bodies`,
+    // with its other bodies; false when its own URL changed nothing (it is then not changed).
     template <class Take>
-    bool write(const Write& w, Take take) {
-        const std::vector<std::string> paths = pathsShowing(module_, *w.node);
+    bool write(const Write& w, Take take, bool bodies, bool readOnlyMutated) {
+        const std::vector<std::string>& paths = w.paths;
         const nodesim::Snapshot start = save();
         // What the write before it left through the same paths, put back and read, stands.
         const Snapshot before = paths == lastPaths_ ? lastSnapshot_ : read(paths);
         lastPaths_.clear();
         const Request ownRequest = own(w);
         // The state every form of the write is sent from: as it is, or with the entry that a
-        // POST makes deleted first.
+        // POST makes deleted first, or after the listed write's parents and entry are made.
         Snapshot base = before;
         nodesim::Snapshot prepared;
         const nodesim::Snapshot* from = &start;
@@ -263,10 +336,26 @@ public:
                 putBack(start, paths, before, ownRequest, false);
                 return false;
             }
+        }
+        for (const auto& r : w.setup) {
+            if (accepted(send(r))) continue;
+            // The list check at the start of the run names what no longer prepares.
+            putBack(start, paths, before, ownRequest, true);
+            return false;
+        }
+        if (!w.prepare.empty() || !w.setup.empty()) {
+            base = read(paths);
             prepared = save();
             from = &prepared;
         }
-        const std::string& body = w.body;
+        // The read-only user: each listed write refused, nothing changed.
+        if (w.listed) {
+            Request q = ownRequest;
+            q.kind = "read-only:listed write";
+            q.readOnly = true;
+            judgeOne(Variant{q, wanted(Want::Forbidden), "the read-only user's " + w.method, true}, *from, paths, base,
+                     {}, base);
+        }
         const Response ownReply = send(ownRequest);
         ++reach_.writes;
         const Snapshot ownAfter = read(paths);
@@ -279,25 +368,43 @@ public:
             if (target) deletedAt_.insert(w.shape.path);
         }
         if (target) {
+            std::vector<Variant> variants;
             for (const auto& m : mutateUrl(w.shape)) {
                 if (!take(m.family)) continue;
-                Request q = request(w.method, m.target, w.hasBody ? &body : nullptr, familyName(m.family));
-                q.note = w.what + "; " + m.what;
-                const Response reply = send(q);
-                ++reach_.mutated;
-                const Snapshot after = read(paths);
-                if (!comparable(base, after)) {
-                    putBack(*from, paths, base, q, true);
-                    clean_ = false;
-                    continue;
+                Variant v{request(w.method, m.target, w.hasBody ? &w.body : nullptr, familyName(m.family)),
+                          wanted(w.method != "DELETE" && ownChangeListed(w.method, m) ? Want::RefusedOrOwn
+                                                                                      : Want::Refused),
+                          "mutated " + w.method + " (" + familyName(m.family) + ")"};
+                v.request.note = w.what + "; " + m.what;
+                v.want.harmless = harmless200(w.method, w.shape.path, m);
+                if (m.family == Family::EmptySegment || m.family == Family::Query || m.family == Family::LeadingSlashes) {
+                    v.want.wantCode = 14;
+                    v.want.wantCore = true;
+                } else if (m.family == Family::ModuleSlash) {
+                    v.want.wantCode = 14;
                 }
-                const std::set<std::string> change = differences(base, after, moving_);
-                const std::string fault = judge(w, m, reply, change, base, after, ownChange, ownAfter);
-                if (!fault.empty()) c_.runner.report("mutated " + w.method + " (" + familyName(m.family) + "): " + fault, q, reply);
-                if (!change.empty() || accepted(reply)) putBack(*from, paths, base, q, !change.empty());
+                variants.push_back(v);
+                if (!readOnlyMutated) continue;
+                v.request.readOnly = true;
+                v.request.kind = "read-only:" + std::string(familyName(m.family));
+                v.want = wanted(Want::Forbidden);
+                v.label = "the read-only user's mutated " + w.method + " (" + familyName(m.family) + ")";
+                v.readOnly = true;
+                variants.push_back(v);
+            }
+            for (const auto& b : bodies ? w.bodies : std::vector<BodyCase>{}) {
+                Variant v{request(w.method, w.shape.prefix + w.shape.path, &b.body, "body"), wanted(b.want),
+                          "DELETE body (" + b.what.substr(0, b.what.find_first_of(":,")) + ")"};
+                v.request.note = w.what + "; " + b.what;
+                v.want.wantCode = b.wantCode;
+                variants.push_back(v);
+            }
+            for (const auto& v : variants) {
+                ++(v.readOnly ? reach_.readOnly : reach_.mutated);
+                judgeOne(v, *from, paths, base, ownChange, ownAfter);
             }
         }
-        if (!w.prepare.empty()) putBack(start, paths, before, ownRequest, true);
+        if (!w.prepare.empty() || !w.setup.empty()) putBack(start, paths, before, ownRequest, true);
         if (clean_) {
             lastPaths_ = paths;
             lastSnapshot_ = before;
@@ -328,6 +435,46 @@ public:
     }
 
 private:
+    // One changed write from the state `from` (which the module showed as `base`), judged
+    // against what the write as a client sends it left (`ownAfter`, its change `ownChange`).
+    void judgeOne(const Variant& v, const nodesim::Snapshot& from, const std::vector<std::string>& paths,
+                  const Snapshot& base, const std::set<std::string>& ownChange, const Snapshot& ownAfter) {
+        if (markRequest_.method.empty()) markRequest_ = v.request;
+        const Response reply = v.readOnly ? c_.runner.send(v.request, c_.readOnly) : c_.runner.send(v.request);
+        const Snapshot after = read(paths);
+        if (!comparable(base, after)) {
+            putBack(from, paths, base, v.request, true);
+            clean_ = false;
+            return;
+        }
+        const std::set<std::string> change = differences(base, after, moving_);
+        std::set<std::string> either = change;
+        either.insert(ownChange.begin(), ownChange.end());
+        std::set<std::string> other;
+        for (const auto& k : either) {
+            const auto a = after.find(k), o = ownAfter.find(k);
+            if ((a == after.end()) != (o == ownAfter.end()) || (a != after.end() && a->second != o->second))
+                other.insert(k);
+        }
+        Outcome o = v.want;
+        o.answered = reply.transportError.empty();
+        o.status = reply.status;
+        o.code = errorCode(reply);
+        o.fromCore = errorMessage(reply).rfind("HX Main:", 0) == 0;
+        o.changed = !change.empty();
+        o.sameAsOwn = other.empty();
+        const std::string fault = verdict(o);
+        if (!fault.empty()) {
+            std::string shown;
+            if (!change.empty() && !o.sameAsOwn && !ownChange.empty())
+                shown = ":" + changeText(other, ownAfter, after);
+            else if (!change.empty())
+                shown = ":" + changeText(change, base, after);
+            c_.runner.report(v.label + ": " + fault + shown, v.request, reply);
+        }
+        if (!change.empty() || accepted(reply)) putBack(from, paths, base, v.request, !change.empty());
+    }
+
     nodesim::Snapshot save() {
         auto lock = c_.sim.lock();
         return c_.sim.snapshot();
@@ -371,37 +518,6 @@ private:
         return c_.runner.send(r);
     }
 
-    std::string judge(const Write& w, const UrlMutation& m, const Response& reply, const std::set<std::string>& change,
-                      const Snapshot& base, const Snapshot& after, const std::set<std::string>& ownChange,
-                      const Snapshot& ownAfter) const {
-        std::string out;
-        auto add = [&](const std::string& text) { out += (out.empty() ? "" : "; ") + text; };
-        if (w.method == "DELETE") {
-            if (!change.empty())
-                add("changed the module:" + changeText(change, base, after));
-            else if (accepted(reply) && !harmless200(w.shape.path, m.intact))
-                add("answered 200 and changed nothing (a failure answered as success)");
-        } else if (!accepted(reply)) {
-            if (!change.empty()) add("refused (" + statusText(reply) + ") but changed the module:" + changeText(change, base, after));
-        } else if (change.empty()) {
-            // The harmless-success nodes answer their own POSTs with success too.
-            if (!harmless200(w.shape.path, m.intact)) add("answered 200 and changed nothing (a failure answered as success)");
-        } else {
-            std::set<std::string> either = change;
-            either.insert(ownChange.begin(), ownChange.end());
-            std::set<std::string> other;
-            for (const auto& k : either) {
-                const auto a = after.find(k), o = ownAfter.find(k);
-                if ((a == after.end()) != (o == ownAfter.end()) || (a != after.end() && a->second != o->second))
-                    other.insert(k);
-            }
-            if (!other.empty()) add("made another change than its own URL's:" + changeText(other, ownAfter, after));
-        }
-        if ((m.family == Family::EmptySegment || m.family == Family::Query) && !coreFourteen(reply))
-            add("answered " + statusText(reply) + ", not the request core's 14");
-        return out;
-    }
-
     MutationContext& c_;
     const Module& module_;
     const std::set<std::string>& moving_;
@@ -434,18 +550,27 @@ void dataWrites(MutationContext& c, const Module& module, const std::set<std::st
     plan.run();
     Judge judge(c, module, moving, reach);
     for (size_t u = 0; u < plan.units.size(); ++u) {
-        const Unit& unit = plan.units[u];
+        const Unit& unit = plan.units[scope.all ? u : (u + scope.rotation) % plan.units.size()];
         if (u == 0) judge.checkWhole();
         reach.units.insert(unit.name);
+        if (unit.listed) reach.listed.insert(unit.name);
+        if (std::chrono::steady_clock::now() > scope.until) {
+            ++reach.leftForTime;
+            continue;
+        }
         const size_t n = unit.writes.size();
         // A short run: the first write, from the rotation on, whose own URL changes the module,
-        // in one family, which moves on with the unit and the rotation.
+        // in one family (its bodies count as one), which moves on with the unit and the rotation.
         for (size_t i = 0; i < n; ++i) {
             const Write& w = unit.writes[scope.all ? i : (i + scope.rotation) % n];
             const std::vector<Family> families = applicable(w.shape);
-            const Family chosen = families[(u + scope.rotation) % families.size()];
-            const bool target = judge.write(w, [&](Family f) { return scope.all || f == chosen; });
+            const size_t choices = families.size() + (w.bodies.empty() ? 0 : 1);
+            const size_t pick = (u + scope.rotation) % choices;
+            const bool target = judge.write(
+                w, [&](Family f) { return scope.all || (pick < families.size() && f == families[pick]); },
+                scope.all || pick == families.size(), scope.all);
             if (target) reach.reached.insert(unit.name);
+            if (target && unit.listed) reach.listedReached.insert(unit.name);
             if (target && !scope.all) break;
         }
         if ((u + 1) % kUnitsPerWholeReading == 0 || u + 1 == plan.units.size()) judge.checkWhole();
@@ -483,10 +608,13 @@ void operations(MutationContext& c, const std::vector<Module>& modules, const st
             q.note = m.what;
             const Response reply = c.runner.send(q);
             ++r.mutated;
-            const bool core = m.family == Family::EmptySegment || m.family == Family::Query;
-            if (core ? !coreFourteen(reply) : errorCode(reply) != 14) {
+            const bool core =
+                m.family == Family::EmptySegment || m.family == Family::Query || m.family == Family::LeadingSlashes;
+            // A name that does not decode is the request core's 17, as below any node.
+            const int want = m.what == "/%ff" ? 17 : 14;
+            if (core ? !coreFourteen(reply) : errorCode(reply) != want) {
                 c.runner.report(std::string("mutated operation (") + familyName(m.family) + "): answered " +
-                                    statusText(reply) + ", not " + (core ? "the request core's 14" : "14"),
+                                    statusText(reply) + ", not " + (core ? "the request core's 14" : std::to_string(want)),
                                 q, reply);
                 auto lock = c.sim.lock();
                 c.sim.restore(start);
@@ -530,7 +658,16 @@ void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope
         equalsForms.push_back(node.path + "=debugEnable");
     }
     std::vector<Request> switched;  // what answered that it switched, to be switched off again
-    auto send = [&](const std::string& target, const std::string& kind, const std::string& note, bool verb) {
+    // `exact`: the admin's "debugDisable" at the same place tells what the read-only user's
+    // "debugEnable" must answer: 403 where the level takes the verb (the switch's reply), else
+    // the admin's reply (the level's 14, or what a key or leaf of that name reads as).
+    auto send = [&](const std::string& target, const std::string& kind, const std::string& note, bool exact) {
+        Response admin;
+        if (exact) {
+            std::string off = target;
+            off.replace(off.rfind("debugEnable"), std::string("debugEnable").size(), "debugDisable");
+            admin = c.runner.send(makeRequest("GET", off, nullptr, module.name, "read-only debug:the admin's switch off"));
+        }
         Request r = makeRequest("GET", target, nullptr, module.name, "read-only debug:" + kind);
         r.note = note;
         r.readOnly = true;
@@ -539,8 +676,22 @@ void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope
         if (errorCode(reply) == 10 && errorMessage(reply).find("Debug enable") != std::string::npos) {
             c.runner.report("the read-only user switched debug on (" + kind + ")", r, reply);
             switched.push_back(r);
-        } else if (verb && reply.transportError.empty() && reply.status != 403) {
-            c.runner.report("the read-only user's debug verb answered " + statusText(reply) + ", not 403", r, reply);
+            return;
+        }
+        if (!exact || !reply.transportError.empty() || !admin.transportError.empty()) return;
+        // The switch answers with its own document (code 10, "Debug disable") or a success.
+        const bool takesVerb =
+            admin.status == 200 || (errorCode(admin) == 10 && errorMessage(admin).find("Debug") != std::string::npos);
+        if (takesVerb) {
+            Outcome o = wanted(Want::Forbidden);
+            o.status = reply.status;
+            o.code = errorCode(reply);
+            const std::string fault = verdict(o);
+            if (!fault.empty()) c.runner.report("the read-only user's debug verb: " + fault, r, reply);
+        } else if (reply.status != admin.status || errorCode(reply) != errorCode(admin)) {
+            c.runner.report("the read-only user's debug verb answered " + statusText(reply) +
+                                " where the admin's switch off answers " + statusText(admin),
+                            r, reply);
         }
     };
     for (size_t s = 0; s < sites.size(); ++s) {
@@ -548,7 +699,7 @@ void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope
         shape.path = sites[s];
         send("/restconf/data/" + shape.path, "the verb", "", true);
         if (s > 0 && (scope.all || (s + scope.rotation) % 2 == 0))
-            send("/restconf/data/" + equalsForms[s - 1], "the verb after \"=\"", "", false);
+            send("/restconf/data/" + equalsForms[s - 1], "the verb after \"=\"", "", true);
         // A short run sends one family, and a character only at the verb's own segment.
         const std::vector<Family> families = applicable(shape);
         const Family chosen = families[(s + scope.rotation) % families.size()];
@@ -593,10 +744,14 @@ std::map<std::string, MutationReach> runUrlOracle(MutationContext& context, cons
                                                   const std::map<std::string, std::set<std::string>>& moving,
                                                   const MutationScope& scope) {
     std::map<std::string, MutationReach> out;
-    for (const auto& module : modules) {
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const Module& module = modules[i];
         MutationReach& reach = out[module.name];
         const size_t from = context.runner.requests();
-        dataWrites(context, module, moving.at(module.name), scope, reach);
+        MutationScope share = scope;
+        const auto now = std::chrono::steady_clock::now();
+        if (!scope.all && scope.until > now) share.until = now + (scope.until - now) / (modules.size() - i);
+        dataWrites(context, module, moving.at(module.name), share, reach);
         reach.requests += context.runner.requests() - from;
     }
     operations(context, modules, moving, scope, out);

@@ -31,6 +31,7 @@
 //     path under "/restconf/operations/" that carries a data path is refused with 403 too.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -50,16 +51,22 @@ namespace robust {
 struct MutationScope {
     bool all = true;
     unsigned long long rotation = 0;
+    // A short run's data writes end here: the tables not yet sent are left (counted), each
+    // module taking its share of the time left, starting at a table the rotation chooses.
+    std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max();
 };
 
 struct MutationReach {
     std::set<std::string> units;    // tables and containers with a write
     std::set<std::string> reached;  // those with a write whose own URL changed the module
+    std::set<std::string> listed;         // the units of the list of write tables
+    std::set<std::string> listedReached;  // those of them with a write whose own URL changed the module
     size_t writes = 0;              // writes sent as they are
     size_t mutated = 0;             // mutated writes sent
     size_t restores = 0;            // the daemons' state put back
     size_t readOnly = 0;            // the read-only user's requests
     size_t requests = 0;            // with the readings that judge them
+    size_t leftForTime = 0;         // tables and containers a short run had no time for
 };
 
 struct MutationContext {

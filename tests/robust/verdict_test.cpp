@@ -1,0 +1,138 @@
+// The mutation oracle's verdicts: a verdict that cannot fail would let every fault pass.
+#include <gtest/gtest.h>
+
+#include "verdict.h"
+
+namespace {
+
+using robust::Family;
+using robust::Outcome;
+using robust::UrlMutation;
+using robust::Want;
+
+Outcome outcome(Want want, long status, bool changed, bool sameAsOwn = false, int code = -1) {
+    Outcome o;
+    o.want = want;
+    o.status = status;
+    o.code = code;
+    o.changed = changed;
+    o.sameAsOwn = sameAsOwn;
+    return o;
+}
+
+TEST(RobustVerdict, OneCaseEach) {
+    Outcome harmless = outcome(Want::Refused, 200, false);
+    harmless.harmless = true;
+    Outcome readOnlyFourteen = outcome(Want::Refused, 400, false, false, 14);
+    readOnlyFourteen.wantCode = 14;
+    Outcome coreWanted = outcome(Want::Refused, 400, false, false, 14);
+    coreWanted.wantCode = 14;
+    coreWanted.wantCore = true;
+    const struct {
+        const char* what;
+        Outcome outcome;
+        bool fault;
+    } cases[] = {
+        {"refused, nothing changed", outcome(Want::Refused, 400, false, false, 14), false},
+        {"refused but changed", outcome(Want::Refused, 409, true, false, 43), true},
+        {"refused but changed, where its own change is allowed", outcome(Want::RefusedOrOwn, 400, true, true, 14), true},
+        {"200 with nothing changed", outcome(Want::Refused, 200, false), true},
+        {"200 with nothing changed, listed", harmless, false},
+        {"a change other than its own", outcome(Want::RefusedOrOwn, 200, true, false), true},
+        {"its own URL's change, listed", outcome(Want::RefusedOrOwn, 200, true, true), false},
+        {"its own URL's change, unlisted", outcome(Want::Refused, 200, true, true), true},
+        {"a change where none may be made", outcome(Want::Refused, 200, true, false), true},
+        {"a keyed DELETE repeating its key that deleted", outcome(Want::Own, 200, true, true), false},
+        {"a keyed DELETE repeating its key that did not delete", outcome(Want::Own, 200, false, false), true},
+        {"a keyed DELETE repeating its key, refused", outcome(Want::Own, 409, false, false, 43), true},
+        {"a read-only write refused", outcome(Want::Forbidden, 403, false), false},
+        {"a read-only write not refused", outcome(Want::Forbidden, 200, false), true},
+        {"a read-only write refused otherwise", outcome(Want::Forbidden, 400, false, false, 14), true},
+        {"a read-only write that changed something", outcome(Want::Forbidden, 403, true), true},
+        {"a read-only verb at a level that takes none: its 14", readOnlyFourteen, false},
+        {"the request core's 14 wanted, refused by a level", outcome(Want::Refused, 400, false, false, 14), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(!robust::verdict(c.outcome).empty(), c.fault) << c.what;
+
+    // A code is wanted: another refusal, or the same code from a level where the core's is wanted.
+    Outcome other = readOnlyFourteen;
+    other.code = 12;
+    EXPECT_NE(robust::verdict(other), "");
+    EXPECT_NE(robust::verdict(coreWanted), "");
+    coreWanted.fromCore = true;
+    EXPECT_EQ(robust::verdict(coreWanted), "");
+    // No reply is no refusal of a read-only write that changed nothing, but is one that changed.
+    Outcome lost = outcome(Want::Forbidden, 0, false);
+    lost.answered = false;
+    EXPECT_EQ(robust::verdict(lost), "");
+    lost.changed = true;
+    EXPECT_NE(robust::verdict(lost), "");
+}
+
+TEST(RobustVerdict, ExemptionsAreExact) {
+    const std::string bridge = "ieee802-dot1q-bridge:bridges/bridge=Bridge";
+    const UrlMutation leaf{Family::Below, "/restconf/data/" + bridge + "/name", 2, "/<leaf>"};
+    const UrlMutation unknown{Family::Below, "/restconf/data/" + bridge + "/noSuchLeaf", 2, "/noSuchLeaf"};
+    const UrlMutation twice{Family::Duplicate, "/restconf/data/ieee802-dot1q-bridge:bridges/bridges/bridge=Bridge", 1,
+                            "segment 0 twice"};
+    // The listed node, method and form; any other family, form, method or node is not.
+    EXPECT_TRUE(robust::harmless200("DELETE", bridge, leaf));
+    EXPECT_TRUE(robust::harmless200("POST", bridge, leaf));
+    EXPECT_FALSE(robust::harmless200("PATCH", bridge, leaf));
+    EXPECT_FALSE(robust::harmless200("DELETE", bridge, unknown));
+    EXPECT_FALSE(robust::harmless200("DELETE", bridge, twice));
+    // Not by prefix: a node below a listed one is not listed.
+    EXPECT_FALSE(robust::harmless200("DELETE", bridge + "/component=Component/bridge-vlan/vlan=2", leaf));
+    EXPECT_FALSE(robust::harmless200("DELETE", "ietf-access-control-list:acls/acl=a", leaf));
+
+    // A leaf after the node may make the node's own change on POST and PATCH, nothing else.
+    EXPECT_TRUE(robust::ownChangeListed("PATCH", leaf));
+    EXPECT_TRUE(robust::ownChangeListed("POST", leaf));
+    EXPECT_FALSE(robust::ownChangeListed("DELETE", leaf));
+    EXPECT_FALSE(robust::ownChangeListed("PATCH", unknown));
+    EXPECT_FALSE(robust::ownChangeListed("PATCH", twice));
+
+    EXPECT_TRUE(robust::notMutated("DELETE", "ietf-access-control-list:acls/acl-stats-report-interval"));
+    EXPECT_FALSE(robust::notMutated("PATCH", "ietf-access-control-list:acls/acl-stats-report-interval"));
+    EXPECT_FALSE(robust::notMutated("DELETE", "ietf-access-control-list:acls"));
+}
+
+// A keyed DELETE's bodies: the key repeated in the form given, then each key part changed in
+// turn in that same form (so that a reader checking only some parts, or only the flat form, is
+// caught), and the wrappers the table does not read.
+TEST(RobustVerdict, KeyedDeleteBodies) {
+    using robust::BodyForm;
+    const struct {
+        BodyForm form;
+        const char* body;
+        std::vector<std::string> changed;
+    } cases[] = {
+        {BodyForm::Flat, R"({"aclIndex":173,"aclRuleIndex":2})",
+         {R"({"aclIndex":174,"aclRuleIndex":2})", R"({"aclIndex":173,"aclRuleIndex":3})"}},
+        {BodyForm::EntryArray, R"({"aclRuleEntry":[{"aclIndex":173,"aclRuleIndex":2}]})",
+         {R"({"aclRuleEntry":[{"aclIndex":174,"aclRuleIndex":2}]})",
+          R"({"aclRuleEntry":[{"aclIndex":173,"aclRuleIndex":3}]})"}},
+        {BodyForm::EntryObject, R"({"aclRuleEntry":{"name":"P1"}})", {R"({"aclRuleEntry":{"name":"P1z"}})"}},
+        {BodyForm::Array, R"([{"name":"P1","on":true}])", {R"([{"name":"P1z","on":true}])", R"([{"name":"P1","on":false}])"}},
+    };
+    for (const auto& c : cases) {
+        const auto bodies = robust::keyBodies(c.body, c.form, "aclRuleEntry");
+        ASSERT_EQ(bodies.size(), c.changed.size() + 1) << c.body;
+        EXPECT_EQ(bodies[0].body, c.body);
+        EXPECT_EQ(bodies[0].want, Want::Own);
+        for (size_t i = 0; i < c.changed.size(); ++i) {
+            EXPECT_EQ(bodies[i + 1].body, c.changed[i]);
+            EXPECT_EQ(bodies[i + 1].want, Want::Refused);
+        }
+    }
+    // A body not in the form named gives nothing to send.
+    EXPECT_TRUE(robust::keyBodies(R"({"aclIndex":1})", BodyForm::EntryArray, "aclRuleEntry").empty());
+
+    const auto wrappers = robust::wrapperBodies(R"({"n":"a"})", {BodyForm::Flat, BodyForm::EntryArray}, "E");
+    ASSERT_EQ(wrappers.size(), 1u);
+    EXPECT_EQ(wrappers[0].body, R"({"E":{"n":"a"}})");
+    EXPECT_EQ(wrappers[0].wantCode, 21);
+    EXPECT_EQ(robust::wrapperBodies(R"({"n":"a"})", {BodyForm::Flat}, "E").size(), 2u);
+}
+
+}  // namespace
