@@ -30,6 +30,7 @@
 #include "mutations.h"
 #include "oracles.h"
 #include "process.h"
+#include "roundtrip.h"
 #include "runner.h"
 #include "urloracle.h"
 #include "watch.h"
@@ -231,6 +232,9 @@ int run(const Options& o) {
                 readOnlySent, restores, runner.requests() - mutationFrom, runner.findings().size() - findingsBefore,
                 std::chrono::duration<double>(Clock::now() - mutationStart).count());
     std::fflush(stdout);
+
+    // Integer members of every listed write and of the crawl's entries, read back as sent.
+    runRoundTrip(context, reachList(), modules, moving, RoundTripScope{scope.all, o.seed});
 
     std::mt19937_64 rng(o.seed);
     std::vector<Request> plan = mutations(modules, rng);
