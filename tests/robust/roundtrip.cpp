@@ -33,6 +33,11 @@ const std::vector<Exemption> kExemptions = {
     {"msanServiceFlowProfileMatchUsVlanProfile", "1 matches the VLAN profile, any other number does not (shown as 2)"},
     {"msanServiceFlowProfileMatchDsVlanProfile", "1 matches the VLAN profile, any other number does not (shown as 2)"},
     // Members whose writes act on the entry or drop the number.
+    {"aclRuleAction", "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
+    {"aclMacRuleAction", "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
+    {"aclRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
+    {"aclMacRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
+    {"agentSntpClientPort", "the client's port is fixed: a write of it sends nothing, and the GET shows 123"},
     {"msanUplinkPortVlanMode", "mode 0 removes the forced VLAN, so its entry is no longer shown"},
     {"guard", "a negative ring timer is not sent: the timer keeps its value"},
     {"wtr", "a negative ring timer is not sent: the timer keeps its value"},
@@ -177,22 +182,21 @@ private:
         return out;
     }
 
-    // Whether the member shows as sent after the write, and nowhere changed to another value
-    // (put in `other`).
+    // Whether the member shows as sent after the write: changed to it, or holding it before
+    // already. A table's GET may show the entry at another place, so an occurrence of the member
+    // that changed to another value is what it reads back (put in `other`) only when none shows it.
     bool readsBack(const std::string& member, const std::string& value, const Snapshot& before, const Snapshot& after,
                    std::string* other = nullptr) const {
         const std::set<std::string> changed = differences(before, after, ignored(before, after));
-        bool shown = false;
+        std::string first;
         for (const auto& [k, v] : after) {
             if (lastName(k) != member) continue;
-            if (v == value) {
-                shown = true;
-            } else if (changed.count(k)) {
-                if (other != nullptr) *other = v;
-                return false;
-            }
+            const auto was = before.find(k);
+            if (v == value && (changed.count(k) || (was != before.end() && was->second == value))) return true;
+            if (v != value && changed.count(k) && first.empty()) first = v;
         }
-        return shown;
+        if (other != nullptr) *other = first;
+        return false;
     }
 
     bool prepare(const std::vector<Request>& setup) {
@@ -341,7 +345,6 @@ RoundTripCounts roundTripCrawl(MutationContext& context, const std::vector<Modul
 
 void runRoundTrip(MutationContext& context, const std::vector<ReachEntry>& entries, const std::vector<Module>& modules,
                   const std::map<std::string, std::set<std::string>>& moving, const RoundTripScope& scope) {
-
     const auto start = std::chrono::steady_clock::now();
     const size_t findings = context.runner.findings().size();
     const char* sample = scope.all ? "" : " (one member per write, one value each, rotation by the seed)";
