@@ -99,8 +99,8 @@ std::string withValue(const std::string& body, BodyForm form, const std::string&
 }
 
 // The integer members of a body object to probe, in their order: keys and exempt members
-// (counted) left out; in a short run one of them, moving on with `index` and the rotation.
-// Counts the write when one is left.
+// (counted) left out; in a short run starting at one moved on with `index` and the rotation
+// (the caller probes the first it can). Counts the write when one is left.
 std::vector<std::string> membersToProbe(const Value& members, const std::function<bool(const std::string&)>& isKey,
                                         const RoundTripScope& scope, size_t index, RoundTripCounts& n) {
     std::vector<std::string> out;
@@ -114,8 +114,7 @@ std::vector<std::string> membersToProbe(const Value& members, const std::functio
     }
     if (out.empty()) return out;
     ++n.writes;
-    if (!scope.all) out = {out[(index + scope.rotation) % out.size()]};
-    n.members += out.size();
+    if (!scope.all) std::rotate(out.begin(), out.begin() + static_cast<long>((index + scope.rotation) % out.size()), out.end());
     return out;
 }
 
@@ -127,8 +126,8 @@ public:
     // Sends each value in the member through `make`, each from the state the setup writes
     // make, and puts the daemons' state back after each. `tries`: values that only tell
     // whether the write takes the member at all (the first that reads back as sent does); none
-    // of them reading back, the member is left out.
-    void member(const std::string& member, const std::function<Request(const std::string&)>& make,
+    // of them reading back, the member is left out and false returned.
+    bool member(const std::string& member, const std::function<Request(const std::string&)>& make,
                 const std::vector<Request>& setup, const std::string& show, const std::vector<std::string>& values,
                 const std::vector<std::string>& tries = {}) {
         const nodesim::Snapshot start = save();
@@ -142,8 +141,12 @@ public:
             restore(start);
             writable = accepted(reply) && readsBack(member, value, before, after);
         }
-        if (!writable) ++n_.notWritable;
-        for (size_t i = 0; i < values.size() && writable; ++i) {
+        if (!writable) {
+            ++n_.notWritable;
+            return false;
+        }
+        ++n_.members;
+        for (size_t i = 0; i < values.size(); ++i) {
             if (i > 0) restore(start);
             if (!prepare(setup)) break;
             const Snapshot before = read(show);
@@ -159,6 +162,7 @@ public:
         if (!left.empty())
             c_.runner.harnessError("the daemons' state put back after the round trip of " + member + " does not show as before:" +
                                    changeText(left, initial, now));
+        return true;
     }
 
 private:
@@ -299,7 +303,8 @@ RoundTripCounts roundTripReach(MutationContext& context, const std::vector<Reach
                     q.note = entry.unit + ": " + name + " = " + value;
                     return q;
                 };
-                prober.member(name, make, setup, entry.show, valuesFor(scope, index++));
+                // A short run: the first member of the write that it takes.
+                if (prober.member(name, make, setup, entry.show, valuesFor(scope, index++)) && !scope.all) break;
             }
         }
     }
@@ -334,8 +339,9 @@ RoundTripCounts roundTripCrawl(MutationContext& context, const std::vector<Modul
                 // The crawl does not tell which members a PATCH takes: one that takes a
                 // neighbour of the value it shows is probed.
                 const long long shown = value[name.c_str()].GetInt64();
-                prober.member(name, make, {}, node.path, valuesFor(scope, index++),
-                              {std::to_string(shown + 1), std::to_string(shown - 1)});
+                const bool taken = prober.member(name, make, {}, node.path, valuesFor(scope, index++),
+                                                 {std::to_string(shown + 1), std::to_string(shown - 1)});
+                if (taken && !scope.all) break;
             }
         }
     }
@@ -347,9 +353,9 @@ void runRoundTrip(MutationContext& context, const std::vector<ReachEntry>& entri
                   const std::map<std::string, std::set<std::string>>& moving, const RoundTripScope& scope) {
     const auto start = std::chrono::steady_clock::now();
     const size_t findings = context.runner.findings().size();
-    const char* sample = scope.all ? "" : " (one member per write, one value each, rotation by the seed)";
+    const char* sample = scope.all ? "" : " (the first member each write takes, one value each, rotation by the seed)";
     auto print = [&](const char* what, const RoundTripCounts& n) {
-        std::printf("round trip of %s%s: %zu writes, %zu integer members (%zu exempt, %zu not taken by a PATCH), "
+        std::printf("round trip of %s%s: %zu writes, %zu integer members probed (%zu exempt, %zu not taken by a PATCH), "
                     "%zu values sent: %zu refused, %zu read back as sent, %zu faults; %zu requests\n",
                     what, sample, n.writes, n.members, n.exempt, n.notWritable, n.probes, n.refused, n.readBack,
                     n.faults, n.requests);

@@ -18,8 +18,9 @@
 
 namespace robust {
 
-// A short run sends one of the values to each member, chosen by the rotation and moving on
-// with the member; a long run sends every value to every member.
+// A short run sends one member of each write (the first it takes from one chosen by the
+// rotation) one of the values, which moves on with the member and the rotation; a long run
+// sends every value to every member.
 struct RoundTripScope {
     bool all = true;
     unsigned long long rotation = 0;
@@ -27,7 +28,7 @@ struct RoundTripScope {
 
 struct RoundTripCounts {
     size_t writes = 0;       // writes whose integer members were probed
-    size_t members = 0;      // integer members probed
+    size_t members = 0;      // integer members probed (in a short run, the first of each write that it takes)
     size_t exempt = 0;       // members left out, with their reason
     size_t notWritable = 0;  // crawled members a PATCH does not take (no neighbour of their value reads back)
     size_t probes = 0;       // values sent
