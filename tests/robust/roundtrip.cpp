@@ -32,9 +32,9 @@ const std::vector<Exemption> kExemptions = {
     {"msanServiceFlowProfileMatchDsAny", "1 matches any, any other number does not (shown as 2)"},
     {"msanServiceFlowProfileMatchUsVlanProfile", "1 matches the VLAN profile, any other number does not (shown as 2)"},
     {"msanServiceFlowProfileMatchDsVlanProfile", "1 matches the VLAN profile, any other number does not (shown as 2)"},
-    // Members whose writes act on the entry or drop the number.
     {"aclRuleAction", "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
     {"aclMacRuleAction", "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
+    // Members whose writes act on the entry or drop the number.
     {"aclRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
     {"aclMacRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
     {"agentSntpClientPort", "the client's port is fixed: a write of it sends nothing, and the GET shows 123"},
