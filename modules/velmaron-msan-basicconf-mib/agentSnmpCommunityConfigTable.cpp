@@ -42,7 +42,8 @@ hxResult_t Community::_getDataAll(std::vector<st_BllData>& communities) {
         st_BllData community;
         community.name = yrpc::textOfField(slot.name);
         if (community.name.empty()) continue;  // a free slot
-        community.accessMode = community.previousMode = slot.access;
+        // The enumeration travels as a signed 32-bit number, which the write passes on as given.
+        community.accessMode = community.previousMode = static_cast<int32_t>(slot.access);
         communities.push_back(community);
     }
     return res;

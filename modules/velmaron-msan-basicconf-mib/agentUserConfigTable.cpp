@@ -36,7 +36,9 @@ const std::vector<hxNode::Leaf<Entry::st_BllData>>& Entry::leaves() {
         return std::vector<hxNode::Leaf<R>>{
             name,
             password,
-            hxNode::mib::writable("agentUserAccessMode", &R::accessMode, "Access Mode", userConfig_setAccessMode),
+            // The daemon keeps a flag, shown as 2 or 1: any other number could not read back.
+            hxNode::mib::writable("agentUserAccessMode", &R::accessMode, "Access Mode", userConfig_setAccessMode)
+                .within(1, 2, 32),
             // No display: a refused id lookup for the assignment carries no detail.
             hxNode::fixedText<&R::authList>("agentUserAuthenticationListName", "",
                                             userConfig_setAuthenticationListName)

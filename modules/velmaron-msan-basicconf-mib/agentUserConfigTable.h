@@ -42,7 +42,7 @@ public:
         struct st_BllData {
             std::string name;        // whole: every daemon call uses it
             char password[hxBll::userAccounting::kPasswordMax + 1] = {};  // only ever from a body
-            long accessMode = 1;     // 2 read-write; from a body, any other number is read-only
+            long accessMode = 1;     // 2 read-write, 1 read-only
             char authList[16] = {};
             uint32_t mask = 0;
         };

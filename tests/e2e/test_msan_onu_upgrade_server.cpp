@@ -142,8 +142,8 @@ TEST_F(OnuUpgradeServer, PostCreatesWhatTheBodyGives) {
     } cases[] = {
         {R"({"msanOnuUpgradeServerUserName":"u","msanOnuUpgradeServerUserPassword":")" + pw32 +
              R"(","msanOnuUpgradeServerIpAddress":"192.168.7.1","msanOnuUpgradeServerProtocol":1,)"
-             R"("msanOnuUpgradeServerProtocolPortId":-1})",
-         "35(3f,new,u," + pw32 + ",192.168.7.1,-1,0)"},
+             R"("msanOnuUpgradeServerProtocolPortId":1})",
+         "35(3f,new,u," + pw32 + ",192.168.7.1,1,0)"},
         // Empty user name and password are sent as "anonymous"; members not given set no bit.
         {R"({"msanOnuUpgradeServerUserName":"","msanOnuUpgradeServerUserPassword":""})",
          "35(07,new,anonymous,anonymous,0.0.0.0,0,0)"},
@@ -183,6 +183,11 @@ TEST_F(OnuUpgradeServer, RefusedBodiesSendNothing) {
          error(400, 273, 0, "ONU upgrade server: Error: invalid parameter domain 'msanOnuUpgradeServerProtocol'; ")},
         {"=new", R"({"msanOnuUpgradeServerProtocolPortId":0})",
          error(400, 273, 0, "ONU upgrade server: Error: invalid parameter domain 'msanOnuUpgradeServerProtocolPortId'; ")},
+        // -1 is the daemon's "none", which reads back as 0: not a port a write may set.
+        {"=new", R"({"msanOnuUpgradeServerProtocolPortId":-1})",
+         error(500, 32, 0, "ONU upgrade server: LOGGING - JSON parsing: value is out of range! 'msanOnuUpgradeServerProtocolPortId'; ")},
+        {"=images", R"({"msanOnuUpgradeServerProtocolPortId":-1})",
+         error(500, 32, 0, "ONU upgrade server: LOGGING - JSON parsing: value is out of range! 'msanOnuUpgradeServerProtocolPortId'; ")},
         {"=new", R"({"msanOnuUpgradeServerProtocolPortId":65536})",
          error(400, 273, 0, "ONU upgrade server: Error: invalid parameter domain 'msanOnuUpgradeServerProtocolPortId'; ")},
         {"=new", R"({"msanOnuUpgradeServerIpAddress":3232237313})",
@@ -206,6 +211,9 @@ TEST_F(OnuUpgradeServer, RefusedBodiesSendNothing) {
         EXPECT_EQ(request("PATCH", kEntry + c.path, c.body), c.reply) << c.path << " " << c.body;
         EXPECT_EQ(calls(), Calls{}) << c.path << " " << c.body;
     }
+    auto lock = sim().lock();
+    EXPECT_EQ(stored("images")->port, 2121);
+    EXPECT_EQ(stored("new"), nullptr);
 }
 
 TEST_F(OnuUpgradeServer, ExistenceDecidesPostAndPatch) {

@@ -182,6 +182,26 @@ TEST_F(SnmpTest, CommunityPostAddsRemovesAndAddsWithTheModeOfTheBody) {
     EXPECT_EQ(calls(), (Calls{"add public 1"}));
 }
 
+// The daemon's 32-bit mode is passed on unchanged both ways: a negative one reads back as sent.
+TEST_F(SnmpTest, CommunityAccessModeReadsBackAsWritten) {
+    const struct {
+        const char* method;
+        const char* name;
+        int mode;
+    } cases[] = {
+        {"POST", "nms", -1},
+        {"PATCH", "private", -1},
+        {"PATCH", "private", -2147483647 - 1},
+        {"PATCH", "private", 2147483647},
+        {"PATCH", "private", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string body = R"({"agentSnmpCommunityAccessMode":)" + std::to_string(c.mode) + "}";
+        EXPECT_EQ(request(c.method, kCommunity + "=" + c.name, body), kDone) << c.method << " " << c.mode;
+        EXPECT_EQ(get(kCommunity + "=" + c.name), communities({community(c.name, c.mode)})) << c.method << " " << c.mode;
+    }
+}
+
 TEST_F(SnmpTest, CommunityPatchRemovesAndAddsWithWhatTheBodyLeavesAsItWas) {
     EXPECT_EQ(request("PATCH", kCommunity + "=private", R"({"agentSnmpCommunityAccessMode":1})"), kDone);
     EXPECT_EQ(calls(), (Calls{"communities", "remove private 1", "add private 1"}));

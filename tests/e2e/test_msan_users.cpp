@@ -265,12 +265,11 @@ TEST_F(UserDaemonDownTest, PostWhoseLookupIsNotAnsweredIsNoCreation) {
     EXPECT_EQ(ua().userByName("gina"), nullptr);
 }
 
-TEST_F(UserTableTest, PatchOfTheAccessModeSetsReadWriteOnlyFor2) {
+TEST_F(UserTableTest, PatchOfTheAccessModeSetsReadWriteFor2AndReadOnlyFor1) {
     const struct {
         const char* mode;
         bool readWrite;
-    } cases[] = {{"2", true}, {"1", false}, {"2", true}, {"0", false}, {"2", true}, {"3", false}, {"2", true},
-                 {"-7", false}};
+    } cases[] = {{"2", true}, {"1", false}, {"2", true}, {"1", false}};
     for (const auto& c : cases) {
         sim().clearCalls();
         EXPECT_EQ(request("PATCH", kEntry + "=monitor", std::string(R"({"agentUserAccessMode":)") + c.mode + "}"),
@@ -287,6 +286,27 @@ TEST_F(UserTableTest, PatchOfTheAccessModeSetsReadWriteOnlyFor2) {
     sim().clearCalls();
     EXPECT_EQ(request("PATCH", kEntry + "=monitor"), kDone);
     EXPECT_EQ(calls(), (Calls{"data 0", "data 1", "data 2"}));
+}
+
+// The GET shows the flag as 2 or 1; any other number would read back changed.
+TEST_F(UserTableTest, AccessModesOtherThan1And2AreRefusedWithNothingChanged) {
+    const Reply outOfRange =
+        error(500, 32, 0, "Agent User Config: LOGGING - JSON parsing: value is out of range! 'Access Mode'; ");
+    for (const char* user : {"monitor", "admin"}) {
+        for (const char* mode : {"-1", "0", "3", "-7", "256", "65536"}) {
+            for (const char* method : {"PATCH", "POST"}) {
+                sim().clearCalls();
+                const std::string body = std::string(R"({"agentUserAccessMode":)") + mode + "}";
+                const std::string path = std::string(method) == "POST" ? kEntry + "=hank" : kEntry + "=" + user;
+                EXPECT_EQ(request(method, path, body), outOfRange) << method << " " << user << " " << mode;
+                EXPECT_EQ(changes(), Calls{}) << method << " " << user << " " << mode;
+            }
+        }
+    }
+    auto lock = sim().lock();
+    EXPECT_FALSE(ua().userByName("monitor")->readWrite);
+    EXPECT_TRUE(ua().userByName("admin")->readWrite);
+    EXPECT_EQ(ua().userByName("hank"), nullptr);
 }
 
 TEST_F(UserTableTest, PatchOfAUserThatDoesNotExist) {

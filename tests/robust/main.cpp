@@ -32,6 +32,7 @@
 #include "oracles.h"
 #include "reach.h"
 #include "process.h"
+#include "roundtrip.h"
 #include "runner.h"
 #include "urloracle.h"
 #include "watch.h"
@@ -275,6 +276,9 @@ int run(const Options& o) {
     const double mutationSeconds = std::chrono::duration<double>(Clock::now() - mutationStart).count();
     if (left > 0) std::printf("mutation oracle: %zu tables and containers left for lack of time (the rotation takes others next time; a long run sends all)\n", left);
     std::fflush(stdout);
+
+    // Integer members of every listed write and of the crawl's entries, read back as sent.
+    runRoundTrip(context, reachList(), modules, moving, RoundTripScope{scope.all, o.seed});
 
     std::mt19937_64 rng(o.seed);
     std::vector<Request> plan = mutations(modules, rng);

@@ -24,7 +24,8 @@ constexpr uint32_t kSetName = 0x01, kGivenMembers = 0x3E, kGivenUser = 0x02, kGi
 // The daemon's transfer type 0 is protocol 1; no other is shown or taken.
 constexpr hxNode::ValueMap kProtocols[] = {{ONU_TRANSFER_TYPE_0, 1}};
 
-// A port the daemon holds as -1 (none set) reads as 0.
+// A port the daemon holds as -1 (none set) reads as 0, so a write of -1 could not read back
+// as sent: it is refused as out of range.
 constexpr int kNoPort = -1;
 
 // An address of 0 is none: shown as the empty text.
@@ -143,7 +144,9 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
 
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     hxResult_t res = Mib::parseJson(data, body);
-    if (res.code == 0 && (data.mask & kGivenPort) != 0 && data.port == 0) return fail(kOnuUpgradeInvalidCode, __LINE__, kPortName);
+    if (res.code != 0 || (data.mask & kGivenPort) == 0) return res;
+    if (data.port == kNoPort) return fail(32, __LINE__, kPortName);
+    if (data.port == 0) return fail(kOnuUpgradeInvalidCode, __LINE__, kPortName);
     return res;
 }
 
