@@ -322,7 +322,7 @@ RoundTripCounts roundTripCrawl(MutationContext& context, const std::vector<Modul
         Prober prober(context, module, found == moving.end() ? kNone : found->second, n);
         std::set<std::string> lists;
         for (const auto& node : module.nodes) {
-            if (node.path.back() == ':' || node.list || ignoresBody(node.path)) continue;
+            if (node.path.back() == ':' || node.list || ignoresBody(node.path, "PATCH")) continue;
             if (node.entry && (node.keys.empty() || !lists.insert(node.listPath).second)) continue;
             rapidjson::Document value;
             value.Parse(node.value.c_str(), node.value.size());
