@@ -560,7 +560,17 @@ TEST_F(McastProfileTest, StaticGroupDeleteRemovesOneGroupOrAllOfAProfile) {
         {"DELETE", kGroups, R"({"msanMulticastProfileName":"iptv"})", bodyRefused, {}},
         {"DELETE", kGroup + "=iptv,232.1.1.2", R"({"msanMulticastProfileStaticGroupIpAddr":"232.1.1.1"})",
          groupError(409, 43, 0, "Different profile name 'msanMulticastProfileStaticGroupIpAddr'; "), {}},
-        {"DELETE", kGroup + "=iptv,232.1.1.2", "{}", kDone, {"group- iptv 232.1.1.2"}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2",
+         R"({"msanMulticastProfileStaticGroupEntry":[{"msanMulticastProfileStaticGroupIpAddr":"232.1.1.2"},)"
+         R"({"msanMulticastProfileName":"radio"}]})",
+         groupError(409, 43, 0, "Different profile name 'msanMulticastProfileName'; "), {}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2",
+         R"({"msanMulticastProfileStaticGroupEntry":{"msanMulticastProfileStaticGroupIpAddr":"232.1.1.2"}})", bodyRefused,
+         {}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2",
+         R"({"msanMulticastProfileStaticGroupEntry":[{"msanMulticastProfileName":"iptv",)"
+         R"("msanMulticastProfileStaticGroupIpAddr":"232.1.1.2"}]})",
+         kDone, {"group- iptv 232.1.1.2"}},
         {"DELETE", kGroup + "=iptv,232.1.1.2", "{}", groupError(400, 44, 1, "Cannot delete profile; no such static group"),
          {"group- iptv 232.1.1.2"}},
         {"DELETE", kGroup + "=radio,0.0.0.0", "{}", kDone, {"group-all radio"}},
