@@ -434,6 +434,8 @@ TEST_F(OnuQosProfiles, TcontPatchSendsTheStoredRecordWithTheBodysMembers) {
         {kTcont + "=bronze", R"({"msanOnuTcontProfileName":"gold"})", tcontError(409, 43, 0, "Different profile name"),
          readBronze},
         {kTcont + "=bronze", "{", tcontError(500, 21, 0, "JSON - parsing error"), readBronze},
+        {kTcont + "=bronze", R"({"msanOnuTcontProfileEntry":{"msanOnuTcontProfileFixedDataRate":5}})",
+         tcontError(500, 21, 0, "JSON - parsing error 'msanOnuTcontProfileEntry'"), {}},
         {kTcont + "=nosuch", R"({"msanOnuTcontProfileTcontId":1})",
          tcontError(404, 40, ONUQOS_TCONT_NO_NAME, "No such profile name"), {"tget nosuch"}},
         // Without a key the empty name is read, whatever the body names.
