@@ -222,10 +222,12 @@ TEST_F(McastAclTest, AclsAreCreatedAndDeletedByTheKeyAlone) {
          aclError(500, 21, 0, "JSON - parsing error 'msanMulticastAccessListEntry'"), {}},
         {"POST", kAcl + "=other", R"({"msanMulticastAccessListEntry":{"msanMulticastAccessListName":"other"}})",
          aclError(500, 21, 0, "JSON - parsing error 'msanMulticastAccessListEntry'"), {}},
-        {"DELETE", kAcl + "=spare", R"({"msanMulticastAccessListName":"spare"})", kDone, {"del 'spare'"}},
+        {"DELETE", kAcl + "=spare", "", kDone, {"del 'spare'"}},
         {"DELETE", kAcl + "=iptv", "", aclError(409, 174, -1, "Error: ACL is in use"), {"del 'iptv'"}},
         {"DELETE", kAcl + "=nosuch", "", aclError(404, 170, -2, "Error: Multicast ACL doesn't exist."), {"del 'nosuch'"}},
         {"DELETE", kAcl + "=nosuch", "{}", aclError(404, 170, -2, "Error: Multicast ACL doesn't exist."), {"del 'nosuch'"}},
+        {"DELETE", kAcl + "=nosuch", R"({"msanMulticastAccessListName":"nosuch"})",
+         aclError(404, 170, -2, "Error: Multicast ACL doesn't exist."), {"del 'nosuch'"}},
         // Without a key the daemon answers for the empty name.
         {"DELETE", kAcl, "", aclError(404, 170, -2, "Error: Multicast ACL doesn't exist."), {"del ''"}},
         {"PATCH", kAcl + "=radio", "{}", aclError(501, 12, 0, "HTTP method not supported"), {}},

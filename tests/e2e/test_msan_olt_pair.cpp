@@ -393,12 +393,20 @@ TEST_F(OltPairTest, WritesRefusedBeforeAnyChange) {
 // ---- DELETE and debug ---------------------------------------------------------------------
 
 TEST_F(OltPairTest, DeleteByKeyOrBody) {
+    EXPECT_EQ(request("DELETE", kEntry + "=north"), kDone);
+    EXPECT_EQ(calls(), Calls{"delete(north)"});
+    EXPECT_EQ(request("DELETE", kEntry + "=north"),
+              error(400, 162, OLT_PS_NO_SUCH_PAIR, std::string(kModule) + "Error: Deleting.; No such pair"));
+    // A body repeating the URL's pair as the keyless DELETE names one.
+    {
+        auto lock = sim().lock();
+        pairs().put(pair("north", 7, 8));
+    }
+    calls();
     EXPECT_EQ(request("DELETE", kEntry + "=north",
                       R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":"north"}})"),
               kDone);
     EXPECT_EQ(calls(), Calls{"delete(north)"});
-    EXPECT_EQ(request("DELETE", kEntry + "=north"),
-              error(400, 162, OLT_PS_NO_SUCH_PAIR, std::string(kModule) + "Error: Deleting.; No such pair"));
     {
         auto lock = sim().lock();
         pairs().put(pair("east", 9, 10));

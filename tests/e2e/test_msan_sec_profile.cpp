@@ -662,11 +662,24 @@ TEST_F(SecProfileTest, DeleteBodyNamesNoBindingButTheUrls) {
     EXPECT_EQ(held(), before);
     // A body repeating the key.
     EXPECT_EQ(request("DELETE", kBinding + "=guest,1,1,12",
+                      R"({"msanSecurityProfileName":"guest","msanSecurityAclProfileAclDirection":1,)"
+                      R"("msanSecurityAclProfileSequence":1,"msanSecurityAclProfileAclIndex":12})"),
+              kDone);
+    EXPECT_EQ(calls(), (Calls{"get guest", "unbind guest '' 12 1 1"}));
+    // The same in the entries' array is answered as the flat body, the binding being gone now.
+    sim().clearCalls();
+    const Reply flat = request("DELETE", kBinding + "=guest,1,1,12",
+                               R"({"msanSecurityProfileName":"guest","msanSecurityAclProfileAclIndex":12})");
+    const Calls flatCalls = calls();
+    EXPECT_NE(flat.status, 200);
+    EXPECT_FALSE(flatCalls.empty());
+    sim().clearCalls();
+    EXPECT_EQ(request("DELETE", kBinding + "=guest,1,1,12",
                       R"({"msanSecurityAclProfileEntry":[{"msanSecurityProfileName":"guest",)"
                       R"("msanSecurityAclProfileAclDirection":1,"msanSecurityAclProfileSequence":1,)"
                       R"("msanSecurityAclProfileAclIndex":12}]})"),
-              kDone);
-    EXPECT_EQ(calls(), (Calls{"get guest", "unbind guest '' 12 1 1"}));
+              flat);
+    EXPECT_EQ(calls(), flatCalls);
 }
 
 }  // namespace
