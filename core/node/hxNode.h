@@ -29,6 +29,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -67,6 +68,9 @@ enum class Trace { FourSlots, Mib };
 //   Read:          wherever the URL lacks a part (the body names the entries);
 //   NotRead:       never; the URL alone says what goes.
 enum class KeylessDeleteBody { WithoutAnyKey, Read, NotRead };
+// Where a body may name its entry besides the flat object: the object or the array under the
+// member named after the entry node ({"<entry>": {...}}, {"<entry>": [...]}). Flags.
+enum BodyForms : unsigned { kFlatBody = 0, kEntryObjectBody = 1, kEntryListBody = 2 };
 
 // One-leaf selection of a GET, or the tokens of a query (tokens set: the request has one).
 struct Selection {
@@ -127,6 +131,18 @@ template <class T>
 bool blank(const T& value) {
     if constexpr (std::is_same_v<T, std::string>) return value.empty();
     else return value == T{};
+}
+
+// Whether a leaf reads into a member of its record (a computed leaf holds none).
+template <class L>
+bool holdsMember(const L& leaf) {
+    return std::visit(
+        [](auto member) {
+            if constexpr (std::is_pointer_v<decltype(member)> || std::is_member_pointer_v<decltype(member)>)
+                return member != nullptr;
+            else return true;
+        },
+        leaf.member);
 }
 
 // One member of two records alike: fixed character fields up to their first NUL.
@@ -232,6 +248,10 @@ public:
     // Where a DELETE's URL gives no key or only part of it, whether the class reads a body there;
     // where it reads none, a body is refused (refuseKeylessDeleteBody).
     static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::WithoutAnyKey;
+    // The forms a POST's or PATCH's body, and a DELETE's, may name the entry in besides the
+    // flat object (BodyForms); a member named kEntryName in another form is 21 naming it.
+    static constexpr unsigned kBodyForms = kFlatBody;
+    static constexpr unsigned kDeleteBodyForms = kFlatBody;
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -797,9 +817,10 @@ public:
         return fail(21, __LINE__, C::deleteEntryNode(p));
     }
 
-    // A DELETE body where the URL names one entry: none, or a JSON object (21), handed to
-    // `check` (the key it may repeat held against the URL's). The body is read with the core's
-    // readers: its text (10, 11; not UTF-8 21, a NUL in a text 27), then its JSON.
+    // A DELETE body where the URL names one entry: none, or a JSON object (21) whose entry
+    // objects, in the forms the class's DELETE reads (readBodyForms, kDeleteBodyForms), are each
+    // handed to `check` (the key it may repeat held against the URL's). The body is read with
+    // the core's readers: its text (10, 11; not UTF-8 21, a NUL in a text 27), then its JSON.
     template <class Check>
     static hxResult_t checkDeleteBody(request_rec* r, Check&& check) {
         BodyText text;
@@ -809,21 +830,69 @@ public:
         rapidjson::Value body;
         res = parseBodyText(C::sHxModuleName, text, body);
         if (res.code != 0) return res;
-        if (!body.IsObject()) return fail(21, __LINE__);
-        return check(body);
+        bool listForm = false;
+        return readBodyForms(C::kDeleteBodyForms, body, listForm, check);
     }
 
-    // The key members a body gives, each by its reader, into `data` with their mask bits: the
-    // key leaves read from bodies (keyLeaves, as a write reads them); the other members are not
-    // read. The first unusable one is the answer. A class reading its key members otherwise
-    // restates this.
+    // The entry objects of a body in the forms `forms` allows, each handed to `visit` in order,
+    // the first failure the answer: the flat object itself, or the object or each element of
+    // the array under the member kEntryName. A body that is no object is 21; a member kEntryName
+    // in a form not allowed, or an element that is no object, is 21 naming it. The writes'
+    // check (refuseUntakenBodyForm) and the DELETE's (checkDeleteBody) read bodies through this.
+    template <class Visit>
+    static hxResult_t readBodyForms(unsigned forms, rapidjson::Value& body, bool& listForm, Visit&& visit) {
+        listForm = false;
+        if (!body.IsObject()) return fail(21, __LINE__);
+        const auto entry = C::kEntryName[0] == '\0' ? body.MemberEnd() : body.FindMember(C::kEntryName);
+        if (entry == body.MemberEnd()) return visit(body);
+        rapidjson::Value& inner = entry->value;
+        if (inner.IsObject() && (forms & kEntryObjectBody) != 0) return visit(inner);
+        if (!inner.IsArray() || (forms & kEntryListBody) == 0) return fail(21, __LINE__, C::kEntryName);
+        listForm = true;
+        for (auto& item : inner.GetArray()) {
+            if (!item.IsObject()) return fail(21, __LINE__, C::kEntryName);
+            hxResult_t res = visit(item);
+            if (res.code != 0) return res;
+        }
+        return result();
+    }
+
+    // A write whose body names the entry in a form the class's readers do not take (a member
+    // kEntryName holding what kBodyForms, or for a DELETE kDeleteBodyForms, does not allow) is
+    // refused with 21 naming it before anything is called: the body was meant for the entry,
+    // and reading it flat would write the entry with none of it. Only a body whose text may
+    // hold the name is parsed here; a body the readers refuse is left to the class's steps.
+    static std::optional<hxResult_t> refuseUntakenBodyForm(request_rec* r, unsigned method) {
+        if (C::kEntryName[0] == '\0') return std::nullopt;
+        const char* raw = nullptr;
+        long length = 0;
+        if (read_body(r, &raw, &length) != 0 || length <= 0 || raw == nullptr) return std::nullopt;
+        const std::string_view view(raw, static_cast<size_t>(length));
+        if (view.find(C::kEntryName) == std::string_view::npos && view.find("\\u") == std::string_view::npos)
+            return std::nullopt;
+        BodyText text;
+        bool given = false;
+        if (readBodyText(C::sHxModuleName, r, text, given).code != 0 || !given) return std::nullopt;
+        rapidjson::Value body;
+        if (parseBodyText(C::sHxModuleName, text, body).code != 0 || !body.IsObject()) return std::nullopt;
+        bool listForm = false;
+        const unsigned forms = method == kDelete ? C::kDeleteBodyForms : C::kBodyForms;
+        const hxResult_t res = readBodyForms(forms, body, listForm, [](rapidjson::Value&) { return result(); });
+        if (res.code != 0) return res;
+        return std::nullopt;
+    }
+
+    // The key members a body gives, each by its reader, into `data` with their mask bits: every
+    // key leaf that holds a member (keyLeaves), writable, read-only or read only as a key; the
+    // other members are not read. The first unusable one is the answer. A class reading its key
+    // members otherwise restates this.
     template <class R>
     static hxResult_t parseBodyKey(R& data, rapidjson::Value& body) {
         hxResult_t res = result();
         data.mask = 0;
         const auto& leaves = C::leaves();
         for (const KeyLeaf& k : keyLeaves()) {
-            if (!leaves[k.leaf].readFromBodies()) continue;
+            if (!detail::holdsMember(leaves[k.leaf]) && leaves[k.leaf].fromText == nullptr) continue;
             const int answer = readLeaf(leaves[k.leaf], data, body, res);
             if (answer == 1) return res;
             if (answer == 0) data.mask |= 1u << k.leaf;
@@ -854,14 +923,16 @@ public:
         return refuseOtherDeleteBodyKey(
             r, [&](R& record) { record = url; }, function, line);
     }
-    // The same, `putUrlKey(record)` putting the URL's key into a copy of the parsed record, so
-    // that the key members the URL does not give compare alike.
+    // The same, `putUrlKey(record)` putting the URL's key into a record, so that the key
+    // members the URL does not give compare alike. Each entry object the body names is read over
+    // a record that holds the URL's key, as the writes read theirs.
     template <class PutUrlKey>
     static hxResult_t refuseOtherDeleteBodyKey(request_rec* r, PutUrlKey&& putUrlKey,
                                                const char* function = __builtin_FUNCTION(), int line = __builtin_LINE()) {
         return checkDeleteBody(r, [&](rapidjson::Value& body) {
             typename C::st_BllData parsed{};
             C::_setDefault(parsed);
+            putUrlKey(parsed);
             hxResult_t res = C::parseBodyKey(parsed, body);
             if (res.code != 0) return res;
             auto url = parsed;
@@ -1089,6 +1160,7 @@ private:
             }
         }
         if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
+        if (const auto answer = refuseUntakenBodyForm(r, m)) return *answer;
         if constexpr ((C::kMethods & kPost) != 0) {
             if (m == kPost) return C::http_POST(p, r);
         }

@@ -123,10 +123,34 @@ hxResult_t vlan_registration_entry::http_DELETE(uriParameters p, request_rec* r)
     st_BllData data{};
     _setDefault(data);
     hxResult_t res = writeTarget(p, 340, data);
-    if (res.code == 0) res = refuseOtherDeleteBodyKey(data, r);
+    if (res.code == 0) res = checkDeleteBody(r, [&](rapidjson::Value& body) { return checkBodyTarget(data, body); });
     if (res.code != 0) return res;
     res = _delParticipation(data);
     if (res.code != 0) hxNode::traceFailure(debug(), __func__, __LINE__);
+    return res;
+}
+
+// Each member by the unsigned reader (25 naming it); "database-id" is not used, so not compared.
+hxResult_t vlan_registration_entry::checkBodyTarget(const st_BllData& url, rapidjson::Value& body) {
+    auto same = [&](rapidjson::Value& object, const char* name, const std::set<unsigned>& held) {
+        hxResult_t res = result();
+        unsigned number = 0;
+        const int answer = hxJson::checkRead_Number(name, object, number, res, "");
+        if (answer == 1) return res;
+        if (answer == 0 && held.count(number) == 0) return fail(kKeyMismatchCode, __LINE__, name);
+        return result();
+    };
+    hxResult_t res = same(body, "vids", url.vids);
+    if (res.code == 0) res = same(body, "port-ref", url.ports);
+    if (res.code != 0) return res;
+    const auto map = body.FindMember("port-map");
+    if (map == body.MemberEnd()) return res;
+    if (!map->value.IsArray()) return fail(21, __LINE__, "port-map");
+    for (auto& element : map->value.GetArray()) {
+        if (!element.IsObject()) return fail(21, __LINE__, "port-map");
+        res = same(element, "port-ref", url.ports);
+        if (res.code != 0) return res;
+    }
     return res;
 }
 

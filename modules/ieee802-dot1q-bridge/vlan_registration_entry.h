@@ -45,6 +45,10 @@ public:
     static std::string deleteLeaf(const uriParameters& p) { return p[2] == "port-map" ? std::string() : p[2]; }
     // The VLAN and the port map's port name one participation.
     static bool deleteGivesWholeKey(const uriParameters& p) { return !p[1].empty() && !p[3].empty(); }
+    // A refused DELETE body names the port map below it, else the entry.
+    static const char* deleteEntryNode(const uriParameters& p) {
+        return p[2] == "port-map" ? "port-map" : "vlan-registration-entry";
+    }
     static hxResult_t _getData(unsigned vid, st_BllData& data);
     static hxResult_t _getNext(unsigned position, unsigned& vid, std::string& text);
     // The VLAN at a position of the daemon's list, in the daemon's order; 6401 past the last.
@@ -61,6 +65,9 @@ private:
     // One participation or tagging call; a refusal is 6400 with the daemon's status.
     template <class Stub>
     static hxResult_t change(Stub stub, const char* function);
+    // A DELETE body may repeat the URL's participation as the GET shows it: "vids" and
+    // "port-ref", flat or each in "port-map"; another VLAN or port is 43.
+    static hxResult_t checkBodyTarget(const st_BllData& url, rapidjson::Value& body);
 };
 
 }  // namespace vlan_registration_entry_

@@ -37,6 +37,8 @@ public:
     // {"port": [ ... ]} on a GET for the instance the index names whole; another ring is 6500,
     // another node than "port" 14, a port id other than the two 6507, before any daemon call.
     static hxResult_t at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a, st_index& index);
+    // A refused DELETE body names the port, however the router took it.
+    static const char* deleteEntryNode(const uriParameters&) { return "port"; }
 
     static const std::vector<hxNode::GenAKey<st_BllData>>& keys();
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();

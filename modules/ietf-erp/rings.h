@@ -77,6 +77,8 @@ public:
                 // the two 6507, both before any daemon call.
                 static hxResult_t at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a,
                                      st_index& index);
+                // A refused DELETE body names the port, however the router took it.
+                static const char* deleteEntryNode(const uriParameters&) { return "port"; }
             };
         };
 

@@ -62,6 +62,8 @@ public:
     static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
     // The URL's list, or every list the body names, each body element checked first.
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
+    // A keyed DELETE's body key as the GET shows it (an IP list's number), or as its text.
+    static hxResult_t parseBodyKey(st_BllData& data, rapidjson::Value& body);
 
     static CLIENT* rpcVxbridgeRoutine();
 
@@ -177,6 +179,19 @@ hxResult_t aclListEntry<P>::_delete(const std::string& name) {
         res, BRIDGE_PROG, rpcVxbridgeRoutine,
         [&](CLIENT* c) { return rpc_acl_delete_1(const_cast<char*>(name.c_str()), c); }, hxReplyIsStatus,
         kAclReason, 187, hxNoCopy);
+}
+
+template <class P>
+hxResult_t aclListEntry<P>::parseBodyKey(st_BllData& data, rapidjson::Value& body) {
+    if constexpr (P::kKeyShownAsNumber) {
+        const auto member = body.FindMember(kKeyName);
+        if (member != body.MemberEnd() && member->value.IsUint()) {
+            data.name = std::to_string(member->value.GetUint());
+            data.mask = 1u;  // the key is the first leaf
+            return Base::result();
+        }
+    }
+    return Base::parseBodyKey(data, body);
 }
 
 template <class P>

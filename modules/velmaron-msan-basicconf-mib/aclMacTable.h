@@ -13,6 +13,7 @@ struct aclMacLists {
     static constexpr const char* kEntryName = "aclMacEntry";
     static constexpr const char* kDisplayName = "ACL MAC";
     static constexpr const char* kKeyName = "aclMacName";
+    static constexpr bool kKeyShownAsNumber = false;  // the GET shows the name as its text
     static constexpr const char* kUsageName = "aclMacUsage";
     static constexpr int kReadCode = 47;
     static bool holds(rpcAclType type);

@@ -13,6 +13,7 @@ struct aclIpLists {
     static constexpr const char* kEntryName = "aclEntry";
     static constexpr const char* kDisplayName = "ACL";
     static constexpr const char* kKeyName = "aclIndex";
+    static constexpr bool kKeyShownAsNumber = true;  // the GET shows the name as a number
     static constexpr const char* kUsageName = "aclUsage";
     static constexpr int kReadCode = 182;
     static bool holds(rpcAclType type);

@@ -778,6 +778,58 @@ TEST_F(Dot1qBridgeTest, RegistrationDelete) {
               registrationList(R"({"port-map":[{"port-ref":2},{"port-ref":11},{"port-ref":15}]})"));
 }
 
+// A DELETE body may repeat the participation as the GET shows it ("vids", "port-ref", flat or
+// in "port-map"); another VLAN or port, a member of another type or a map of another shape is
+// refused before any call. Without a port in the URL a body would have named it.
+TEST_F(Dot1qBridgeTest, RegistrationDeleteBodyMayOnlyRepeatTheUrls) {
+    const std::string entry = kRegistrationPath + "=1,10/port-map=5";
+    const auto other = [](const char* member) {
+        return error(409, 43, 0, std::string("vlan-registration-entry: Different profile name '") + member + "'; ");
+    };
+    const auto parse = [](const char* member) {
+        return error(500, 21, 0, std::string("vlan-registration-entry: JSON - parsing error '") + member + "'; ");
+    };
+    const struct {
+        std::string path;
+        std::string body;
+        Reply reply;
+    } refused[] = {
+        {entry, R"({"port-ref":11})", other("port-ref")},
+        {entry, R"({"vids":4000})", other("vids")},
+        {entry, R"({"vids":10,"port-map":[{"port-ref":5},{"port-ref":2}]})", other("port-ref")},
+        {entry, R"({"port-ref":"x"})",
+         error(500, 25, 0, "vlan-registration-entry: LOGGING - JSON parsing: invalid data type (unsigned int) in 'port-ref'; ")},
+        {entry, R"({"vids":-10})", error(500, 32, 0, "vlan-registration-entry: LOGGING - JSON parsing: value is out of range! 'vids'; ")},
+        {entry, R"({"port-map":{"port-ref":5}})", parse("port-map")},
+        {entry, R"({"port-map":[5]})", parse("port-map")},
+        {entry, "[5]", error(500, 21, 0, "vlan-registration-entry: JSON - parsing error; ")},
+        {kRegistrationPath + "=1,10", "{}", parse("vlan-registration-entry")},
+        {kRegistrationPath + "=1,10/port-map", R"({"port-ref":5})", parse("port-map")},
+    };
+    for (const auto& c : refused) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;
+        EXPECT_EQ(calls(), Calls{}) << c.path << " " << c.body;
+    }
+    EXPECT_EQ(get(kRegistrationPath + "=1,10"), registrationList(kRegistration10));
+    // The database id is read and not used.
+    const struct {
+        uint32_t port;
+        std::string body;
+    } repeated[] = {
+        {5, R"({"database-id":7,"vids":10,"port-ref":5})"},
+        {2, R"({"vids":10,"port-map":[{"port-ref":2}]})"},
+        {11, "{}"},
+    };
+    for (const auto& c : repeated) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", kRegistrationPath + "=1,10/port-map=" + std::to_string(c.port), c.body), kEmpty)
+            << c.body;
+        EXPECT_EQ(calls(), Calls{participation(10, c.port, 0)}) << c.body;
+    }
+    EXPECT_EQ(get(kRegistrationPath + "=1,10/port-map"), registrationList(R"({"port-map":[{"port-ref":15}]})"));
+}
+
 // A leaf of an entry is no entry: a DELETE naming one is refused before any daemon call. The
 // single bridge and component and the filtering entries have nothing to remove: their leaves'
 // DELETEs succeed, and do nothing either.

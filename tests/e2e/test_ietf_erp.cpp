@@ -606,6 +606,10 @@ TEST_F(ErpTest, RingPorts) {
         {"DELETE", kPorts + "/port=port2", "", noPort},
         {"DELETE", kPorts, "", noPortId},
         {"DELETE", kPorts + "/port", "", noPortId},
+        // Without a port id a body would have named the port.
+        {"DELETE", kPorts, "{}", failure(500, 21, "ring-ports - port", "JSON - parsing error", "port")},
+        {"DELETE", kPorts + "/port", R"({"port-id":"port1"})",
+         failure(500, 21, "ring-ports - port", "JSON - parsing error", "port")},
         {"POST", kPorts, R"({"interface":"ge0/2"})", noPortId},
         {"PATCH", kPorts + "/port", R"({"interface":"ge0/2"})", noPortId},
         {"GET", kPorts + "/ports", "", failure(400, 14, "ring-ports", "URL has invalid file path")},
@@ -1346,6 +1350,10 @@ TEST_F(ErpPortsTest, Writes) {
          failure(400, 6502, module, "Error: Wrong instance vlan index."), {getConfig(1)}, {}, before},
         {"DELETE", kInstances + "/instance=1,100/ports", "",
          failure(404, 6509, module, "Error: Ring port index does not exist."), {}, {}, before},
+        {"DELETE", kInstances + "/instance=1,100/ports", "{}", failure(500, 21, module, "JSON - parsing error", "port"),
+         {}, {}, before},
+        {"DELETE", kInstances + "/instance=1,100/ports/port", R"({"port-id":"port0"})",
+         failure(500, 21, module, "JSON - parsing error", "port"), {}, {}, before},
         // A leaf of a port is no port: its role stays.
         {"DELETE", at + "port0/rpl-port-role", "",
          failure(501, 12, module, "HTTP method not supported", "rpl-port-role"), {}, {}, before},

@@ -382,6 +382,8 @@ TEST_F(L2cpTest, ProtocolDeleteRemovesTheUrlsProtocol) {
         {kProto + "=lldp", R"({"msanL2cpProtocolName":5})",
          protoError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanL2cpProtocolName'"), {}},
         {kProto, lacp, protoError(500, 21, 0, "JSON - parsing error 'msanL2cpProtocolEntry'"), {}},
+        {kProto + "=lldp", R"({"msanL2cpProtocolEntry":[{"msanL2cpProtocolName":"lldp"}]})",
+         protoError(500, 21, 0, "JSON - parsing error 'msanL2cpProtocolEntry'"), {}},
         {kProto + "=lldp", R"({"msanL2cpProtocolName":"lldp"})", kDone, {"del lldp"}},
         {kProto + "=lldp", "", protoError(404, 242, 3, "Error: Protocol name doesn't exist."), {"del lldp"}},
         {kProto + "=stp", "{}", protoError(409, 243, 4, "Error: Protocol is in use."), {"del stp"}},
@@ -454,6 +456,9 @@ TEST_F(L2cpTest, ProfilePostTakesTheNameFromTheUrlOrTheBody) {
         {kProfile + "=p7", R"({"msanL2cpProfileDescription":5})",
          profileError(500, 22, 0, "LOGGING - JSON parsing: invalid data type (String) in 'msanL2cpProfileDescription'"), {}},
         {kProfile + "=p7", "[]", profileError(500, 21, 0, "JSON - parsing error"), {}},
+        // The entry's object is read only by the keyless DELETE.
+        {kProfile + "=p7", R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":"p7"}})",
+         profileError(500, 21, 0, "JSON - parsing error 'msanL2cpProfileEntry'"), {}},
         {kProfile + "=" + kTooLong, "", profileError(500, 27, 0, kNameTooLong + "'msanL2cpProfileName'"), {}},
         {kProfiles, R"({"msanL2cpProfileName":")" + kTooLong + R"("})",
          profileError(500, 27, 0, kNameTooLong + "'msanL2cpProfileName'"), {}},
@@ -479,7 +484,12 @@ TEST_F(L2cpTest, ProfileDeleteTakesTheUrlsNameOrTheBodys) {
         Reply reply;
         Calls calls;
     } cases[] = {
-        {kProfile + "=empty", R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":"uni"}})", kDone, {"profile- empty"}},
+        // Under a name the body is read as the keyless DELETE reads it, and may only repeat it.
+        {kProfile + "=empty", R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":"uni"}})",
+         profileError(409, 43, 0, "Different profile name 'msanL2cpProfileName'"), {}},
+        {kProfile + "=empty", R"({"msanL2cpProfileEntry":[{"msanL2cpProfileName":"empty"}]})",
+         profileError(500, 21, 0, "JSON - parsing error 'msanL2cpProfileEntry'"), {}},
+        {kProfile + "=empty", R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":"empty"}})", kDone, {"profile- empty"}},
         {kProfiles, R"({"msanL2cpProfileEntry":{"msanL2cpProfileName":"uni"}})", kDone, {"profile- uni"}},
         {kProfile + "=uni", "", profileError(404, 40, 11, "No such profile name"), {"profile- uni"}},
         {kProfile + "=nni", "", profileError(409, 50, 12, "Profile is in use"), {"profile- nni"}},
@@ -685,6 +695,13 @@ TEST_F(L2cpTest, ProfileProtocolDeleteRemovesOneProtocolOrAll) {
         {kHeldEntry + "=uni,lacp", "", heldError(404, 221, 5, "Error: Protocol doesn't exist in profile."),
          {"- uni lacp"}},
         {kHeldEntry + "=uni,nosuch", "", heldError(400, 223, 3, "Error: Unknown protocol."), {"- uni nosuch"}},
+        // The entries' array is read by the same readers; the entry's object is no form the table reads.
+        {kHeldEntry + "=uni,lacp", R"({"msanL2cpProfileProtocolEntry":[)" + uniStp + "]}",
+         heldError(409, 43, 0, "Different profile name 'msanL2cpProtocolName'"), {}},
+        {kHeldEntry + "=uni,lacp", R"({"msanL2cpProfileProtocolEntry":)" + held("uni", "lacp", 1) + "}",
+         heldError(500, 21, 0, "JSON - parsing error 'msanL2cpProfileProtocolEntry'"), {}},
+        {kHeldEntry + "=uni,nosuch", R"({"msanL2cpProfileProtocolEntry":[)" + held("uni", "nosuch", 1) + "]}",
+         heldError(400, 223, 3, "Error: Unknown protocol."), {"- uni nosuch"}},
         {kHeldEntry + "=nosuch,stp", uniStp, heldError(409, 43, 0, "Different profile name 'msanL2cpProfileName'"),
          {}},
         {kHeldEntry + "=nosuch,stp", "", heldError(404, 41, 11, "Missing profile name"), {"- nosuch stp"}},

@@ -371,6 +371,13 @@ TEST_F(OltPairTest, WritesRefusedBeforeAnyChange) {
         // A body may only repeat the URL's pair.
         {"DELETE", "north", R"({"msanOltProtectSwitchPairName":"south"})",
          error(409, 43, 0, std::string(kModule) + "Different profile name 'msanOltProtectSwitchPairName'; "), {}},
+        // Also as the keyless DELETE reads it; the writes and the array take no entry wrapper.
+        {"DELETE", "north", R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":"south"}})",
+         error(409, 43, 0, std::string(kModule) + "Different profile name 'msanOltProtectSwitchPairName'; "), {}},
+        {"DELETE", "north", R"({"msanOltProtectSwitchPairEntry":[{"msanOltProtectSwitchPairName":"north"}]})",
+         error(500, 21, 0, std::string(kModule) + "JSON - parsing error 'msanOltProtectSwitchPairEntry'; "), {}},
+        {"PATCH", "north", R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":"north"}})",
+         error(500, 21, 0, std::string(kModule) + "JSON - parsing error 'msanOltProtectSwitchPairEntry'; "), {}},
         {"PATCH", "nor*th", "{}", error(500, 17, 0, "msanOltProtectSwitchPairTable: Invalid HTTP URL parameter; "), {}},
         {"POST", "", "{}", error(400, 14, 0, std::string(kModule) + "URL has invalid file path; "), {}},
     };
@@ -390,6 +397,16 @@ TEST_F(OltPairTest, DeleteByKeyOrBody) {
     EXPECT_EQ(calls(), Calls{"delete(north)"});
     EXPECT_EQ(request("DELETE", kEntry + "=north"),
               error(400, 162, OLT_PS_NO_SUCH_PAIR, std::string(kModule) + "Error: Deleting.; No such pair"));
+    // A body repeating the URL's pair as the keyless DELETE names one.
+    {
+        auto lock = sim().lock();
+        pairs().put(pair("north", 7, 8));
+    }
+    calls();
+    EXPECT_EQ(request("DELETE", kEntry + "=north",
+                      R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":"north"}})"),
+              kDone);
+    EXPECT_EQ(calls(), Calls{"delete(north)"});
     {
         auto lock = sim().lock();
         pairs().put(pair("east", 9, 10));

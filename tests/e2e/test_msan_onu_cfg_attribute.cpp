@@ -473,6 +473,11 @@ TEST_F(OnuCfgAttribute, DeleteRefusedBeforeTheClear) {
          failure(43, 0, "Different profile name", "msanOnuCfgAttributeIfName")},
         {kOnu11 + ",1", R"({"msanOnuCfgAttributeId":"1"})",
          failure(23, 0, "LOGGING - JSON parsing: invalid data type (int) in", "msanOnuCfgAttributeId")},
+        {kOnu11 + ",1", R"({"msanOnuCfgAttributeEntry":[{"msanOnuCfgAttributeId":1},{"msanOnuCfgAttributeId":2}]})",
+         failure(43, 0, "Different profile name", "msanOnuCfgAttributeId")},
+        {kOnu11 + ",1", R"({"msanOnuCfgAttributeEntry":[{"msanOnuCfgAttributeIfName":"gpon0/1/2"}]})",
+         failure(43, 0, "Different profile name", "msanOnuCfgAttributeIfName")},
+        {kOnu11 + ",1", R"({"msanOnuCfgAttributeEntry":{"msanOnuCfgAttributeId":1}})", bodyRefused},
     };
     for (const auto& c : bodies) {
         EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;

@@ -378,6 +378,11 @@ TEST_F(OnuQosProfiles, TcontPostCreatesWithTheBodysMembersMaskedOverZeros) {
         {kTcont + "=p7!x", "", cut, {}},
         {kTcont + "=p7,x", "", cut, {}},
         {kTcont + "=p7", "{", tcontError(500, 21, 0, "JSON - parsing error"), {}},
+        // The table reads no entry wrapper: a body under the entry's name is refused, not passed over.
+        {kTcont + "=p8", R"({"msanOnuTcontProfileEntry":{"msanOnuTcontProfileName":"p8"}})",
+         tcontError(500, 21, 0, "JSON - parsing error 'msanOnuTcontProfileEntry'"), {}},
+        {kTconts, R"({"msanOnuTcontProfileEntry":[{"msanOnuTcontProfileName":"p8"}]})",
+         tcontError(500, 21, 0, "JSON - parsing error 'msanOnuTcontProfileEntry'"), {}},
         {kTcont + "=p7", "[1]", tcontError(500, 21, 0, "JSON - parsing error"), {}},
         {kTcont + "=p7", R"({"msanOnuTcontProfileName":7})",
          error(500, 22, 0,
@@ -429,6 +434,8 @@ TEST_F(OnuQosProfiles, TcontPatchSendsTheStoredRecordWithTheBodysMembers) {
         {kTcont + "=bronze", R"({"msanOnuTcontProfileName":"gold"})", tcontError(409, 43, 0, "Different profile name"),
          readBronze},
         {kTcont + "=bronze", "{", tcontError(500, 21, 0, "JSON - parsing error"), readBronze},
+        {kTcont + "=bronze", R"({"msanOnuTcontProfileEntry":{"msanOnuTcontProfileFixedDataRate":5}})",
+         tcontError(500, 21, 0, "JSON - parsing error 'msanOnuTcontProfileEntry'"), {}},
         {kTcont + "=nosuch", R"({"msanOnuTcontProfileTcontId":1})",
          tcontError(404, 40, ONUQOS_TCONT_NO_NAME, "No such profile name"), {"tget nosuch"}},
         // Without a key the empty name is read, whatever the body names.
@@ -556,6 +563,14 @@ TEST_F(OnuQosProfiles, TcontDeleteTakesTheKeyOrTheProfilesTheBodyNames) {
         Reply reply;
         Calls calls;
     } cases[] = {
+        // A body may only repeat the key, flat: the table reads no entry wrapper.
+        {kTcont + "=a%20b", R"({"msanOnuTcontProfileEntry":[{"msanOnuTcontProfileName":"b"}]})",
+         tcontError(500, 21, 0, "JSON - parsing error 'msanOnuTcontProfileEntry'"), {}},
+        {kTcont + "=a%20b", R"({"msanOnuTcontProfileEntry":{"msanOnuTcontProfileName":"a b"}})",
+         tcontError(500, 21, 0, "JSON - parsing error 'msanOnuTcontProfileEntry'"), {}},
+        {kTconts, R"({"msanOnuTcontProfileEntry":[{"msanOnuTcontProfileName":"bronze"}]})",
+         tcontError(500, 21, 0, "JSON - parsing error 'msanOnuTcontProfileEntry'"), {}},
+        {kTcont + "=a%20b", R"({"msanOnuTcontProfileName":"b"})", tcontError(409, 43, 0, "Different profile name"), {}},
         {kTcont + "=a%20b", "", kDone, {"tdelete a b"}},
         {kTcont + "=nosuch", "", unknown, {"tdelete nosuch"}},
         // Whether a profile in use may go is the daemon's to say.

@@ -463,6 +463,31 @@ TEST_F(OnuVideo, DeleteRemovesThePort) {
             EXPECT_EQ(calls(), std::vector<std::string>{}) << leaf;
             EXPECT_EQ(held(*k), std::vector<std::string>{"11/3: port 3, admin 1"}) << leaf;
         }
+        // A body may only repeat the URL's port: another ONU or port, or a wrapper the table
+        // does not read, is refused before any call.
+        const std::string onu = "\"" + k->prefix + "OnuIfName\":";
+        const std::string port = "\"" + k->portMember + "\":";
+        const struct {
+            std::string body;
+            Reply reply;
+        } refused[] = {
+            {"{" + onu + "\"gpon0/1/2\"}", error(409, 43, 0, k->module + ": Different profile name '" + k->prefix + "OnuIfName'; ")},
+            {"{" + port + "4}", error(409, 43, 0, k->module + ": Different profile name '" + k->portDetail + "'; ")},
+            {"{\"" + k->entry + "\":{" + onu + "\"gpon0/1/1\"}}",
+             error(500, 21, 0, k->module + ": JSON - parsing error '" + k->entry + "'; ")},
+        };
+        for (const auto& c : refused) {
+            EXPECT_EQ(request("DELETE", entryUrl(*k, kOnu11 + ",3"), c.body), c.reply) << c.body;
+            EXPECT_EQ(calls(), std::vector<std::string>{}) << c.body;
+            EXPECT_EQ(held(*k), std::vector<std::string>{"11/3: port 3, admin 1"}) << c.body;
+        }
+        for (const std::string& body : {"{" + onu + "\"gpon0/1/1\"}", "{" + onu + "\"gpon0/1/1\"," + port + "3}", std::string("{}")}) {
+            put(*k, {{11, 3, 1, 0}});
+            EXPECT_EQ(request("DELETE", entryUrl(*k, kOnu11 + ",3"), body), kDone) << body;
+            EXPECT_EQ(calls(), (std::vector<std::string>{"ifc-id(gpon0/1/1)", call(k->del, {11, 3})})) << body;
+            EXPECT_EQ(stored(*k, 11, 3), -1) << body;
+        }
+        put(*k, {{11, 3, 1, 0}});
         EXPECT_EQ(request("DELETE", entryUrl(*k, kOnu11 + ",3")), kDone);
         EXPECT_EQ(calls(), (std::vector<std::string>{"ifc-id(gpon0/1/1)", call(k->del, {11, 3})}));
         EXPECT_EQ(stored(*k, 11, 3), -1);

@@ -646,6 +646,12 @@ TEST_F(SecProfileTest, DeleteBodyNamesNoBindingButTheUrls) {
         {"=guest,2,1,0,macs", R"({"msanSecurityAclProfileSequence":5})", otherKey("msanSecurityAclProfileSequence")},
         {"=guest,1,1,12", R"({"msanSecurityAclProfileAclDirection":"1"})",
          aclError(500, 23, 0, "LOGGING - JSON parsing: invalid data type (int) in 'msanSecurityAclProfileAclDirection'; ")},
+        // The entries' array by the same readers; the entry's object is no form the table reads.
+        {"=guest,1,1,12", R"({"msanSecurityAclProfileEntry":[{"msanSecurityAclProfileAclIndex":12},)"
+                          R"({"msanSecurityAclProfileAclIndex":174}]})",
+         otherKey("msanSecurityAclProfileAclIndex")},
+        {"=guest,1,1,12", R"({"msanSecurityAclProfileEntry":{"msanSecurityAclProfileAclIndex":12}})", bodyRefused},
+        {"=guest,1,1,12", R"({"msanSecurityAclProfileEntry":[12]})", bodyRefused},
     };
     const std::vector<std::string> before = held();
     for (const auto& c : cases) {
@@ -660,6 +666,20 @@ TEST_F(SecProfileTest, DeleteBodyNamesNoBindingButTheUrls) {
                       R"("msanSecurityAclProfileSequence":1,"msanSecurityAclProfileAclIndex":12})"),
               kDone);
     EXPECT_EQ(calls(), (Calls{"get guest", "unbind guest '' 12 1 1"}));
+    // The same in the entries' array is answered as the flat body, the binding being gone now.
+    sim().clearCalls();
+    const Reply flat = request("DELETE", kBinding + "=guest,1,1,12",
+                               R"({"msanSecurityProfileName":"guest","msanSecurityAclProfileAclIndex":12})");
+    const Calls flatCalls = calls();
+    EXPECT_NE(flat.status, 200);
+    EXPECT_FALSE(flatCalls.empty());
+    sim().clearCalls();
+    EXPECT_EQ(request("DELETE", kBinding + "=guest,1,1,12",
+                      R"({"msanSecurityAclProfileEntry":[{"msanSecurityProfileName":"guest",)"
+                      R"("msanSecurityAclProfileAclDirection":1,"msanSecurityAclProfileSequence":1,)"
+                      R"("msanSecurityAclProfileAclIndex":12}]})"),
+              flat);
+    EXPECT_EQ(calls(), flatCalls);
 }
 
 }  // namespace

@@ -436,6 +436,11 @@ TEST_F(UserTableTest, DeleteByKeyByBodyAndByArray) {
         {kEntry + "=x2//", "", error(400, 14, 0, "HX Main: URL has invalid file path; ")},
         {kEntry + "=x2/_x", "", error(501, 12, 0, "Agent User Config: HTTP method not supported '_x'; ")},
         {kEntry + "/_x", R"({"agentUserName":"x2"})", error(501, 12, 0, "Agent User Config: HTTP method not supported '_x'; ")},
+        // The table reads its entries flat or as an array, never under the entry's name.
+        {kEntry + "=x2", R"({"agentUserConfigEntry":{"agentUserName":"x2"}})",
+         error(500, 21, 0, "Agent User Config: JSON - parsing error 'agentUserConfigEntry'; ")},
+        {kUsers, R"({"agentUserConfigEntry":[{"agentUserName":"x2"}]})",
+         error(500, 21, 0, "Agent User Config: JSON - parsing error 'agentUserConfigEntry'; ")},
     };
     for (const auto& c : refused) EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path;
     sim().refuseReply<rpcUaResult>(USERACCOUNTING_PROG, RPC_UA_DELETE_USER, [](rpcUaResult& r) {

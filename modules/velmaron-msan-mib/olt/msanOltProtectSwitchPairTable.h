@@ -32,6 +32,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kPatch | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanOltProtectSwitchPairEntry";
+        // A DELETE reads the entry under its name as an object; the writes read it flat.
+        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryObjectBody;
         static constexpr const char* kKeyName = "msanOltProtectSwitchPairName";
         static constexpr hxNode::Walk kWalk = hxNode::Walk::Vector;
         static constexpr int kNotFoundCode = 164;

@@ -29,6 +29,8 @@ public:
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
         static constexpr const hxNode::Expression& kExpression = hxNode::kNameListLevel;
         static constexpr const char* kEntryName = "msanL2cpProfileEntry";
+        // A DELETE reads the entry under its name as an object; the writes read it flat.
+        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryObjectBody;
         static constexpr const char* kKeyName = "msanL2cpProfileName";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",
                                                     "msanL2cpProfileTable"};
