@@ -305,7 +305,7 @@ std::vector<ReachEntry> reachMsanMib() {
                    R"({"msanOltProtectSwitchPairEntry":{"msanOltProtectSwitchPairName":"reach"}})", F::EntryObject,
                    {pairMade})}),
 
-        // Profiles applied to an ONU; their own DELETE reads a list of applications.
+        // Profiles applied to an ONU; the service port table's own DELETE reads a list of applications.
         table("msanServicePortProfileTable", "service profiles applied to an ONU", {serviceProfile},
               "msanServicePortProfileEntry=gpon0%2F1%2F2,reach", "", "",
               {del(servicePorts, R"([{"ifName":"gpon0/1/2","msanServiceProfileName":"reach"}])", F::Array,
@@ -316,10 +316,9 @@ std::vector<ReachEntry> reachMsanMib() {
                    R"([{"ifName":"gpon0/1/2","msanServiceProfileName":"reach"}])", F::Array, {servicePortMade})}),
         table("msanVlanPortProfileTable", "VLAN profiles applied to an ONU", {vlanPortProfile},
               "msanVlanPortProfileEntry=gpon0%2F1%2F2,reach", "", "",
+              // Its writes read no body; the keyed DELETE holds a flat one against the URL's key.
               {del(vlanPorts + "/msanVlanPortProfileEntry=gpon0%2F1%2F2,reach",
-                   R"({"ifName":"gpon0/1/2","msanVlanProfileName":"reach"})", F::Flat, {vlanPortMade}),
-               del(vlanPorts + "/msanVlanPortProfileEntry=gpon0%2F1%2F2,reach",
-                   R"([{"ifName":"gpon0/1/2","msanVlanProfileName":"reach"}])", F::Array, {vlanPortMade})}),
+                   R"({"ifName":"gpon0/1/2","msanVlanProfileName":"reach"})", F::Flat, {vlanPortMade})}),
 
         // Tables whose writes read no body.
         // Their keyed DELETE reads the key under the name the GET shows.
