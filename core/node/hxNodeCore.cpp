@@ -69,7 +69,7 @@ hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const c
     // A switch changes the worker's state, which a read-only user may not do: refused where a
     // level takes the verb, so that keys and leaves named like one read as for any user.
     if (readOnlyRequest) {
-        hxSyslog(LOG_ERR, "%s:%d read-only user, debug switch refused \n", function, __LINE__);
+        hxSyslog(LOG_ERR, "%s:%d read-only user, debug switch refused \n", __func__, __LINE__);
         return hxResult(moduleName, kAccessRefusedCode);
     }
     bool old = debug.on.exchange(on);

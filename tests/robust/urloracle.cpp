@@ -517,7 +517,7 @@ void operations(MutationContext& c, const std::vector<Module>& modules, const st
 }
 
 // The read-only user's debug verbs below every node but leaves and entries, and after the
-// module's ":".
+// module's ":": 403 where a level takes the verb, and never a switch.
 void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope& scope, MutationReach& reach) {
     const size_t from = c.runner.requests();
     const size_t logged = c.syslog.lines().size();
@@ -539,7 +539,9 @@ void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope
         if (errorCode(reply) == 10 && errorMessage(reply).find("Debug enable") != std::string::npos) {
             c.runner.report("the read-only user switched debug on (" + kind + ")", r, reply);
             switched.push_back(r);
-        } else if (verb && reply.transportError.empty() && reply.status != 403) {
+        } else if (verb && reply.transportError.empty() && reply.status != 403 && errorCode(reply) == 10) {
+            // Where a level takes no verb, the name reads as it does for any user (its 14, a
+            // leaf); where one takes it, only the refusal may answer.
             c.runner.report("the read-only user's debug verb answered " + statusText(reply) + ", not 403", r, reply);
         }
     };
