@@ -2,6 +2,7 @@
 #include "hxJson.h"
 #include "hxUtf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,49 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+
+namespace {
+
+// A body without a declared length starts in this much and doubles.
+constexpr size_t kFirstChunkedRoom = 8192;
+
+}  // namespace
+
+void BodyBuffer::resize(size_t capacity) {
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (length_ > 0) std::memcpy(bigger.get(), data_.get(), length_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+BodyBuffer::Status BodyBuffer::fill(long declared, const Reader& read) {
+    const auto most = static_cast<size_t>(kMaxRequestBodyBytes);
+    if (declared > kMaxRequestBodyBytes) return Status::TooLarge;
+    const bool chunked = declared < 0;
+    resize((chunked ? kFirstChunkedRoom : static_cast<size_t>(declared)) + 1);
+    length_ = 0;
+    while (true) {
+        if (length_ + 1 == capacity_) {
+            if (!chunked) break;
+            if (length_ == most) {
+                // Full at the limit: one byte more is a body too large.
+                char extra = 0;
+                const long got = read(&extra, 1);
+                if (got > 0) return Status::TooLarge;
+                if (got < 0) return Status::Broken;
+                break;
+            }
+            resize(std::min(2 * length_, most) + 1);
+        }
+        const size_t room = capacity_ - 1 - length_;
+        const long got = read(data_.get() + length_, room);
+        if (got < 0 || static_cast<size_t>(got) > room) return Status::Broken;
+        if (got == 0) break;
+        length_ += static_cast<size_t>(got);
+    }
+    data_[length_] = '\0';
+    return Status::Read;
+}
 
 namespace hxJson {
 namespace {

@@ -6,6 +6,9 @@
 // NUL is refused with 27.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -17,12 +20,43 @@ struct request_rec;
 // Bodies above this size are not read (the callers answer code 11).
 constexpr long kMaxRequestBodyBytes = 1L << 20;
 
-// Reads the request's body once, into a zero-terminated buffer of the request's pool: the
-// request core does so before any module, and every later read gets the same bytes. 0, or the
-// server's status when the body cannot be read or is larger than kMaxRequestBodyBytes (a
-// declared length is judged without reading; a chunked body is read up to one byte more);
-// 1 for no request.
+// A request body read into a zero-terminated buffer sized to it: a declared length takes that
+// length and one byte, a body without one (chunked) a buffer that doubles as its bytes arrive,
+// at most kMaxRequestBodyBytes and one byte. Pure, so that the sizing is seen without a server.
+class BodyBuffer {
+public:
+    enum class Status { Read, TooLarge, Broken };
+    // Bytes read into `into` (at most `room`), 0 at the body's end, negative when the body
+    // cannot be read.
+    using Reader = std::function<long(char* into, size_t room)>;
+
+    // `declared`: the body's announced length, or -1 when it has none. A declared length over
+    // the limit is TooLarge without reading; a body without one is read up to one byte more
+    // than the limit, which tells a body too large without reading the rest.
+    Status fill(long declared, const Reader& read);
+
+    const char* text() const { return data_.get(); }
+    size_t length() const { return length_; }
+    // The bytes the buffer holds, its terminating NUL's included.
+    size_t capacity() const { return capacity_; }
+
+private:
+    void resize(size_t capacity);
+
+    std::unique_ptr<char[]> data_;
+    size_t capacity_ = 0;
+    size_t length_ = 0;
+};
+
+// Reads the request's body once (BodyBuffer), kept until the request ends: the request core
+// does so before any module, and every later read gets the same bytes. 0, or the server's
+// status when the body cannot be read or is larger than kMaxRequestBodyBytes; 1 for no request.
 int prefetch_body(request_rec* r);
+
+// Whether the server's input filter refused the body prefetch_body reads (broken chunk
+// framing) and answers the request itself: while the body is read, any error reply is that
+// refusal; after it, the read ended so. Reads nothing.
+bool body_answered_by_server(const request_rec* r);
 
 // The body prefetch_body read. 0, or the server's status when the body cannot be read; 1 for
 // no request. Without a body the length is 0 and the buffer is not set.

@@ -1,59 +1,87 @@
 // Reading request bodies from Apache. Only the module links this file.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
 #include <httpd.h>
 #include <http_protocol.h>
+#include <util_filter.h>
 
 #include "hxJson.h"
 
 namespace {
 
-// The body as the request core read it, kept in the request's pool.
+// The body as the request core read it, kept until the request's pool goes.
 struct ReadBody {
-    int status = 0;
-    const char* text = nullptr;
-    long length = 0;
+    int status = OK;
+    // While the body is read, an error reply is the input filter's refusal of it.
+    bool reading = false;
+    BodyBuffer buffer;
 };
 
 const char* const kReadBodyKey = "yangsrv.body";
 
-ReadBody* readOnce(request_rec* r) {
+apr_status_t releaseBody(void* body) {
+    delete static_cast<ReadBody*>(body);
+    return APR_SUCCESS;
+}
+
+ReadBody* readBody(const request_rec* r) {
     void* kept = nullptr;
     apr_pool_userdata_get(&kept, kReadBodyKey, r->pool);
-    if (kept != nullptr) return static_cast<ReadBody*>(kept);
-    auto* body = static_cast<ReadBody*>(apr_pcalloc(r->pool, sizeof(ReadBody)));
+    return static_cast<ReadBody*>(kept);
+}
+
+// One read of the body, as ap_get_client_block reads, keeping the input filters' status: a body
+// whose framing they refused has been answered already (AP_FILTER_ERROR), one that stopped short
+// has not. Bytes read, 0 at the end, -1 with `failure` set.
+long readBlock(request_rec* r, apr_bucket_brigade* bb, char* into, size_t room, int& failure) {
+    if (r->remaining < 0 || (!r->read_chunked && r->remaining == 0)) return 0;
+    apr_status_t rv = ap_get_brigade(r->input_filters, bb, AP_MODE_READBYTES, APR_BLOCK_READ,
+                                     static_cast<apr_off_t>(room));
+    const bool end = rv == APR_SUCCESS && !APR_BRIGADE_EMPTY(bb) && APR_BUCKET_IS_EOS(APR_BRIGADE_LAST(bb));
+    apr_size_t got = room;
+    if (rv == APR_SUCCESS) rv = apr_brigade_flatten(bb, into, &got);
+    apr_brigade_cleanup(bb);
+    if (rv != APR_SUCCESS) {
+        r->connection->keepalive = AP_CONN_CLOSE;
+        failure = ap_map_http_request_error(rv, HTTP_BAD_REQUEST);
+        return -1;
+    }
+    if (end) r->remaining = r->read_chunked ? -1 : 0;
+    r->read_length += static_cast<apr_off_t>(got);
+    return static_cast<long>(got);
+}
+
+ReadBody* readOnce(request_rec* r) {
+    if (ReadBody* kept = readBody(r)) return kept;
+    auto* body = new ReadBody;
+    apr_pool_cleanup_register(r->pool, body, releaseBody, apr_pool_cleanup_null);
     apr_pool_userdata_setn(body, kReadBodyKey, nullptr, r->pool);
-    // A chunked body has no length to judge it by: it is read up to one byte more than a
-    // body may hold, which tells a body too large without reading the rest.
     body->status = ap_setup_client_block(r, REQUEST_CHUNKED_DECHUNK);
     if (body->status != OK || !ap_should_client_block(r)) return body;
-    const apr_off_t announced = r->remaining;
-    if (announced < 0) {
+    if (r->remaining < 0) {
         body->status = HTTP_BAD_REQUEST;
         return body;
     }
-    if (announced > kMaxRequestBodyBytes) {
+    const long declared = r->read_chunked ? -1 : static_cast<long>(std::min<apr_off_t>(r->remaining, LONG_MAX));
+    apr_bucket_brigade* bb = apr_brigade_create(r->pool, r->connection->bucket_alloc);
+    int failure = HTTP_BAD_REQUEST;
+    body->reading = true;
+    const auto filled = body->buffer.fill(declared, [&](char* into, size_t room) { return readBlock(r, bb, into, room, failure); });
+    body->reading = false;
+    switch (filled) {
+    case BodyBuffer::Status::Read:
+        break;
+    case BodyBuffer::Status::TooLarge:
         body->status = HTTP_REQUEST_ENTITY_TOO_LARGE;
-        return body;
+        break;
+    case BodyBuffer::Status::Broken:
+        body->status = failure;
+        break;
     }
-    const auto capacity = static_cast<apr_size_t>(kMaxRequestBodyBytes) + 1;
-    char* buffer = static_cast<char*>(apr_palloc(r->pool, capacity + 1));
-    apr_size_t filled = 0;
-    long got = 0;
-    while (filled < capacity && (got = ap_get_client_block(r, buffer + filled, capacity - filled)) > 0)
-        filled += static_cast<apr_size_t>(got);
-    if (got < 0 && filled < capacity) {
-        body->status = HTTP_BAD_REQUEST;
-        return body;
-    }
-    if (filled > static_cast<apr_size_t>(kMaxRequestBodyBytes)) {
-        body->status = HTTP_REQUEST_ENTITY_TOO_LARGE;
-        return body;
-    }
-    buffer[filled] = '\0';
-    body->text = buffer;
-    body->length = static_cast<long>(filled);
+    apr_brigade_destroy(bb);
     return body;
 }
 
@@ -64,12 +92,17 @@ int prefetch_body(request_rec* r) {
     return readOnce(r)->status;
 }
 
+bool body_answered_by_server(const request_rec* r) {
+    const ReadBody* body = r != nullptr ? readBody(r) : nullptr;
+    return body != nullptr && (body->reading || body->status == AP_FILTER_ERROR);
+}
+
 int util_read(request_rec* r, const char** body, long* length) {
     if (r == nullptr) return 1;
     const ReadBody* read = readOnce(r);
     if (read->status != OK) return read->status;
-    *length = read->length;
-    if (read->length > 0) *body = read->text;
+    *length = static_cast<long>(read->buffer.length());
+    if (*length > 0) *body = read->buffer.text();
     return 0;
 }
 

@@ -1019,10 +1019,11 @@ protected:
 
     // The debug verbs: the switch set through the class's set function, or read.
     static hxResult_t answerVerb(const std::string& verb) {
-        if (C::kDebugSetName != nullptr && verb != "debugGet") return C::debugSet(verb == "debugEnable");
+        const DebugVerb v = debugVerbOf(verb);
+        if (C::kDebugSetName != nullptr && v != DebugVerb::Get) return C::debugSet(v == DebugVerb::Enable);
         hxResult_t r = answerDebugVerb(C::sHxModuleName, verb, C::debug());
         if constexpr (C::kTableNamesLevelResults && C::kKey != KeyKind::None) {
-            if (verb == "debugGet") r.moduleName = std::end(C::kWrappers)[-1];
+            if (v == DebugVerb::Get) r.moduleName = std::end(C::kWrappers)[-1];
         }
         return r;
     }

@@ -53,11 +53,25 @@ bool isWrite(const request_rec* r) { return (methodOf(r) & (kPost | kPatch | kDe
 
 bool hasQuery(const request_rec* r) { return r != nullptr && r->args != nullptr; }
 
-bool isDebugVerb(const std::string& name) {
-    return name == "debugEnable" || name == "debugDisable" || name == "debugGet";
-}
+namespace {
+
+// Set while the thread dispatches a read-only user's request (ReadOnlyScope).
+thread_local bool readOnlyRequest = false;
+
+}  // namespace
+
+ReadOnlyScope::ReadOnlyScope(bool readOnly) : previous_(readOnlyRequest) { readOnlyRequest = readOnly; }
+ReadOnlyScope::~ReadOnlyScope() { readOnlyRequest = previous_; }
+
+bool isDebugVerb(const std::string& name) { return debugVerbOf(name) != DebugVerb::None; }
 
 hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const char* function) {
+    // A switch changes the worker's state, which a read-only user may not do: refused where a
+    // level takes the verb, so that keys and leaves named like one read as for any user.
+    if (readOnlyRequest) {
+        hxSyslog(LOG_ERR, "%s:%d read-only user, debug switch refused \n", __func__, __LINE__);
+        return hxResult(moduleName, kAccessRefusedCode);
+    }
     bool old = debug.on.exchange(on);
     hxSyslog(LOG_ERR, "%s:%d debug=from %d to %d\n", function, __LINE__, old ? 1 : 0, on ? 1 : 0);
     hxResult_t r = hxResult(moduleName);
@@ -67,8 +81,9 @@ hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const c
 }
 
 hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, DebugSwitch& debug) {
-    if (verb == "debugEnable") return setDebug(moduleName, debug, true, __func__);
-    if (verb == "debugDisable") return setDebug(moduleName, debug, false, __func__);
+    const DebugVerb v = debugVerbOf(verb);
+    if (v == DebugVerb::Enable || v == DebugVerb::Disable)
+        return setDebug(moduleName, debug, v == DebugVerb::Enable, __func__);
     hxResult_t r = hxResult(moduleName);
     r.code = 10;
     r.info = debug.on ? "Debug enabled" : "Debug disabled";

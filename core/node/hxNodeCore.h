@@ -62,10 +62,26 @@ struct DebugSwitch {
     std::atomic<bool> on{false};
 };
 
+// Whether a text is one of the debug verbs (debugVerbOf).
 bool isDebugVerb(const std::string& name);
 // "debugEnable"/"debugDisable" set the switch, "debugGet" reads it; all answer code 10.
 hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, DebugSwitch& debug);
+// The one place a debug switch changes; every verb that switches one comes here. For a
+// read-only user's request (ReadOnlyScope) nothing changes and the answer is
+// kAccessRefusedCode, the server's bare 403.
 hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const char* function);
+
+// Marks the current thread's request as a read-only user's for setDebug, for the scope's life.
+class ReadOnlyScope {
+public:
+    explicit ReadOnlyScope(bool readOnly);
+    ~ReadOnlyScope();
+    ReadOnlyScope(const ReadOnlyScope&) = delete;
+    ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
+
+private:
+    bool previous_;
+};
 
 // The slot trace of a level, logged while the class's switch is on: slots 0 to count - 1
 // (2, 3, 4 or 5), each made printable.

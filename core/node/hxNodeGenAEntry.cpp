@@ -21,19 +21,16 @@ hxResult_t genAModuleData(const GenAModule& module, uriParameters params, reques
     const std::string text = params[1];
     uriParameters p = parseLevel(text, kContainerLevel);
     traceGenASlots(module.debug, module.dataFunction, __LINE__, p, 4);
-    if (p[0].empty() && text.empty()) {
+    if (p[0].empty() && (text.empty() || text == "/")) {
         if (!(methodOf(r) == kGet)) return hxResult(module.moduleName);
         const char* const names[] = {module.member};
         return writeWrapped(r, names, 1, [&](rapidjson::Value& v, Allocator& a) { return module.whole(p, r, v, a); });
     }
     if (nameEndsWell(text, p[0], false)) {
-        if (p[0] == "debugEnable" || p[0] == "debugDisable")
-            return genADebugSet(module.moduleName, module.debug, p[0] == "debugEnable", module.debugSetName);
-        if (p[0] == "debugGet") {
-            hxResult_t res = hxResult(module.moduleName, 10);
-            res.info = module.debug.on ? "Debug enabled" : "Debug disabled";
-            return res;
-        }
+        const DebugVerb verb = debugVerbOf(p[0]);
+        if (verb == DebugVerb::Get) return answerDebugVerb(module.moduleName, p[0], module.debug);
+        if (verb != DebugVerb::None)
+            return genADebugSet(module.moduleName, module.debug, verb == DebugVerb::Enable, module.debugSetName);
         for (size_t i = 0; i < module.count; ++i) {
             const GenAChild& top = module.tops[i];
             if (p[0] != top.name) continue;

@@ -4,6 +4,7 @@
 #include <httpd.h>
 #include <http_protocol.h>
 
+#include "hxJson.h"
 #include "hxResult.h"
 
 int hxApache_httpErrCodeJson(request_rec* r, hxResult_t result, int status) {
@@ -17,6 +18,9 @@ int hxApache_httpErrCodeJson(request_rec* r, hxResult_t result, int status) {
 }
 
 int hxAnswer(request_rec* r, hxResult_t result) {
+    // Broken chunk framing: the server's input filter has answered the request already.
+    if (body_answered_by_server(r)) return AP_FILTER_ERROR;
+    if (result.code == kAccessRefusedCode) return HTTP_FORBIDDEN;
     int status = convertErrorCodeToHttpCode(result);
     if (result.code == 0) return status;
     hxSyslog_hxRes(LOG_ERR, result, status);

@@ -18,9 +18,11 @@
 #include <http_protocol.h>
 #include <http_request.h>
 #include <util_cookies.h>
+#include <util_filter.h>
 
 #include "client.h"
 #include "hxAuthCache.h"
+#include "hxJson.h"
 #include "hxRequest.h"
 #include "hxNodeCore.h"
 #include "useraccounting.h"
@@ -196,14 +198,22 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
     return hxAnswer(r, result);
 }
 
-static int restconf_handler(request_rec* r) {
-    if (r->handler == nullptr || std::strcmp(r->handler, kHandlerName) != 0) return DECLINED;
+static bool handledHere(const request_rec* r) {
+    return r->handler != nullptr && std::strcmp(r->handler, kHandlerName) == 0;
+}
 
-    // Success bodies go out as text/html and may hold texts that clients stored: no sniffing,
-    // no scripts, no framing. err_headers_out reaches the server's own error pages too.
+// Success bodies go out as text/html and may hold texts that clients stored: no sniffing, no
+// scripts, no framing. err_headers_out reaches the server's own error pages too.
+static void setSecurityHeaders(request_rec* r) {
     apr_table_setn(r->err_headers_out, "X-Content-Type-Options", "nosniff");
     apr_table_setn(r->err_headers_out, "Content-Security-Policy",
                    "default-src 'none'; frame-ancestors 'none'; sandbox");
+}
+
+static int restconf_handler(request_rec* r) {
+    if (!handledHere(r)) return DECLINED;
+
+    setSecurityHeaders(r);
     ap_set_content_type(r, "text/html");
     if (r->header_only) return OK;
 
@@ -216,12 +226,13 @@ static int restconf_handler(request_rec* r) {
                                              {"/restconf/operations/", RESTCONF_OPERATIONS}};
     const bool write = hxNode::isWrite(r);
     if (!readWrite) {
-        // The path as sent, as every level reads it; its query is no path.
+        // The path as sent, as every level reads it; its query is no path. A debug verb that
+        // would switch a flag is refused where a level takes it (hxNode::setDebug).
         const std::string path = request_path(r);
         const hxRequest::Root* root = hxRequest::rootOf(path, kRoots, std::size(kRoots));
         const bool data = root == &kRoots[0];
         const bool operations = root == &kRoots[1];
-        const bool reading = std::strcmp(r->method, "GET") == 0 && data && !uri_names_debug_switch(path);
+        const bool reading = std::strcmp(r->method, "GET") == 0 && data;
         if (!reading) {
             hxSyslog(LOG_ERR, "%s:%d read-only user, %s %s refused \n", __func__, __LINE__, r->method,
                      data ? "data" : (operations ? "operations" : "request"));
@@ -243,6 +254,7 @@ static int restconf_handler(request_rec* r) {
         }
     }
 
+    const hxNode::ReadOnlyScope access(!readWrite);
     return restconf_dispatch(target.rest, target.kind, r);
 }
 
@@ -277,7 +289,26 @@ static int restconf_map_to_storage(request_rec* r) {
     return ap_get_module_config(r->request_config, &restconf_module) != nullptr ? OK : DECLINED;
 }
 
+// The server's own error reply to a request the module handles starts from err_headers_out
+// again, once the reply being made has taken the handler's: the headers go on it anew. The
+// document that answers broken chunk framing (hxRequest::readTarget) goes out as JSON.
+static const char* const kJsonErrorFilter = "RESTCONF_JSON_ERROR";
+
+static apr_status_t jsonErrorFilter(ap_filter_t* f, apr_bucket_brigade* bb) {
+    ap_set_content_type(f->r, "text/json");
+    ap_remove_output_filter(f);
+    return ap_pass_brigade(f->next, bb);
+}
+
+static void restconf_insert_error_filter(request_rec* r) {
+    if (!handledHere(r)) return;
+    setSecurityHeaders(r);
+    if (body_answered_by_server(r)) ap_add_output_filter(kJsonErrorFilter, nullptr, r, r->connection);
+}
+
 static void register_hooks(apr_pool_t*) {
+    ap_register_output_filter(kJsonErrorFilter, jsonErrorFilter, nullptr, AP_FTYPE_CONTENT_SET);
+    ap_hook_insert_error_filter(restconf_insert_error_filter, nullptr, nullptr, APR_HOOK_MIDDLE);
     ap_hook_translate_name(restconf_translate, nullptr, nullptr, APR_HOOK_MIDDLE);
     ap_hook_map_to_storage(restconf_map_to_storage, nullptr, nullptr, APR_HOOK_LAST);
     ap_hook_handler(restconf_handler, nullptr, nullptr, APR_HOOK_MIDDLE);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <httpd.h>
+#include <http_core.h>
 
 #include "hxJson.h"
 #include "hxNodeCore.h"
@@ -13,6 +14,20 @@ namespace {
 
 const char* const sHxModuleName = "HX Main";
 
+// The server's input filter refuses broken chunk framing and answers at once, before the read
+// returns: with the document of a body that cannot be read (11), under the status it gives.
+void answerBrokenFramingAs11(request_rec* r) {
+    static const auto document = [](int status) {
+        hxResult_t unread = hxResult(sHxModuleName, 11);
+        convertErrorCodeToHttpCode(unread);
+        return hxErrorDocument(unread, status);
+    };
+    static const std::string badRequest = document(HTTP_BAD_REQUEST);
+    static const std::string tooLarge = document(HTTP_REQUEST_ENTITY_TOO_LARGE);
+    ap_custom_response(r, HTTP_BAD_REQUEST, badRequest.c_str());
+    ap_custom_response(r, HTTP_REQUEST_ENTITY_TOO_LARGE, tooLarge.c_str());
+}
+
 }  // namespace
 
 const Root* rootOf(const std::string& path, const Root* roots, size_t count) {
@@ -22,6 +37,7 @@ const Root* rootOf(const std::string& path, const Root* roots, size_t count) {
 }
 
 std::optional<hxResult_t> readTarget(request_rec* r, const Root* roots, size_t count, Target& target) {
+    answerBrokenFramingAs11(r);
     if (prefetch_body(r) != 0) return hxResult(sHxModuleName, 11);
     const std::string path = request_path(r);
     const Root* root = rootOf(path, roots, count);
@@ -43,7 +59,8 @@ uriParameters moduleLevel(const std::string& rest, bool write) {
         const size_t separator = rest.find_first_of(":/");
         const bool whole = rest.compare(0, separator, params[0]) == 0 &&
                            (separator == std::string::npos || rest[separator] == ':');
-        if (!whole) params[0] = rest.substr(0, rest.find('/'));
+        // "module/" alone is the module's root; text after it names nothing a write acts on.
+        if (!whole && rest != params[0] + "/") params[0] = rest;
     }
     return params;
 }

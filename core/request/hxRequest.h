@@ -30,7 +30,9 @@ const Root* rootOf(const std::string& path, const Root* roots, size_t count);
 
 // The request core's checks, in this order, on the path as sent (request_path):
 // - a body over kMaxRequestBodyBytes is 11 on every method (a declared length without reading;
-//   a chunked body read once, the classes later read the bytes read here);
+//   a chunked body read once, the classes later read the bytes read here); broken chunk
+//   framing, which the server's input filter answers itself, is answered with the same 11
+//   document under the filter's status (body_answered_by_server);
 // - a path that begins with none of the roots' prefixes is 14 ("Restconf child resource");
 // - a path that does not decode is 17;
 // - a write whose path has an empty segment is 14.
@@ -38,8 +40,9 @@ const Root* rootOf(const std::string& path, const Root* roots, size_t count);
 std::optional<hxResult_t> readTarget(request_rec* r, const Root* roots, size_t count, Target& target);
 
 // The module level of a path after its tree's prefix: the module's name in slot 0, what follows
-// its ":" in slot 1. A write takes the name only as the whole text before ":" (or the whole
-// first segment when no ":" follows the name): anything else leaves slot 0 a name no module has.
+// its ":" in slot 1. A write takes the name only as the whole text before ":", or as the whole
+// text with at most a "/" after it: anything else ("module/node", "module_:node") leaves slot 0
+// a name no module has. A read takes the name its expression matched.
 uriParameters moduleLevel(const std::string& rest, bool write);
 
 }  // namespace hxRequest

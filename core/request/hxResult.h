@@ -40,8 +40,13 @@ void hxSetSecretDetail(hxResult_t& result, const std::string& shown, const std::
 // it), the message built again from that detail.
 hxResult_t hxLoggedResult(hxResult_t result);
 
+// A request the user's access mode does not allow, refused where a level recognises it (a debug
+// verb): answered as the handler refuses one, with the server's own 403 and no error document.
+constexpr int kAccessRefusedCode = -403;
+
 // The reply of a finished request: the status for a success (0: the module wrote it), or the
-// failure logged and answered with the error document.
+// failure logged and answered with the error document (kAccessRefusedCode: the bare 403). A
+// request whose body the server refused and answered itself gets nothing more.
 int hxAnswer(request_rec* r, hxResult_t result);
 
 // Status of the result's code (-1 for a code outside the table, 0 for success and the codes

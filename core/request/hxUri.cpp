@@ -39,10 +39,6 @@ thread_local bool dispatchingWrite = false;
 // The expressions of levels that begin with the node's name.
 constexpr const char kNameGroup[] = "([a-zA-Z0-9\\-]+)";
 
-bool isDebugSwitchVerb(const std::string& text) {
-    return text == "debugEnable" || text == "debugDisable" || text == "debugGet";
-}
-
 // The first segment of a level's text, as the URL writes it: what a name that is not whole
 // stands for, which no level has (a text that starts with "/" stands whole).
 std::string firstSegment(const std::string& text) {
@@ -66,6 +62,16 @@ std::string runAround(const std::string& text, size_t from, size_t to) {
 }
 
 }  // namespace
+
+DebugVerb debugVerbOf(const std::string& text) {
+    static const struct {
+        const char* name;
+        DebugVerb verb;
+    } kVerbs[] = {{"debugEnable", DebugVerb::Enable}, {"debugDisable", DebugVerb::Disable}, {"debugGet", DebugVerb::Get}};
+    for (const auto& v : kVerbs)
+        if (text == v.name) return v.verb;
+    return DebugVerb::None;
+}
 
 UriWriteScope::UriWriteScope(bool write) : previous_(dispatchingWrite) { dispatchingWrite = write; }
 UriWriteScope::~UriWriteScope() { dispatchingWrite = previous_; }
@@ -102,7 +108,7 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
     // "<node>=debugEnable"), on every method: "debugEnable=1", "_debugEnable" or
     // "debugEnable:x" name no verb, and the level gets them as they stand.
     for (unsigned k = 0; k < count; ++k) {
-        if (slotStart[k] < 0 || !isDebugSwitchVerb(out[k])) continue;
+        if (slotStart[k] < 0 || debugVerbOf(out[k]) == DebugVerb::None) continue;
         const auto from = static_cast<size_t>(slotStart[k]);
         const auto to = static_cast<size_t>(slotEnd[k]);
         const bool startsWell = from == 0 || text[from - 1] == '/' || text[from - 1] == '=';
@@ -168,8 +174,13 @@ std::optional<std::string> uri_unescape(const std::string& text) {
 
 std::string request_path(const request_rec* r) {
     if (r == nullptr || r->unparsed_uri == nullptr) return std::string();
+    const std::string target = r->unparsed_uri;
+    // A target that begins with "/" is a path as sent: what follows "//" is no host.
+    if (target.compare(0, 1, "/") == 0) return target.substr(0, target.find_first_of("?#"));
+    // Only an absolute-form target ("http://host/path") names a path after its authority.
+    const size_t scheme = target.find("://");
+    if (scheme == 0 || scheme == std::string::npos || target.find_first_of("/?#") < scheme) return std::string();
     apr_uri_t uri;
-    // A target that does not parse names nothing.
     if (apr_uri_parse(r->pool, r->unparsed_uri, &uri) != APR_SUCCESS || uri.path == nullptr) return std::string();
     return uri.path;
 }
@@ -184,20 +195,6 @@ bool uri_has_empty_segment(const std::string& rest) {
     const size_t colon = rest.find(':');
     return colon != std::string::npos && (slash == std::string::npos || colon < slash) && colon + 1 == slash &&
            slash + 1 < rest.size();
-}
-
-bool uri_names_debug_switch(const std::string& path) {
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string segment = path.substr(start, end - start);
-        const size_t separator = segment.find_last_of(":=");
-        const std::string rest = separator == std::string::npos ? segment : segment.substr(separator + 1);
-        if (rest == "debugEnable" || rest == "debugDisable") return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 std::string uri_escape(const std::string& text) {

@@ -46,9 +46,11 @@ void parse_url_groups(const std::string& text, const std::string& expression, ur
 // the result must be looked at.
 [[nodiscard]] std::optional<std::string> uri_unescape(const std::string& text);
 
-// The request's path as its target was sent: the path part of the unparsed URI (an
-// absolute-form target's too), query and fragment left off, nothing decoded, "//", "." and ".."
-// kept. Every reading of the path (the request core, its checks, the levels) starts here.
+// The request's path as its target was sent, nothing decoded, "//", "." and ".." kept: a target
+// that begins with "/" up to its first "?" or "#", never read for a host ("//a/b" is the path
+// "//a/b"); an absolute-form target ("http://host/path?q") the path its URI parser finds;
+// any other target none. Every reading of the path (the request core, its checks, the levels)
+// starts here.
 std::string request_path(const request_rec* r);
 
 // Whether a path as the URL writes it decodes: every escape well formed, no NUL, and UTF-8
@@ -60,10 +62,10 @@ bool uri_path_decodes(const std::string& path);
 // the path after "/restconf/data/" or "/restconf/operations/".
 bool uri_has_empty_segment(const std::string& rest);
 
-// Whether a path names a debug verb that changes state ("debugEnable", "debugDisable") as the
-// whole rest of one of its segments: the segment itself, or what follows the module's ":" or a
-// name's "=" in it.
-bool uri_names_debug_switch(const std::string& path);
+// The debug verbs, one list for every level that takes them: "debugEnable" and "debugDisable"
+// switch a debug flag, "debugGet" reads it. Any other text is no verb.
+enum class DebugVerb { None, Enable, Disable, Get };
+DebugVerb debugVerbOf(const std::string& text);
 
 // Marks the current thread's request as a write for parse_url_groups, for the scope's life.
 class UriWriteScope {

@@ -81,8 +81,9 @@ hxResult_t bridges_(uriParameters in, request_rec* r, rapidjson::Value& value, A
     hxNode::traceSlots(debugSwitch(), __func__, __LINE__, p, 4);
     if (p[0] == "bridge" || p[0].empty())
         return hxNode::genA::callChild(GenAChild{"bridge", bridges_bridge, Join::Array}, p, r, value, a);
-    if (p[0] == "debugEnable" || p[0] == "debugDisable") return bridgeDebugSet(p[0] == "debugEnable");
-    if (p[0] == "debugGet") return hxNode::answerDebugVerb(sHxModuleName, p[0], debugSwitch());
+    const DebugVerb verb = debugVerbOf(p[0]);
+    if (verb == DebugVerb::Get) return hxNode::answerDebugVerb(sHxModuleName, p[0], debugSwitch());
+    if (verb != DebugVerb::None) return bridgeDebugSet(verb == DebugVerb::Enable);
     return hxResult(sHxModuleName, 14);
 }
 

@@ -66,6 +66,23 @@ protected:
         sim().state<nodesim::UserAccounting>().users.put(u);
     }
 
+    // A request answered before any daemon is asked: only user accounting is called.
+    struct Uncalled {
+        const char* method;
+        std::string path;
+        std::string body;
+        int status;
+        std::string message;  // a part of the reply's body
+    };
+    static void expectUncalled(const Uncalled& c, const std::string& cookie) {
+        sim().clearCalls();
+        const FullReply reply = request(c.method, c.path, cookie, c.body);
+        EXPECT_EQ(reply.reply.status, c.status) << c.method << " " << c.path;
+        EXPECT_NE(reply.reply.body.find(c.message), std::string::npos)
+            << c.method << " " << c.path << "\n" << reply.reply.body;
+        for (const auto& call : sim().calls())
+            EXPECT_EQ(call.program, USERACCOUNTING_PROG) << c.method << " " << c.path << " called " << call.procedure;
+    }
 };
 
 
@@ -231,13 +248,7 @@ TEST_F(RequestTest, WritesReachOnlyWhatTheirPathNames) {
     const char* const child = "HX Main: URL has invalid file path 'Restconf child resource'; ";
     const char* const core14 = "HX Main: URL has invalid file path; ";
     const char* const level14 = "URL has invalid file path";
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        int status;
-        std::string message;  // a part of the error message
-    } cases[] = {
+    const Uncalled cases[] = {
         // A path carried in the query of another.
         {"DELETE", "/restconf/x?/restconf/data/ietf-cfm:dot1agCfmMd/dot1agCfmMdEntry", "", 400, child},
         {"PATCH", "/restconf/x?/restconf/data/ietf-system:system", R"({"contact":"x"})", 400, child},
@@ -266,14 +277,7 @@ TEST_F(RequestTest, WritesReachOnlyWhatTheirPathNames) {
         {"POST", "/restconf/operations/VELMARON-MSAN-MIB:saveConfig_x", "", 400, level14},
         {"POST", "/restconf/operations/ietf-erp:clear-ring/x", "", 400, level14},
     };
-    for (const auto& c : cases) {
-        sim().clearCalls();
-        const FullReply reply = request(c.method, c.path, kAdmin, c.body);
-        EXPECT_EQ(reply.reply.status, c.status) << c.method << " " << c.path;
-        EXPECT_NE(reply.reply.body.find(c.message), std::string::npos) << c.method << " " << c.path << "\n" << reply.reply.body;
-        for (const auto& call : sim().calls())
-            EXPECT_EQ(call.program, USERACCOUNTING_PROG) << c.method << " " << c.path << " called " << call.procedure;
-    }
+    for (const auto& c : cases) expectUncalled(c, kAdmin);
 
     // An absolute-form target names its path.
     const std::string absolute = rawRequest(stack->apache.port(),
@@ -282,6 +286,149 @@ TEST_F(RequestTest, WritesReachOnlyWhatTheirPathNames) {
                                                 "Cookie: session=" + kAdmin + "\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(absolute.substr(0, absolute.find("\r\n")), "HTTP/1.1 200 OK") << absolute;
     EXPECT_NE(absolute.find("\"ietf-system:\""), std::string::npos) << absolute;
+}
+
+// A target that begins with "//" is a path as sent, never a host and a path: "//restconf" before
+// a tree's prefix names no tree, whoever asks, and nothing is created, read or run.
+TEST_F(RequestTest, TargetsThatBeginWithTwoSlashesNameNoTree) {
+    const std::string tcont = "/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanOnuTcontProfileTable/"
+                              "msanOnuTcontProfileEntry=a";
+    const std::string system = "/restconf/data/ietf-system:system";
+    const char* const child = "HX Main: URL has invalid file path 'Restconf child resource'; ";
+    const struct {
+        const char* method;
+        std::string path;
+        std::string body;
+    } cases[] = {
+        {"POST", "//restconf" + tcont, "{}"},
+        {"DELETE", "//restconf" + tcont, ""},
+        {"GET", "//restconf" + tcont, ""},
+        {"GET", "//restconf" + system, ""},
+        {"PATCH", "//restconf" + system, R"({"contact":"x"})"},
+        {"POST", "//restconf/restconf/operations/ietf-erp:clear-statistics", ""},
+        {"GET", "/" + system, ""},
+        {"PATCH", "//" + system, R"({"contact":"x"})"},
+    };
+    for (const auto& c : cases) {
+        expectUncalled({c.method, c.path, c.body, 400, child}, kAdmin);
+        // The read-only user reads only under the data tree's prefix.
+        expectUncalled({c.method, c.path, c.body, 403, ""}, kMonitor);
+    }
+}
+
+// "module/" stands for the module's root alone: on a write, what follows it names nothing.
+TEST_F(RequestTest, AWriteNamesNothingAfterModuleAndSlash) {
+    const char* const core14 = "HX Main: URL has invalid file path; ";
+    const Uncalled cases[] = {
+        {"PATCH", "/restconf/data/ietf-system/system", R"({"contact":"x"})", 400, core14},
+        {"DELETE", "/restconf/data/ietf-cfm/dot1agCfmMd/dot1agCfmMdEntry=1", "", 400, core14},
+        {"DELETE", "/restconf/data/ietf-ptp/ptp/instance-list=3", "", 400, core14},
+        {"POST", "/restconf/data/ietf-access-control-list/acls/acl=z", R"({"name":"z"})", 400, core14},
+        {"POST", "/restconf/data/VELMARON-MSAN-MIB/VELMARON-MSAN-MIB/msanOnuTcontProfileTable/msanOnuTcontProfileEntry=a",
+         "{}", 400, core14},
+        {"PATCH", "/restconf/data/VELMARON-MSAN-BASICCONF-MIB/VELMARON-MSAN-BASICCONF-MIB/agentSerialGroup",
+         R"({"agentSerialTimeout":601})", 400, core14},
+    };
+    for (const auto& c : cases) expectUncalled(c, kAdmin);
+
+    // The module's root, however written, answers as "module:" does; a read keeps its reading.
+    for (const char* method : {"GET", "POST", "PATCH", "DELETE"}) {
+        const Reply root = request(method, "/restconf/data/ietf-cfm:", kAdmin).reply;
+        EXPECT_EQ(root.status, 200) << method;
+        for (const char* path : {"ietf-cfm", "ietf-cfm/", "ietf-cfm:/"})
+            EXPECT_EQ(request(method, std::string("/restconf/data/") + path, kAdmin).reply, root) << method << " " << path;
+    }
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-cfm/dot1agCfmMd", kAdmin).reply,
+              request("GET", "/restconf/data/ietf-cfm:", kAdmin).reply);
+}
+
+// "module:/" is the module's root, as "module:" is, on every method.
+TEST_F(RequestTest, ModuleColonSlashIsTheRoot) {
+    for (const char* module : {"ietf-cfm", "ietf-erp"}) {
+        for (const char* method : {"GET", "POST", "PATCH", "DELETE"}) {
+            const std::string root = std::string("/restconf/data/") + module + ":";
+            const Reply plain = request(method, root, kAdmin).reply;
+            EXPECT_EQ(plain.status, 200) << method << " " << root;
+            EXPECT_EQ(request(method, root + "/", kAdmin).reply, plain) << method << " " << root << "/";
+        }
+    }
+}
+
+// The read-only user is refused a debug verb where a level takes it as one, with the handler's
+// own 403 and nothing switched; a key or a leaf named like a verb reads as it does for anybody.
+TEST_F(RequestTest, ReadOnlyUserIsRefusedOnlyTheVerbsALevelTakes) {
+    const std::string mib = "/restconf/data/VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/";
+    const struct {
+        std::string path;
+        long status;  // the admin's, which the read-only user gets too
+    } reads[] = {
+        {mib + "msanOnuTcontProfileTable/msanOnuTcontProfileEntry=debugEnable", 404},
+        {"/restconf/data/ietf-access-control-list:acls/acl=debugDisable", 409},
+        {mib + "msanDiagnosticsTempTable/msanDiagnosticsTempEntry=1/debugEnable", 200},
+        {"/restconf/data/ietf-system:system/debugEnable", 400},
+        {"/restconf/data/ietf-ptp:ptp/debugEnable", 400},
+    };
+    for (const auto& c : reads) {
+        const Reply admin = request("GET", c.path, kAdmin).reply;
+        EXPECT_EQ(admin.status, c.status) << c.path << "\n" << admin;
+        EXPECT_EQ(request("GET", c.path, kMonitor).reply, admin) << c.path;
+    }
+
+    stack->syslog.clear();
+    const FullReply refusal = request("DELETE", kAnswered, kMonitor);
+    ASSERT_EQ(refusal.reply.status, 403);
+    const struct {
+        std::string path;
+        std::string state;  // where the admin reads the switch
+    } verbs[] = {
+        {mib + "msanOnuTcontProfileTable/debugEnable", mib + "msanOnuTcontProfileTable/debugGet"},
+        {mib + "msanDiagnosticsTempTable/debugEnable", mib + "msanDiagnosticsTempTable/debugGet"},
+        {mib + "msanIgmpSnoopingGlobal=debugEnable", mib + "msanIgmpSnoopingGlobal/debugGet"},
+        {mib + "msanIgmpSnoopingGlobal/debugEnable", mib + "msanIgmpSnoopingGlobal/debugGet"},
+        {"/restconf/data/ietf-cfm:debugEnable", "/restconf/data/ietf-cfm:debugGet"},
+        {"/restconf/data/ietf-erp:debugEnable", "/restconf/data/ietf-erp:debugGet"},
+        {"/restconf/data/ieee802-dot1q-bridge:bridges/debugEnable",
+         "/restconf/data/ieee802-dot1q-bridge:bridges/debugGet"},
+        {"/restconf/x?/restconf/data/ietf-cfm:debugEnable", "/restconf/data/ietf-cfm:debugGet"},
+        {"/restconf/operations/ietf-cfm:debugEnable", "/restconf/data/ietf-cfm:debugGet"},
+    };
+    for (const auto& v : verbs) {
+        const FullReply reply = request("GET", v.path, kMonitor);
+        EXPECT_EQ(reply.reply, refusal.reply) << v.path;
+        for (const auto& h : kSecurityHeaders) {
+            const auto header = reply.headers.find(h[0]);
+            EXPECT_EQ(header != reply.headers.end() ? header->second : "", h[1]) << v.path << ": " << h[0];
+        }
+        const Reply state = request("GET", v.state, kAdmin).reply;
+        EXPECT_NE(state.body.find("Debug disabled"), std::string::npos) << v.state << "\n" << state;
+    }
+    EXPECT_TRUE(stack->syslog.waitFor("debug=from", 200).empty());
+}
+
+// Broken chunk framing is refused by the server's input filter while the module reads the body:
+// the reply is still the module's, with the headers every reply carries and the document of a
+// body that cannot be read, and nothing is written.
+TEST_F(RequestTest, BrokenChunkFramingIsAnsweredAsABodyThatCannotBeRead) {
+    for (const char* chunks : {"5\r\nabcd\r\n0\r\n\r\n", "zz\r\nabcd\r\n0\r\n\r\n"}) {
+        sim().clearCalls();
+        const std::string reply = rawRequest(stack->apache.port(),
+                                             "POST /restconf/data/ietf-system:system HTTP/1.1\r\nHost: localhost\r\n"
+                                             "Cookie: session=" + kAdmin + "\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                                 chunks);
+        const size_t end = reply.find("\r\n\r\n");
+        ASSERT_NE(end, std::string::npos) << reply;
+        const std::string head = reply.substr(0, end + 2);
+        EXPECT_EQ(head.substr(0, head.find("\r\n")), "HTTP/1.1 400 Bad Request") << reply;
+        for (const char* header : {"\r\nX-Content-Type-Options: nosniff\r\n",
+                                   "\r\nContent-Security-Policy: default-src 'none'; frame-ancestors 'none'; sandbox\r\n",
+                                   "\r\nContent-Type: text/json\r\n"}) {
+            const size_t at = head.find(header);
+            EXPECT_NE(at, std::string::npos) << header << reply;
+            EXPECT_EQ(head.find(header, at + 1), std::string::npos) << header << reply;
+        }
+        EXPECT_EQ(reply.substr(end + 4), e2e::error(400, 11, 0, "HX Main: HTTP cannot read body; ").body) << reply;
+        for (const auto& call : sim().calls()) EXPECT_EQ(call.program, USERACCOUNTING_PROG) << chunks;
+    }
 }
 
 // Debug verbs are read as the levels read them, by the read-only test too.
@@ -401,8 +548,9 @@ TEST_F(RequestTest, ReadOnlyUserMayOnlyRead) {
     for (const char* method : {"PATCH", "POST", "DELETE", "PUT"})
         EXPECT_EQ(request(method, kAnswered, kMonitor, "{}").reply.status, 403) << method;
     EXPECT_EQ(request("GET", "/restconf/operations/VELMARON-MSAN-MIB:save", kMonitor).reply.status, 403);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugEnable", kMonitor).reply.status, 403);
-    EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugDisable?x", kMonitor).reply.status, 403);
+    // A level that takes no verb answers the name as any other: its 14, for every user.
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugEnable", kMonitor).reply.status, 400);
+    EXPECT_EQ(request("GET", "/restconf/data/ietf-interfaces:interfaces/debugDisable?x", kMonitor).reply.status, 400);
 
     // The mode is the daemon's: made read-write, the same user may write (after the cache).
     {

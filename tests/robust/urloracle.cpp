@@ -645,7 +645,7 @@ void operations(MutationContext& c, const std::vector<Module>& modules, const st
 }
 
 // The read-only user's debug verbs below every node but leaves and entries, and after the
-// module's ":".
+// module's ":": 403 where a level takes the verb, and never a switch.
 void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope& scope, MutationReach& reach) {
     const size_t from = c.runner.requests();
     const size_t logged = c.syslog.lines().size();

@@ -1,4 +1,6 @@
 // Typed JSON member readers: each reader against members of every shape.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -187,3 +189,55 @@ TEST(JsonText, PrettyPrintsWithFourBlanks) {
 }
 
 }  // namespace
+
+// A body's buffer follows the body: a declared length takes that length and its NUL, a body
+// without one grows as it arrives; only a body at the limit takes the limit's buffer.
+TEST(BodyBuffer, SizedToTheBody) {
+    const auto most = static_cast<size_t>(kMaxRequestBodyBytes);
+    const struct {
+        const char* what;
+        long declared;  // -1: chunked
+        size_t sent;
+        size_t piece;  // the most one read hands over
+        BodyBuffer::Status status;
+        size_t capacityAtMost;  // 0: not looked at
+    } cases[] = {
+        {"a small declared body", 20, 20, 7, BodyBuffer::Status::Read, 21},
+        {"a small chunked body", -1, 20, 7, BodyBuffer::Status::Read, 8193},
+        {"a chunked body of 100 KB", -1, 100000, 4096, BodyBuffer::Status::Read, 131073},
+        {"a chunked body at the limit", -1, most, 65536, BodyBuffer::Status::Read, most + 1},
+        {"a declared body at the limit", static_cast<long>(most), most, 65536, BodyBuffer::Status::Read, most + 1},
+        {"a chunked body one byte over", -1, most + 1, 65536, BodyBuffer::Status::TooLarge, 0},
+        {"a declared body one byte over", static_cast<long>(most) + 1, most + 1, 65536, BodyBuffer::Status::TooLarge,
+         0},
+    };
+    for (const auto& c : cases) {
+        std::string body(c.sent, 'x');
+        for (size_t i = 0; i < body.size(); i += 97) body[i] = static_cast<char>('a' + i % 26);
+        size_t at = 0;
+        BodyBuffer buffer;
+        const auto status = buffer.fill(c.declared, [&](char* into, size_t room) {
+            const size_t n = std::min({room, c.piece, body.size() - at});
+            std::memcpy(into, body.data() + at, n);
+            at += n;
+            return static_cast<long>(n);
+        });
+        EXPECT_EQ(status, c.status) << c.what;
+        if (c.capacityAtMost == 0) continue;
+        EXPECT_LE(buffer.capacity(), c.capacityAtMost) << c.what;
+        ASSERT_EQ(buffer.length(), body.size()) << c.what;
+        EXPECT_EQ(std::string(buffer.text()), body) << c.what;
+    }
+
+    // A read that fails, at once or after some bytes, leaves the body unread.
+    for (long declared : {-1L, 50L}) {
+        int calls = 0;
+        BodyBuffer buffer;
+        const auto status = buffer.fill(declared, [&](char* into, size_t) {
+            if (calls++ > 0) return -1L;
+            std::memcpy(into, "abc", 3);
+            return 3L;
+        });
+        EXPECT_EQ(status, BodyBuffer::Status::Broken) << declared;
+    }
+}

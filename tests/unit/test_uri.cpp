@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <apr_general.h>
+#include <apr_pools.h>
 #include <httpd.h>
 
 #include "hxUri.h"
@@ -171,14 +173,40 @@ TEST(NumberHelpers, HiLoAndBoundedCopy) {
 
 }  // namespace
 
-TEST(UriPathReading, EmptySegmentsAndDebugSwitches) {
+TEST(UriPathReading, EmptySegments) {
     for (const char* rest : {"a:b//c", "a:b/c//", "a://b", "a:/b", "//"})
         EXPECT_TRUE(uri_has_empty_segment(rest)) << rest;
     for (const char* rest : {"a:b/c", "a:b/c/", "a:", "a:/", "a", "a:b=x:/y"})
         EXPECT_FALSE(uri_has_empty_segment(rest)) << rest;
-    for (const char* path : {"/r/d/m:debugEnable", "/r/d/m:t/debugDisable", "/r/d/m:g=debugEnable", "/r/d/m:t/debugEnable/"})
-        EXPECT_TRUE(uri_names_debug_switch(path)) << path;
-    for (const char* path : {"/r/d/m:t/debugEnable=1", "/r/d/m:t/_debugEnable", "/r/d/m:t/debugEnable:x",
-                             "/r/d/m:t/debugEnable_x", "/r/d/m:t/debugGet"})
-        EXPECT_FALSE(uri_names_debug_switch(path)) << path;
+}
+
+// The path is the target as sent: after a leading "/" nothing is read as a host, and only an
+// absolute-form target is taken apart by the URI parser.
+TEST(RequestPath, TargetAsSent) {
+    apr_initialize();
+    apr_pool_t* pool = nullptr;
+    ASSERT_EQ(apr_pool_create(&pool, nullptr), APR_SUCCESS);
+    const struct {
+        const char* target;
+        const char* path;
+    } cases[] = {
+        {"/restconf/data/m:n=a%2Fb/c?fields=x", "/restconf/data/m:n=a%2Fb/c"},
+        {"//restconf/restconf/data/m:n", "//restconf/restconf/data/m:n"},
+        {"//restconf/restconf/operations/m:op", "//restconf/restconf/operations/m:op"},
+        {"///restconf/data/m:n#f", "///restconf/data/m:n"},
+        {"//host:80/restconf/data/m:n?/restconf/x", "//host:80/restconf/data/m:n"},
+        {"/restconf/data/m:n/./../x#?", "/restconf/data/m:n/./../x"},
+        {"http://127.0.0.1:8080/restconf/data/m:n?q#f", "/restconf/data/m:n"},
+        {"http://host//restconf/data/m:n", "//restconf/data/m:n"},
+        {"restconf/data/m:n", ""},
+        {"x/y://host/restconf/data/m:n", ""},
+        {"*", ""},
+    };
+    for (const auto& c : cases) {
+        request_rec r{};
+        r.pool = pool;
+        r.unparsed_uri = const_cast<char*>(c.target);
+        EXPECT_EQ(request_path(&r), c.path) << c.target;
+    }
+    apr_pool_destroy(pool);
 }
