@@ -679,9 +679,9 @@ void readOnlyDebug(MutationContext& c, const Module& module, const MutationScope
             return;
         }
         if (!exact || !reply.transportError.empty() || !admin.transportError.empty()) return;
-        // The switch answers with its own document (code 10, "Debug disable") or a success.
-        const bool takesVerb =
-            admin.status == 200 || (errorCode(admin) == 10 && errorMessage(admin).find("Debug") != std::string::npos);
+        // A level that takes the verb answers with the switch's own document (code 10, "Debug
+        // disable"); a 200 is what a key, a leaf or a whole module's document reads as.
+        const bool takesVerb = errorCode(admin) == 10 && errorMessage(admin).find("Debug") != std::string::npos;
         if (takesVerb) {
             Outcome o = wanted(Want::Forbidden);
             o.status = reply.status;
