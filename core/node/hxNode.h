@@ -109,6 +109,21 @@ template <class C, class = void>
 struct HasKeyField : std::false_type {};
 template <class C>
 struct HasKeyField<C, std::void_t<decltype(C::kKeyField)>> : std::true_type {};
+template <class R, class = void>
+struct HasMask : std::false_type {};
+template <class R>
+struct HasMask<R, std::void_t<decltype(std::declval<R&>().mask = 0u)>> : std::true_type {};
+template <class C, class = void>
+struct HasLeafRendering : std::false_type {};
+template <class C>
+struct HasLeafRendering<
+    C, std::void_t<decltype(C::createJson(std::declval<const std::string&>(), std::declval<typename C::st_BllData&>(),
+                                          false, std::declval<Allocator&>(), std::declval<rapidjson::Value&>()))>>
+    : std::true_type {};
+template <class C, class = void>
+struct HasLeaves : std::false_type {};
+template <class C>
+struct HasLeaves<C, std::void_t<decltype(C::leaves())>> : std::true_type {};
 template <class C, class = void>
 struct HasIndexField : std::false_type {};
 template <class C>
@@ -315,7 +330,7 @@ public:
         }
         // A write of anything below the entry, a name the expression takes as no leaf included,
         // is no write of the entry: asked here too, for a class that restates http_methods.
-        if (isWrite(r) && C::deleteLeaf(p).empty()) {
+        if (isWrite(r) && (methodOf(r) != kDelete || C::deleteLeaf(p).empty())) {
             if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
         }
         return C::http_methods(p, r);
@@ -329,7 +344,8 @@ public:
         if (!p[0].empty() && !hasLeaf(p[0])) return fail(14, __LINE__);
         uriParameters own;
         own[1] = p[0];
-        own.tail = p.tail;
+        // A name after the leaf is below it, as what the expression left is.
+        own.tail = p[1].empty() ? p.tail : "/" + p[1] + p.tail;
         return C::http_methods(own, r);
     }
 
@@ -700,6 +716,39 @@ public:
         else return p[2];
     }
 
+    // What a POST's or PATCH's URL names below the entry, empty for none: the leaf a DELETE
+    // would name, or a container's slot 1 (the rest of its URL). A class whose own write reads
+    // that text (a value in the URL) restates this.
+    static std::string writeLeaf(const uriParameters& p) {
+        if constexpr (C::kKey == KeyKind::None) return p[1];
+        else return C::deleteLeaf(p);
+    }
+
+    // Whether `name` is a leaf of the entry: one its leaf table has, or one its rendering shows
+    // for an entry at its defaults with every member given (classes rendering their leaves
+    // themselves; one that shows every member whatever it is asked restates this). A name
+    // holding a "/" is none.
+    template <class D = C>
+    static bool isEntryLeaf(const std::string& name) {
+        if (name.empty() || name.find('/') != std::string::npos) return false;
+        if constexpr (detail::HasLeaves<D>::value) {
+            for (const auto& l : D::leaves())
+                if (name == l.name) return true;
+        }
+        if constexpr (detail::HasLeafRendering<D>::value) {
+            typename D::st_BllData data{};
+            D::_setDefault(data);
+            if constexpr (detail::HasMask<typename D::st_BllData>::value)
+                data.mask = ~0u;  // every member given, for classes that show only those
+            rapidjson::Document doc;
+            rapidjson::Value out(rapidjson::kObjectType);
+            D::createJson(name, data, false, doc.GetAllocator(), out);
+            return out.IsObject() && out.MemberCount() > 0;
+        } else {
+            return false;
+        }
+    }
+
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
         if (!p[1].empty() || C::kForm == Form::GenA) {
             Key key;
@@ -958,6 +1007,13 @@ public:
     // the rest of its level to a child entry's class hands the child's parse, so that the check
     // stands at the child.
     static std::optional<hxResult_t> answerBelowEntry(const uriParameters& p, request_rec* r) {
+        // A POST or PATCH naming below the entry what is no leaf of it (an unknown name, or
+        // more than one segment) would write the entry for it.
+        if (methodOf(r) != kDelete) {
+            std::string leaf = C::writeLeaf(p);
+            if (leaf.size() > 1 && leaf.back() == '/') leaf.pop_back();
+            if (!leaf.empty() && !C::isEntryLeaf(leaf)) return fail(14, __LINE__);
+        }
         if (p.tail.empty() || p.tail == "/") return std::nullopt;
         if (methodOf(r) == kDelete) return answerLeafDelete(firstName(p.tail));
         return fail(14, __LINE__);

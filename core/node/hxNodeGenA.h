@@ -172,6 +172,10 @@ hxResult_t walk(const GenARouterOf<Child>& router, const std::string& text, cons
             uriParameters slots;
             slots[1] = p[0];
             slots.tail = p.tail;
+            // A write's name is taken whole from the text's start: what follows it (a key, a
+            // further segment) is below it, for the leaves' class to judge.
+            if (!get && !p[0].empty() && text.compare(0, p[0].size(), p[0]) == 0)
+                slots.tail = text.substr(p[0].size());
             res = callChild(child, slots, r, value, a, index...);
         } else {
             if (p[0] != child.name && !whole) continue;
@@ -414,6 +418,12 @@ public:
     // whatever the keys) before the class's DELETE runs.
     static std::string deleteLeaf(const uriParameters& p) {
         if constexpr (C::kLeafSlot != 0) return firstName(p[C::kLeafSlot]);
+        else return std::string();
+    }
+
+    // What a POST or PATCH names below the entry: the leaf slot whole ("zz/yy" is no leaf).
+    static std::string writeLeaf(const uriParameters& p) {
+        if constexpr (C::kLeafSlot != 0) return p[C::kLeafSlot];
         else return std::string();
     }
 

@@ -127,7 +127,9 @@ public:
 
     // A class that renders and reads its leaves itself (its own createJson and parseJson) keeps
     // the key alone in the template's leaf list: mask bit 0x1, the name POST and PATCH ask for.
-    template <class D = C>
+    // (None for a class without a key field, so that asking whether a class has a leaf list
+    // answers no there.)
+    template <class D = C, class = decltype(D::kKeyField)>
     static const std::vector<Leaf<typename D::st_BllData>>& leaves() {
         static const std::vector<Leaf<typename D::st_BllData>> table{writable(C::kKeyName, C::kKeyField)};
         return table;

@@ -45,6 +45,8 @@ public:
     };
 
     static const std::vector<hxNode::Leaf<jsonData_t>>& leaves();
+    // The member after the keys (slot 3 holds it with its "/").
+    static std::string writeLeaf(const uriParameters& p) { return p[3].empty() ? p[3] : p[3].substr(1); }
     static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a);
     static hxResult_t http_GET_uriQuery(uriParameters p, bool all, rapidjson::Value& value, Allocator& a,
                                         request_rec* r);

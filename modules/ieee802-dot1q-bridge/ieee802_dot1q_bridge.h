@@ -71,6 +71,24 @@ public:
     static constexpr bool kLeafDeleteIsNoOp = true;
     static hxResult_t http_POST(uriParameters, request_rec*) { return hxNode::Node<C>::result(); }
     static hxResult_t http_DELETE(uriParameters, request_rec*) { return hxNode::Node<C>::result(); }
+
+    // A write names the node, or one of its own leaves by its whole name; any other name below
+    // it (a misspelled child, a second segment) is neither child nor leaf: 14 on every write,
+    // before the method is chosen, and nothing is called.
+    static hxResult_t http_methods(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a) {
+        if (hxNode::isWrite(r)) {
+            const std::string leaf = C::writeLeaf(p);
+            if ((!leaf.empty() && !C::isEntryLeaf(leaf)) || (!p.tail.empty() && p.tail != "/"))
+                return hxNode::Node<C>::fail(14, __LINE__);
+        }
+        return Node<C>::http_methods(p, r, value, a);
+    }
+    // A leaf by its whole name: the GET's selection by part of a name names none.
+    static bool isEntryLeaf(const std::string& name) {
+        for (const auto& l : C::leaves())
+            if (name == l.name) return true;
+        return false;
+    }
 };
 
 // The bridge entry's own leaves.

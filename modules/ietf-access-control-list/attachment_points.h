@@ -53,6 +53,9 @@ public:
         };
 
         static hxResult_t http_methods(uriParameters p, request_rec* r);
+        // The name after the interface's key is an ACL's name, which a POST without a body
+        // reads itself (1203); slot 1 is the interface.
+        static std::string writeLeaf(const uriParameters&) { return std::string(); }
         // Adds "attachment-points" to the value: the key's interface, or every interface of
         // types 0, 6 and 7. The query is not consulted.
         static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, hxNode::Allocator& a, request_rec* r);

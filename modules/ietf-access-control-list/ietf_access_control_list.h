@@ -51,6 +51,8 @@ public:
         static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, hxNode::Allocator& a, request_rec* r);
         // POST: the value after "=" or "/" (none sets 0).
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
+        // Slot 1 holds that value, which the write reads itself (340 for any other text).
+        static std::string writeLeaf(const uriParameters&) { return std::string(); }
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         static hxResult_t _getData(st_BllData& data);
         static hxResult_t _setValues(st_BllData& data);
@@ -192,6 +194,8 @@ public:
     static hxResult_t http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body);
     // By the URL's key only (184 without one).
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
+    // The ACL's own members; its rendering shows them all whatever the URL names.
+    static bool isEntryLeaf(const std::string& name) { return name == "name" || name == "type" || name == "aces"; }
     // A DELETE body may only repeat the URL's name (1206, as a POST's body).
     static hxResult_t checkDeleteBodyKey(const hxNode::Key& url, request_rec* r);
     // A body's name other than the URL's key (an empty one names none): 1206.

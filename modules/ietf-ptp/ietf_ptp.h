@@ -54,6 +54,8 @@ public:
                                              hxNode::Allocator& a);
     static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
     static hxResult_t http_POST_PATCH_single(bool post, uriParameters p, bool given, rapidjson::Value& body);
+    // Slot 1 holds the switch's value ("enabled=true"), which the write reads itself (6701).
+    static std::string writeLeaf(const uriParameters&) { return std::string(); }
     static hxResult_t _getData(st_BllData& data);
     static hxResult_t _setValues(st_BllData& data);
     static hxResult_t ptp_getPtpState(st_BllData& data);

@@ -42,6 +42,8 @@ hxResult_t system::ietfSystem_system(uriParameters in, request_rec* r) {
         return hxResult(sLevelName, 14);
     uriParameters own;
     own[1] = p[0];
+    // A name after the leaf is below it: no write's.
+    own.tail = p[1].empty() ? p.tail : "/" + p[1] + p.tail;
     return http_methods(own, r);
 }
 

@@ -103,6 +103,8 @@ template <class C>
 class ClassList : public hxNode::Node<C> {
 public:
     static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Interface;
+    // After the interface and the traffic class, the leaf.
+    static std::string writeLeaf(const uriParameters& p) { return p[3]; }
 
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
         if (p[0] != C::kEntryName) return hxResult(C::sHxModuleName, 14);

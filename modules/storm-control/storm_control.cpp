@@ -66,6 +66,12 @@ hxResult_t storm_config::storm_control::storm_control_(uriParameters in, request
     const std::string text = in[1];
     uriParameters p = hxNode::parseLevel(text, kConfigLevel);
     if (!takeInterfaceKey(text, p, r)) return hxResult(sHxModuleName, 17);
+    // The action is one leaf for the node: text after "=" that is no interface key, or a name
+    // below it, names nothing it has (an interface key stays the action's own refusal).
+    const unsigned method = hxNode::methodOf(r);
+    if (p[0] == "action" && (method == hxNode::kPost || method == hxNode::kPatch) &&
+        (p.partial || !p[3].empty() || (!p.tail.empty() && p.tail != "/")))
+        return hxResult(sHxModuleName, 14);
     if (p[0] == "action") return action::http_methods(p, r);
     if (p[0] == "thresholds") return thresholds::http_methods(p, r);
     if (p[0].empty()) return http_methods(p, r);

@@ -93,6 +93,9 @@ public:
                 return Node::http_PATCH(p, r);
             }
             static hxResult_t http_POST_PATCH_single(bool isPost, uriParameters p, bool hasBody, rapidjson::Value& body);
+            // Its slots hold an interface and a class, which its PATCH refuses (17); the level
+            // refuses anything else after it.
+            static std::string writeLeaf(const uriParameters&) { return std::string(); }
             // The interfaces the switch covers: types 0 and 7 (others 137).
             static hxResult_t _getNext(unsigned position, unsigned& ifIndex, std::string& name);
             static hxResult_t _getData(unsigned ifIndex, st_BllData& data);

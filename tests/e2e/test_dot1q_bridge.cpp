@@ -618,6 +618,48 @@ TEST_F(Dot1qBridgeTest, FilteringDatabaseWritesChangeNothing) {
     for (const Call& c : calls()) EXPECT_NE(c.program, static_cast<unsigned long>(BRIDGE_PROG)) << c;
 }
 
+TEST_F(Dot1qBridgeTest, NamesThatAreNoChildOrLeafWriteNothing) {
+    auto notThere = [](const char* node) {
+        return error(400, 14, 0, std::string(node) + ": URL has invalid file path; ");
+    };
+    const std::string bridge = "bridges/bridge=Bridge";
+    const std::string vlan72 = "/bridge-vlan/vlan=72";
+    const struct {
+        const char* method;
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        // Misspelled, repeated or escaped child names below the bridge and the component.
+        {"POST", bridge + "/COMPONENT=Component" + vlan72, notThere("bridge")},
+        {"POST", bridge + "/componentx=Component" + vlan72, notThere("bridge")},
+        {"DELETE", bridge + "/componentx=Component" + vlan72, notThere("bridge")},
+        {"PATCH", bridge + "/componentx=Component" + vlan72, notThere("bridge")},
+        {"POST", bridge + "/bridge=Bridge/component=Component" + vlan72, notThere("bridge")},
+        {"POST", kComponentPath + "/x/.." + vlan72, notThere("component")},
+        {"POST", kComponentPath + "/bridge-vlanx/vlan=72", notThere("component")},
+        {"DELETE", kComponentPath + "/bridge-vlan%78/vlan=10", notThere("bridges")},
+        {"POST", kFdbPath + "/filtering-database/filtering-entry", notThere("filtering-database")},
+        {"DELETE", kFdbPath + "/vlan-regist%72ation-entry=1,10/port-map=2", notThere("filtering-database")},
+        // A leaf's name with more after it, and a name after an entry that is no leaf of it.
+        {"POST", bridge + "/name/x", notThere("bridge")},
+        {"DELETE", kComponentPath + "/id=1", notThere("bridges")},
+        {"DELETE", kFilteringPath + "=1,10/x", notThere("filtering-entry")},
+        {"POST", kVlanPath + "/vlan=72/x", notThere("vlan")},
+        {"POST", kVlanPath + "/vlan=72/name/x", notThere("vlan")},
+        // The nodes' own leaves keep their harmless successes.
+        {"POST", bridge + "/name", kEmpty},
+        {"DELETE", bridge + "/address/", kEmpty},
+        {"POST", kComponentPath + "/bridge-port", kEmpty},
+        {"DELETE", kFdbPath + "/dynamic-entries", kEmpty},
+        {"DELETE", kFilteringPath + "=1,10/address", kEmpty},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(request(c.method, c.path, R"({"name":"a"})"), c.reply) << c.method << " " << c.path;
+        EXPECT_EQ(vlanNames(), kSeededVlans) << c.method << " " << c.path;
+    }
+    for (const Call& c : calls()) EXPECT_NE(c.program, static_cast<unsigned long>(BRIDGE_PROG)) << c;
+}
+
 // ---- VLAN registration entries ---------------------------------------------------------
 
 TEST_F(Dot1qBridgeTest, RegistrationReads) {
@@ -712,7 +754,8 @@ TEST_F(Dot1qBridgeTest, RegistrationPostRefusals) {
         {list + "=1,20/port-map=5", "{", parse, {}},
         {list + "=10", "", noVlan, {}},
         {list + "=1,20", "", error(400, 341, 0, "vlan-registration-entry: Value is missing. 'port-map'; "), {}},
-        {list + "=1,20/port=5", "", error(400, 341, 0, "vlan-registration-entry: Value is missing. 'port-map'; "), {}},
+        // "port" is no member of the entry: nothing is read for it.
+        {list + "=1,20/port=5", "", error(400, 14, 0, "vlan-registration-entry: URL has invalid file path; "), {}},
         {list + "=1,4294967296/port-map=5", "",
          error(500, 17, 0, "vlan-registration-entry: Invalid HTTP URL parameter; "), {}},
         {list + "=1,20/port-map=4294967296", "",

@@ -254,6 +254,10 @@ TEST_F(IetfAclWriteTest, NamesFromTheKeyOrTheBody) {
         {kAcl + "=" + long65, body(long65, "", {}), tooLong, {}},
         {kAcl + "=" + long65, "{}", tooLong, {}},
         {kAcl + "=g", body("", "", {aceBody(long65, "")}), tooLong, {}},
+        // Below the entry only its own members are named; nothing else is created for.
+        {kAcl + "=i/zz/yy", body("i", "", {}), error(400, 14, 0, "ACL: URL has invalid file path; "), {}},
+        {kAcl + "=i/x", body("i", "", {}), error(400, 14, 0, "ACL: URL has invalid file path; "), {}},
+        {kAcl + "=i/aces/x", body("i", "", {}), error(400, 14, 0, "ACL: URL has invalid file path; "), {}},
         // A name in use.
         {kAcl + "=a", "{}", error(409, 195, 1, "ACL: ACL name exists 'ACL'; "), {"311 a"}},
         // No body creates nothing; an array is refused.

@@ -554,6 +554,34 @@ TEST_F(CfmTest, DeleteOfALeafChangesNothing) {
     EXPECT_EQ(get("dot1agCfmMa/dot1agCfmMaCompEntry=1,1,1"), compList(kComp1));
 }
 
+// A POST or PATCH names an entry's leaf, or nothing below it: anything else changes nothing.
+TEST_F(CfmTest, WritesBelowAnEntryNameItsLeavesOnly) {
+    const auto notThere = [](const char* entry) { return failure(400, 14, entry, "URL has invalid file path"); };
+    const struct {
+        const char* method;
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        {"PATCH", "dot1agCfmMd/dot1agCfmMdEntry=1/zz/yy", notThere("dot1agCfmMdEntry")},
+        {"PATCH", "dot1agCfmMd/dot1agCfmMdEntry=1/x", notThere("dot1agCfmMdEntry")},
+        {"PATCH", "dot1agCfmMd/dot1agCfmMdEntry=1/dot1agCfmMdMdLevel/x", notThere("dot1agCfmMdEntry")},
+        {"POST", "dot1agCfmMd/dot1agCfmMdEntry=74/zz/yy", notThere("dot1agCfmMdEntry")},
+        {"PATCH", "dot1agCfmMa/dot1agCfmMaNetEntry=1,1/x", notThere("dot1agCfmMaNetEntry")},
+        {"PATCH", "dot1agCfmMa/dot1agCfmMaCompEntry=1,1,1/x/y", notThere("dot1agCfmMaCompEntry")},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request(c.method, c.path, R"({"dot1agCfmMdMdLevel":5})"), c.reply) << c.method << " " << c.path;
+        EXPECT_EQ(calls(), Calls{}) << c.path;
+        EXPECT_EQ(mdState(), "1:md1:3") << c.path;
+        EXPECT_EQ(megs(), kSeededMegs) << c.path;
+    }
+    // A leaf of the entry keeps its reading: the entry is written.
+    EXPECT_EQ(request("PATCH", "dot1agCfmMd/dot1agCfmMdEntry=1/dot1agCfmMdMdLevel", R"({"dot1agCfmMdMdLevel":5})"),
+              kDone);
+    EXPECT_EQ(mdState(), "1:md1:5");
+}
+
 // ---- the daemon down, the debug switch ----------------------------------------------------
 
 TEST_F(CfmTest, DaemonDown) {

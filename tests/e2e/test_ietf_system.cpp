@@ -158,6 +158,24 @@ TEST_F(SystemTest, PatchRefusalsWriteNothing) {
     EXPECT_EQ(identity().contact, "noc@access.example.net");
 }
 
+// A leaf after the container is a name the PATCH does not consult; anything else after it,
+// a second name after a leaf included, names nothing and writes nothing.
+TEST_F(SystemTest, PatchPathsBelowTheContainer) {
+    const std::string body = R"({"contact":"z"})";
+    const Reply notThere = error(400, 14, 0, "System_: URL has invalid file path; ");
+    for (const char* path : {"ietf-system:system/contact/x", "ietf-system:system/hostname/x/y",
+                             "ietf-system:system/location/contact"}) {
+        sim().clearCalls();
+        EXPECT_EQ(request("PATCH", path, body), notThere) << path;
+        EXPECT_TRUE(sim().calls(NETWORK_PROG).empty()) << path;
+    }
+    EXPECT_EQ(identity().contact, "noc@access.example.net");
+    for (const char* path : {"ietf-system:system/contact", "ietf-system:system/location/"}) {
+        EXPECT_EQ(request("PATCH", path, body), (Reply{200, "text/html", ""})) << path;
+        EXPECT_EQ(identity().contact, "z") << path;
+    }
+}
+
 TEST_F(SystemTest, RefusedLocationKeepsTheContactWrittenBeforeIt) {
     sim().onReply<rpcNetworkResult>(NETWORK_PROG, RPC_NETWORK_SNMPSYSTEM_CHANGE, [](rpcNetworkResult& r) {
         static int calls = 0;

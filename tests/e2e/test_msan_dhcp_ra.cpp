@@ -208,8 +208,12 @@ TEST_F(DhcpRaTest, PostDeleteAndOtherMethodsAreRefused) {
         EXPECT_EQ(request(method, kGlobal, R"({"msanDhcpRaMode":2})"), globalError(501, 12, 0, "HTTP method not supported"))
             << method;
     EXPECT_EQ(calls(), Calls{});
-    // A path leaf is no leaf to a PATCH: the body applies.
-    EXPECT_EQ(request("PATCH", kGlobal + "/debugEnable", R"({"msanDhcpRaMode":2})"), kDone);
+    // A leaf in the path is not consulted by a PATCH: the body applies. A name that is no leaf
+    // (no verb is taken here) names nothing, and nothing is set.
+    EXPECT_EQ(request("PATCH", kGlobal + "/debugEnable", R"({"msanDhcpRaMode":2})"),
+              globalError(400, 14, 0, "URL has invalid file path"));
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(request("PATCH", kGlobal + "/msanDhcpRaCircuitIdCustomFormat", R"({"msanDhcpRaMode":2})"), kDone);
     EXPECT_EQ(calls(), Calls{"mode 0"});
 }
 

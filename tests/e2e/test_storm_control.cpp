@@ -387,6 +387,7 @@ TEST_F(StormControlTest, ActionPatchSwitchesEveryCoveredInterface) {
 
 TEST_F(StormControlTest, ActionPatchRefusals) {
     const std::string action = "storm-config/storm-control/action";
+    const Reply notThere = error(400, 14, 0, "Storm Control: URL has invalid file path; ");
     const struct {
         std::string path;
         std::string body;
@@ -395,6 +396,16 @@ TEST_F(StormControlTest, ActionPatchRefusals) {
         {action, "{}", kEmpty},
         {action, R"({"unit":"pps"})", kEmpty},
         {action + "=ge0%2F1", R"({"action":"action-drop"})", error(500, 17, 0, "Action: Invalid HTTP URL parameter; ")},
+        {action + "=ge0%2F1,broadcast", R"({"action":"action-drop"})",
+         error(500, 17, 0, "Action: Invalid HTTP URL parameter; ")},
+        // Text after "=" that is no interface key, and any name below the action, name nothing.
+        {action + "=x", R"({"action":"action-drop"})", notThere},
+        {action + "=ge0", R"({"action":"action-drop"})", notThere},
+        {action + "=x,y", R"({"action":"action-drop"})", notThere},
+        {action + "=,broadcast", R"({"action":"action-drop"})", notThere},
+        {action + "/x", R"({"action":"action-drop"})", notThere},
+        {action + "/action", R"({"action":"action-drop"})", notThere},
+        {action + "=ge0%2F1/action", R"({"action":"action-drop"})", notThere},
         {action, "", error(404, 6300, 0, "Action: Error: Parameter missing. 'Storm control'; ")},
         {action, R"({"action":"drop"})", error(500, 21, 0, "Action: JSON - parsing error 'action'; ")},
         {action, R"({"action":true})",

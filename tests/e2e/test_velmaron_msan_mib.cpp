@@ -238,6 +238,56 @@ TEST_F(MsanMibTest, TheNameEndsAtTheFirstSeparator) {
     EXPECT_EQ(get(kTop + "/msanCpuDetail?fields=x"), kUnknownNode);
 }
 
+// A write names an entry's leaf, or nothing below the entry or container: any other name, and
+// anything after a leaf, is the level's 14 with no daemon called. The forms the classes read
+// (a leaf of the entry or container, the trap port as a value, debug verbs) stay.
+TEST_F(MsanMibTest, WritesNamingNothingOfAnEntryOrContainer) {
+    const std::string tcont = kTop + "/msanOnuTcontProfileTable/msanOnuTcontProfileEntry=a";
+    const std::string rate = R"({"msanOnuTcontProfileFixedDataRate":128})";
+    ASSERT_EQ(post(tcont, "{}"), kEmptySuccess);
+    auto notThere = [](const char* module) {
+        return error(400, 14, 0, std::string(module) + ": URL has invalid file path; ");
+    };
+    const struct {
+        const char* method;
+        std::string path;
+        std::string body;
+        Reply reply;
+    } refused[] = {
+        {"PATCH", tcont + "/noSuchLeaf", rate, notThere("ONU TCONT profile")},
+        {"PATCH", tcont + "/msanOnuTcontProfileFixedDataRate/x", rate, notThere("ONU TCONT profile")},
+        {"POST", kTop + "/msanOnuTcontProfileTable/msanOnuTcontProfileEntry=b/x", "{}",
+         notThere("ONU TCONT profile")},
+        {"PATCH", kTop + "/msanPortTable/msanPortEntry=ge0%2F2/x", R"({"msanPortUsageType":2})", notThere("Port")},
+        {"POST", kTop + "/msanMulticastAccessListTable/msanMulticastAccessListEntry=e/x", "",
+         notThere("Multicast Access List")},
+        {"PATCH", kTop + "/msanOltGlobal/x/y", "{}", notThere("OLT global")},
+        {"PATCH", kTop + "/msanIgmpSnoopingGlobal/x/y", "{}", notThere("IGMP Snooping Global")},
+        {"PATCH", kTop + "/msanSnmpGlobal/x", R"({"msanSnmpTrapRecvUdpPort":172})", notThere("SNMP Global")},
+        {"PATCH", kTop + "/msanSnmpGlobal/msanSnmpTrapRecvUdpPort/x", R"({"msanSnmpTrapRecvUdpPort":172})",
+         notThere("SNMP Global")},
+    };
+    for (const auto& c : refused) {
+        sim().clearCalls();
+        EXPECT_EQ(request(c.method, c.path, c.body), c.reply) << c.method << " " << c.path;
+        EXPECT_TRUE(sim().calls().empty()) << c.method << " " << c.path;
+    }
+    const struct {
+        std::string path;
+        std::string body;
+    } kept[] = {
+        {tcont + "/msanOnuTcontProfileFixedDataRate", rate},
+        {kTop + "/msanSnmpGlobal=170", ""},
+        {kTop + "/msanSnmpGlobal/171", ""},
+        {kTop + "/msanSnmpGlobal/msanSnmpTrapRecvUdpPort", R"({"msanSnmpTrapRecvUdpPort":172})"},
+    };
+    for (const auto& c : kept) EXPECT_EQ(patch(c.path, c.body), kEmptySuccess) << c.path;
+    EXPECT_NE(get(tcont + "/msanOnuTcontProfileFixedDataRate").body.find("128"), std::string::npos);
+    EXPECT_NE(request("PATCH", kTop + "/msanIgmpSnoopingGlobal=debugGet").body.find("Debug disabled"),
+              std::string::npos);
+    EXPECT_EQ(del(tcont), kEmptySuccess);
+}
+
 TEST_F(MsanMibTest, ModuleAndTopContainer) {
     for (const char* method : {"GET", "PATCH", "POST", "DELETE"}) {
         // The bare module, with and without colon: the empty wrapper whatever the method.

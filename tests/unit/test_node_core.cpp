@@ -117,6 +117,11 @@ TEST(NodeLevels, WritesTakeWholeSegments) {
         {"", number, true, "", "", "", "", false},
         {"/", container, true, "", "", "", "", false},
         {"list=12x", number, false, "list", "12", "", "", true},
+        // the Gen A level takes the whole rest as its leaf, which a write must then judge whole;
+        // a leaf level's second name is below its leaf
+        {"entry=74/zz/yy", hxNode::kGenALevel, true, "entry", "74", "zz/yy", "", false},
+        {"entry=74/name", hxNode::kGenALevel, true, "entry", "74", "name", "", false},
+        {"contact/x", hxNode::kLeafLevel, true, "contact", "x", "", "", false},
         // a level that takes no name: its keys and its child's key
         {"=1,5/port-map=1/port-map=2", port, true, "1", "5", "port-map", "/port-map=2", false},
         {"=1,5/port-map=1x", port, true, "1", "5", "port-map", "", true},

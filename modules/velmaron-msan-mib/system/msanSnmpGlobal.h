@@ -2,6 +2,7 @@
 // GET in http_GET (a leaf in the URL over a query, the daemon read again for every query token).
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
     static hxResult_t snmp_setTrapPort(const st_BllData& data);
     // The daemon is read first; the port comes from the URL, or from the body.
     static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
+    // A port after the name (a sign or a digit first) is the write's own to read; any other
+    // text must be the leaf.
+    static std::string writeLeaf(const uriParameters& p) {
+        const std::string& text = p[1];
+        const bool port = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+                                            text[0] == '-');
+        return port ? std::string() : text;
+    }
     static CLIENT* rpcNetworkRoutine();
 
 private:
