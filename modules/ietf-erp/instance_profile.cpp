@@ -61,7 +61,14 @@ hxResult_t Profile::at(uriParameters p, request_rec* r, rapidjson::Value& value,
     q[kSecondSlot] = below[1];
     q[kRingIdSlot] = std::to_string(index.ringId);
     q[kApsVlanSlot] = std::to_string(index.apsVlan);
+    q.tail = below[2].empty() ? below.tail : "/" + below[2];
     return http_methods(q, r, value, a);
+}
+
+bool Profile::isEntryLeaf(const std::string& name) {
+    for (const char* leaf : {"mode", "timers", "timers/guard", "timers/wtr", "timers/hold-off"})
+        if (name == leaf) return true;
+    return false;
 }
 
 const std::vector<hxNode::GenAKey<Data>>& Profile::keys() {

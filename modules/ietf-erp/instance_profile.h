@@ -31,6 +31,13 @@ public:
     // The container below an instance the index names whole: another ring is 6500.
     static hxResult_t at(uriParameters p, request_rec* r, rapidjson::Value& value, Allocator& a, st_index& index);
 
+    // What a PATCH names below the container: a first-level name, or "timers/<timer>"; the
+    // rest of the path is below it (the level's 14).
+    static std::string writeLeaf(const uriParameters& p) {
+        return p[kSecondSlot].empty() ? p[kFirstSlot] : p[kFirstSlot] + "/" + p[kSecondSlot];
+    }
+    static bool isEntryLeaf(const std::string& name);
+
     static const std::vector<hxNode::GenAKey<st_BllData>>& keys();
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
     static hxResult_t http_GET_uriParameters(uriParameters p, bool all, rapidjson::Value& value, Allocator& a);

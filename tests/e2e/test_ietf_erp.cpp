@@ -1207,6 +1207,22 @@ TEST_F(ErpProfileTest, Writes) {
         {"POST", one, R"({"wtr":1})", failure(501, 12, module, "HTTP method not supported"), {}, 0, timers1},
         {"DELETE", one, "", failure(501, 12, module, "HTTP method not supported"), {}, 0, timers1},
         {"DELETE", one + "/timers/wtr", "", failure(501, 12, module, "HTTP method not supported"), {}, 0, timers1},
+        // A name below the container is one of its nodes, whole; anything else writes nothing.
+        {"PATCH", one + "/timers/wtr", R"({"wtr":120})", kDone,
+         {getConfig(1), mode(1, 0), timer(1, 1, 5), timer(1, 2, 120), timer(1, 0, 0), instanceOn(1)}, 0,
+         {{1, 5}, {2, 120}, {0, 0}, {3, 9}}},
+        {"PATCH", one + "/_timers", R"({"wtr":120})", failure(400, 14, module, "URL has invalid file path"), {}, 0,
+         timers1},
+        {"PATCH", one + "/timersx", R"({"wtr":120})", failure(400, 14, module, "URL has invalid file path"), {}, 0,
+         timers1},
+        {"PATCH", one + "/timers=x", R"({"wtr":120})", failure(400, 14, module, "URL has invalid file path"), {}, 0,
+         timers1},
+        {"PATCH", one + "/timers/zz", R"({"wtr":120})", failure(400, 14, module, "URL has invalid file path"), {}, 0,
+         timers1},
+        {"PATCH", one + "/timers/wtr/x", R"({"wtr":120})", failure(400, 14, module, "URL has invalid file path"), {},
+         0, timers1},
+        {"PATCH", kInstances + "/instance=1,100/vlan-ids/x", R"({"vlan-ids":"102"})",
+         failure(400, 14, "instance", "URL has invalid file path"), {}, 0, timers1},
     };
     for (const auto& c : cases) {
         SetUp();
