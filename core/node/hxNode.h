@@ -850,6 +850,9 @@ public:
 
     // The node a refused DELETE body names: the class's entry.
     static const char* deleteEntryNode(const uriParameters&) { return C::kEntryName; }
+    // The member a body names the entry by, wrapping it ({"<entry>":{...}} or [...]): kEntryName;
+    // in the Gen A frame the node its router took.
+    static const char* bodyEntryName(const uriParameters&) { return C::kEntryName; }
 
     // A DELETE whose URL gives no key or only part of it removes what the URL alone selects,
     // often several entries; where the class reads no body there (kKeylessDeleteBody), a body
@@ -889,17 +892,18 @@ public:
     // in a form not allowed, or an element that is no object, is 21 naming it. The writes'
     // check (refuseUntakenBodyForm) and the DELETE's (checkDeleteBody) read bodies through this.
     template <class Visit>
-    static hxResult_t readBodyForms(unsigned forms, rapidjson::Value& body, bool& listForm, Visit&& visit) {
+    static hxResult_t readBodyForms(unsigned forms, rapidjson::Value& body, bool& listForm, Visit&& visit,
+                                    const char* entryName = C::kEntryName) {
         listForm = false;
         if (!body.IsObject()) return fail(21, __LINE__);
-        const auto entry = C::kEntryName[0] == '\0' ? body.MemberEnd() : body.FindMember(C::kEntryName);
+        const auto entry = entryName[0] == '\0' ? body.MemberEnd() : body.FindMember(entryName);
         if (entry == body.MemberEnd()) return visit(body);
         rapidjson::Value& inner = entry->value;
         if (inner.IsObject() && (forms & kEntryObjectBody) != 0) return visit(inner);
-        if (!inner.IsArray() || (forms & kEntryListBody) == 0) return fail(21, __LINE__, C::kEntryName);
+        if (!inner.IsArray() || (forms & kEntryListBody) == 0) return fail(21, __LINE__, entryName);
         listForm = true;
         for (auto& item : inner.GetArray()) {
-            if (!item.IsObject()) return fail(21, __LINE__, C::kEntryName);
+            if (!item.IsObject()) return fail(21, __LINE__, entryName);
             hxResult_t res = visit(item);
             if (res.code != 0) return res;
         }
@@ -911,13 +915,14 @@ public:
     // refused with 21 naming it before anything is called: the body was meant for the entry,
     // and reading it flat would write the entry with none of it. Only a body whose text may
     // hold the name is parsed here; a body the readers refuse is left to the class's steps.
-    static std::optional<hxResult_t> refuseUntakenBodyForm(request_rec* r, unsigned method) {
-        if (C::kEntryName[0] == '\0') return std::nullopt;
+    static std::optional<hxResult_t> refuseUntakenBodyForm(const uriParameters& p, request_rec* r, unsigned method) {
+        const char* entryName = C::bodyEntryName(p);
+        if (entryName == nullptr || entryName[0] == '\0') return std::nullopt;
         const char* raw = nullptr;
         long length = 0;
         if (read_body(r, &raw, &length) != 0 || length <= 0 || raw == nullptr) return std::nullopt;
         const std::string_view view(raw, static_cast<size_t>(length));
-        if (view.find(C::kEntryName) == std::string_view::npos && view.find("\\u") == std::string_view::npos)
+        if (view.find(entryName) == std::string_view::npos && view.find("\\u") == std::string_view::npos)
             return std::nullopt;
         BodyText text;
         bool given = false;
@@ -926,7 +931,8 @@ public:
         if (parseBodyText(C::sHxModuleName, text, body).code != 0 || !body.IsObject()) return std::nullopt;
         bool listForm = false;
         const unsigned forms = method == kDelete ? C::kDeleteBodyForms : C::kBodyForms;
-        const hxResult_t res = readBodyForms(forms, body, listForm, [](rapidjson::Value&) { return result(); });
+        const hxResult_t res =
+            readBodyForms(forms, body, listForm, [](rapidjson::Value&) { return result(); }, entryName);
         if (res.code != 0) return res;
         return std::nullopt;
     }
@@ -1217,7 +1223,7 @@ private:
             }
         }
         if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
-        if (const auto answer = refuseUntakenBodyForm(r, m)) return *answer;
+        if (const auto answer = refuseUntakenBodyForm(p, r, m)) return *answer;
         if constexpr ((C::kMethods & kPost) != 0) {
             if (m == kPost) return C::http_POST(p, r);
         }

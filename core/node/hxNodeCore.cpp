@@ -60,8 +60,7 @@ thread_local bool readOnlyRequest = false;
 
 }  // namespace
 
-ReadOnlyScope::ReadOnlyScope(bool readOnly) : previous_(readOnlyRequest) { readOnlyRequest = readOnly; }
-ReadOnlyScope::~ReadOnlyScope() { readOnlyRequest = previous_; }
+ReadOnlyScope::ReadOnlyScope(bool readOnly) : ThreadFlagScope(readOnlyRequest, readOnly) {}
 
 bool isDebugVerb(const std::string& name) { return debugVerbOf(name) != DebugVerb::None; }
 

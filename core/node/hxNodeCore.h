@@ -72,15 +72,9 @@ hxResult_t answerDebugVerb(const char* moduleName, const std::string& verb, Debu
 hxResult_t setDebug(const char* moduleName, DebugSwitch& debug, bool on, const char* function);
 
 // Marks the current thread's request as a read-only user's for setDebug, for the scope's life.
-class ReadOnlyScope {
+class ReadOnlyScope : ThreadFlagScope {
 public:
     explicit ReadOnlyScope(bool readOnly);
-    ~ReadOnlyScope();
-    ReadOnlyScope(const ReadOnlyScope&) = delete;
-    ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
-
-private:
-    bool previous_;
 };
 
 // The slot trace of a level, logged while the class's switch is on: slots 0 to count - 1

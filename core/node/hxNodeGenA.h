@@ -431,6 +431,8 @@ public:
     static bool deleteGivesWholeKey(const uriParameters& p) { return fullKey(p); }
     // The entry's node as the router took it.
     static const char* deleteEntryNode(const uriParameters& p) { return p[0].c_str(); }
+    // A body wraps the entry under that node's name.
+    static const char* bodyEntryName(const uriParameters& p) { return C::deleteEntryNode(p); }
 
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
         if (hxResult_t res = checkNoExtraKeys(p); res.code != 0) return res;

@@ -73,8 +73,7 @@ DebugVerb debugVerbOf(const std::string& text) {
     return DebugVerb::None;
 }
 
-UriWriteScope::UriWriteScope(bool write) : previous_(dispatchingWrite) { dispatchingWrite = write; }
-UriWriteScope::~UriWriteScope() { dispatchingWrite = previous_; }
+UriWriteScope::UriWriteScope(bool write) : ThreadFlagScope(dispatchingWrite, write) {}
 
 void parse_url_groups(const std::string& text, const std::string& expression, uriParameters& out,
                       const unsigned* groups, unsigned count, bool urlLevel) {

@@ -67,16 +67,23 @@ bool uri_has_empty_segment(const std::string& rest);
 enum class DebugVerb { None, Enable, Disable, Get };
 DebugVerb debugVerbOf(const std::string& text);
 
-// Marks the current thread's request as a write for parse_url_groups, for the scope's life.
-class UriWriteScope {
+// Sets a flag of the current thread's request for the scope's life, then puts back what it was.
+class ThreadFlagScope {
 public:
-    explicit UriWriteScope(bool write);
-    ~UriWriteScope();
-    UriWriteScope(const UriWriteScope&) = delete;
-    UriWriteScope& operator=(const UriWriteScope&) = delete;
+    ThreadFlagScope(bool& flag, bool value) : flag_(flag), previous_(flag) { flag_ = value; }
+    ~ThreadFlagScope() { flag_ = previous_; }
+    ThreadFlagScope(const ThreadFlagScope&) = delete;
+    ThreadFlagScope& operator=(const ThreadFlagScope&) = delete;
 
 private:
+    bool& flag_;
     bool previous_;
+};
+
+// Marks the current thread's request as a write for parse_url_groups, for the scope's life.
+class UriWriteScope : ThreadFlagScope {
+public:
+    explicit UriWriteScope(bool write);
 };
 std::string uri_escape(const std::string& text);
 

@@ -65,6 +65,8 @@ public:
     static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Number;
     static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
     static constexpr const char* kKeyName = "vid";
+    // A body wraps a VLAN under its node's name; none of the VLAN's readers takes that form.
+    static const char* bodyEntryName(const uriParameters&) { return "vlan"; }
     static constexpr hxNode::Walk kWalk = hxNode::Walk::Vector;
     static constexpr int kEndCode = 6401;
     static constexpr int kNotFoundCode = 6400;

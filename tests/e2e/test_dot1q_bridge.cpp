@@ -474,6 +474,9 @@ TEST_F(Dot1qBridgeTest, Delete) {
         {list, R"({"vid":20})", error(500, 21, 0, "vlan: JSON - parsing error 'vlan'; ")},
         {list + "=20", R"({"vid":100})", error(409, 43, 0, "vlan: Different profile name 'vid'; ")},
         {list + "=20", R"({"vid":"20"})", error(500, 24, 0, "vlan: LOGGING - JSON parsing: invalid data type (long) in 'vid'; ")},
+        // Bodies are read flat: the VLAN wrapped under its node's name is refused, its own key too.
+        {list + "=20", R"({"vlan":{"vid":20}})", error(500, 21, 0, "vlan: JSON - parsing error 'vlan'; ")},
+        {list + "=20", R"({"vlan":[{"vid":20}]})", error(500, 21, 0, "vlan: JSON - parsing error 'vlan'; ")},
     };
     sim().clearCalls();
     for (const auto& c : cases) EXPECT_EQ(request("DELETE", c.path, c.body), c.reply) << c.path << " " << c.body;

@@ -394,6 +394,12 @@ TEST_F(IetfAclAttachTest, PostRefusals) {
         {kPoints, "", error(400, 136, 0, "Interface: No interface specified; "), {}},
         {kGe01, "", error(400, 184, 0, "Interface: Missing ACL name.; "), {}},
         {kGe01 + "/one", "", error(409, 1203, 0, "Interface: ACL direction is not specified.; "), {}},
+        // With a body, a name below the interface is none of its nodes: nothing attaches for it.
+        {kGe01 + "/noSuchLeaf", body("", {"one"}), error(400, 14, 0, "Interface: URL has invalid file path; "), {}},
+        {kPoints + "/noSuchLeaf", body("ge0/1", {"one"}), error(400, 14, 0, "Interface: URL has invalid file path; "),
+         {}},
+        {kPoints + "/interface", "[" + body("ge0/1", {"one"}) + "]",
+         error(400, 14, 0, "Interface: URL has invalid file path; "), {}},
         // An unknown ACL stops before any attach; so does a refused attach, with its code.
         {kGe01, body("", {"nosuch", "one"}), error(409, 193, 6, "BLL ACL: No such ACL name; "), {"312 nosuch"}},
         {kGe01, body("", {"two"}), error(409, 196, 13, "Interface: ACL does not exist; "),

@@ -541,6 +541,12 @@ TEST_F(CfmTest, DeleteOfALeafChangesNothing) {
         {"dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdIndex":"1"})",
          failure(500, 23, "dot1agCfmMdEntry", "LOGGING - JSON parsing: invalid data type (int) in", "dot1agCfmMdIndex")},
         {"dot1agCfmMd/dot1agCfmMdEntry=1", "[1]", failure(500, 21, "dot1agCfmMdEntry", "JSON - parsing error")},
+        // Bodies are read flat: the entry wrapped under its node's name, even repeating the URL's
+        // key, is refused.
+        {"dot1agCfmMd/dot1agCfmMdEntry=1", R"({"dot1agCfmMdEntry":{"dot1agCfmMdIndex":1}})",
+         bodyRefused("dot1agCfmMdEntry")},
+        {"dot1agCfmMa/dot1agCfmMaNetEntry=1,1", R"({"dot1agCfmMaNetEntry":[{"dot1agCfmMdIndex":1,"dot1agCfmMaIndex":1}]})",
+         bodyRefused("dot1agCfmMaNetEntry")},
     };
     for (const auto& c : cases) {
         sim().clearCalls();

@@ -677,6 +677,12 @@ TEST_F(ErpTest, RingPorts) {
               failure(500, 21, "ring-ports - port", "JSON - parsing error"));
     EXPECT_EQ(request("PATCH", kPorts + "/port=port1", R"({"port-id":"port0","interface":"ge0/2"})"),
               failure(409, 43, "ring-ports - port", "Different profile name", "port-id"));
+    // Bodies are read flat: the port wrapped under its node's name is refused, its own id too.
+    EXPECT_EQ(request("DELETE", kPorts + "/port=port1", R"({"port":[{"port-id":"port1"}]})"),
+              failure(500, 21, "ring-ports - port", "JSON - parsing error", "port"));
+    EXPECT_EQ(request("PATCH", kPorts + "/port=port1", R"({"port":{"port-id":"port1","interface":"ge0/2"}})"),
+              failure(500, 21, "ring-ports - port", "JSON - parsing error", "port"));
+    EXPECT_EQ(ringPorts()[1], ge01);
     for (const Call& c : calls()) EXPECT_EQ(c.procedure, static_cast<unsigned long>(RPC_GET_RING_CONFIG));
 
     // The interface daemon refusing a name or an id, or failing.

@@ -840,4 +840,17 @@ std::set<std::string> childLists(const Module& module) {
     return out;
 }
 
+void forEachWriteNode(const Module& module, const WriteNodeVisit& entry, const WriteNodeVisit& container) {
+    for (const auto& node : module.nodes) {
+        if (node.path.back() == ':' || node.list) continue;
+        rapidjson::Document doc;
+        doc.Parse(node.value.c_str(), node.value.size());
+        if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() == 0) continue;
+        if (node.entry && !node.keys.empty())
+            entry(node, doc);
+        else if (!node.entry)
+            container(node, doc);
+    }
+}
+
 }  // namespace robust

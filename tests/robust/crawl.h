@@ -3,11 +3,14 @@
 // later are covered without a table of their paths here.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "runner.h"
 
@@ -69,6 +72,12 @@ Snapshot snapshot(Runner& runner, const Module& module, const std::vector<std::s
 std::set<std::string> differences(const Snapshot& a, const Snapshot& b, const std::set<std::string>& ignore);
 // At most 3 of the keys, each with its value before and after.
 std::string changeText(const std::set<std::string>& keys, const Snapshot& before, const Snapshot& after);
+
+// The nodes a write may change, each with its parsed object: every entry with a key, and every
+// container (a node showing an object with members that names no key). The module's root and
+// the lists are none.
+using WriteNodeVisit = std::function<void(const Node&, const rapidjson::Value&)>;
+void forEachWriteNode(const Module& module, const WriteNodeVisit& entry, const WriteNodeVisit& container);
 
 // Deletes what the crawl made, the last made first; the number of deletions answered 200.
 size_t removeCreated(Runner& runner, const std::vector<Module>& modules);

@@ -67,20 +67,13 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The tables and containers the mutation oracle groups the crawl's writes by: an entry's list,
-// and each container (a node showing an object with members that names no key), without keys.
+// The tables and containers the mutation oracle groups the crawl's writes by: each entry's list
+// and each container, without keys.
 std::set<std::string> writeUnits(const Module& module) {
     std::set<std::string> out;
-    for (const auto& node : module.nodes) {
-        if (node.path.back() == ':' || node.list) continue;
-        rapidjson::Document doc;
-        doc.Parse(node.value.c_str(), node.value.size());
-        if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() == 0) continue;
-        if (node.entry && !node.keys.empty())
-            out.insert(unkeyed(node.listPath));
-        else if (!node.entry)
-            out.insert(unkeyed(node.path));
-    }
+    forEachWriteNode(
+        module, [&](const Node& node, const rapidjson::Value&) { out.insert(unkeyed(node.listPath)); },
+        [&](const Node& node, const rapidjson::Value&) { out.insert(unkeyed(node.path)); });
     return out;
 }
 

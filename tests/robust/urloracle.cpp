@@ -280,16 +280,9 @@ struct Planner {
 
     void run() {
         std::set<std::string> lists;
-        for (const auto& node : module.nodes) {
-            if (node.path.back() == ':' || node.list) continue;
-            rapidjson::Document doc;
-            doc.Parse(node.value.c_str(), node.value.size());
-            if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() == 0) continue;
-            if (node.entry && !node.keys.empty())
-                entry(node, doc, lists);
-            else if (!node.entry)
-                container(node, doc);
-        }
+        forEachWriteNode(
+            module, [&](const Node& node, const Value& value) { entry(node, value, lists); },
+            [&](const Node& node, const Value& value) { container(node, value); });
         makers();
         listed();
     }
