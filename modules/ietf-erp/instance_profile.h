@@ -37,6 +37,9 @@ public:
         return p[kSecondSlot].empty() ? p[kFirstSlot] : p[kFirstSlot] + "/" + p[kSecondSlot];
     }
     static bool isEntryLeaf(const std::string& name);
+    // Slot 0 holds the node below the container, not the container's: a body nests the timers
+    // under "timers" by design, and no member wraps the container itself.
+    static const char* bodyEntryName(const uriParameters&) { return ""; }
 
     static const std::vector<hxNode::GenAKey<st_BllData>>& keys();
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
