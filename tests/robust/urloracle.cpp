@@ -148,8 +148,13 @@ struct Planner {
         shape.path = node.path;
         shape.leaf = leafBelow(node, value);
         shape.absentKey = absentKey(module, node, value);
-        if (Write* w = add(u, paths, "DELETE", shape, nullptr, "DELETE of an entry"))
+        if (Write* w = add(u, paths, "DELETE", shape, nullptr, "DELETE of an entry")) {
             w->bodies = keyBodies(keyObject(node, value, false) + "}", BodyForm::Flat, entryName(node.path));
+            if (deleteBodyNamesWhatGoes(node.path))
+                w->bodies.erase(std::remove_if(w->bodies.begin(), w->bodies.end(),
+                                               [](const BodyCase& b) { return b.want == Want::Own; }),
+                                w->bodies.end());
+        }
         const auto change = validChange(module, node, value, "");
         const std::string member = change.first.empty() ? "" : quotedJson(change.first) + ":" + change.second;
         if (!member.empty()) {

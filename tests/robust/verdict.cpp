@@ -74,6 +74,19 @@ const Unmutated kNotMutated[] = {
      "a leaf whose DELETE reads the value after it (\"/<value>\", \"=<value>\"): every mutation is a value"},
 };
 
+struct BodyTarget {
+    const char* node;
+    const char* why;
+};
+
+const BodyTarget kDeleteBodyNamesWhatGoes[] = {
+    {"ietf-access-control-list:acls/attachment-points/interface",
+     "a DELETE body names the ACL sets to take off the interface; one naming none takes none off"},
+    {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastGroupTable/msanMulticastGroupEntry",
+     "a DELETE body names the group under the members its writes read, its name among them; the members "
+     "its GET shows are none of those"},
+};
+
 std::string statusText(const Outcome& o) {
     if (!o.answered) return "no reply";
     return std::to_string(o.status) + (o.code >= 0 ? " code " + std::to_string(o.code) : "");
@@ -129,6 +142,13 @@ bool harmless200(const std::string& method, const std::string& path, const UrlMu
 bool ownChangeListed(const std::string& method, const UrlMutation& m) {
     for (const auto& l : kOwnChange)
         if (hasMethod(l.methods, method) && m.family == l.family && (!*l.form || m.what == l.form)) return true;
+    return false;
+}
+
+bool deleteBodyNamesWhatGoes(const std::string& path) {
+    const std::string node = withoutKeys(path);
+    for (const auto& t : kDeleteBodyNamesWhatGoes)
+        if (node == t.node) return true;
     return false;
 }
 

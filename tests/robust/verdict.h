@@ -48,6 +48,11 @@ bool ownChangeListed(const std::string& method, const UrlMutation& mutation);
 // reads the value after it ("/<value>", "=<value>").
 bool notMutated(const std::string& method, const std::string& path);
 
+// Keyed DELETEs whose body says what goes beside the URL's key, under the members the writes
+// read: a body of the key members the GET shows is no repeat of the URL's key there, so only the
+// bodies naming another entry are judged.
+bool deleteBodyNamesWhatGoes(const std::string& path);
+
 // A keyed DELETE's URL with another body.
 struct BodyCase {
     std::string body;
