@@ -659,6 +659,11 @@ TEST_F(IgmpTest, GroupDeleteRemovesTheKeysGroupTheBodysGroupsOrAll) {
          {"groups", "delete 100 232.1.1.2"}, {"100/232.1.1.1/news", "200/232.1.1.1/radio"}},
         {"/msanMulticastGroupEntry=100", group(200, "232.1.1.1", "radio"),
          groupError(409, 43, 0, "Different profile name 'dot1qVlanIndex'"), {}, kSeeded},
+        // In the entries' array the body's group is held against the URL's alike.
+        {"/msanMulticastGroupEntry=100,232.1.1.1", R"({"msanMulticastGroupEntry":[)" + group(200, "232.1.1.1", "news") + "]}",
+         groupError(409, 43, 0, "Different profile name 'dot1qVlanIndex'"), {}, kSeeded},
+        {"/msanMulticastGroupEntry=100,232.1.1.1", R"({"msanMulticastGroupEntry":[)" + group(100, "232.1.1.1z", "newsz") + "]}",
+         groupError(400, 163, 0, "Error: Invalid value. 'msanMulticastGroupIpAddr'"), {}, kSeeded},
         {"", "{x", groupError(500, 21, 0, "JSON - parsing error"), {}, kSeeded},
     };
     for (const auto& c : cases) {

@@ -537,6 +537,15 @@ TEST_F(McastAclTest, GroupDeleteRemovesTheKeysOrTheBodysGroups) {
          R"({"msanMulticastAccessListGroupEntry":[{"dot1qVlanIndex":200,"msanMulticastAccessListGroupIpAddr":"232.2.2.2"},)"
          R"({"dot1qVlanIndex":200,"msanMulticastAccessListGroupIpAddr":"232.2.2.3"}]})",
          groupError(404, 176, 0, "Error: Multicast group doesn't exist."), {"acls"}, whole},
+        // With the whole key in the URL the body may only repeat it.
+        {kGroup + "=iptv,200,232.2.2.2",
+         R"({"msanMulticastAccessListGroupEntry":[{"msanMulticastAccessListName":"iptv","dot1qVlanIndex":100,)"
+         R"("msanMulticastAccessListGroupIpAddr":"232.2.2.2"}]})",
+         groupError(409, 43, 0, "Different profile name 'dot1qVlanIndex'"), {}, whole},
+        {kGroup + "=iptv,200,232.2.2.2",
+         R"({"msanMulticastAccessListGroupEntry":[{"msanMulticastAccessListName":"iptv","dot1qVlanIndex":200,)"
+         R"("msanMulticastAccessListGroupIpAddr":"232.2.2.2z"}]})",
+         groupError(400, 163, 0, "Error: Invalid value. 'msanMulticastAccessListGroupIpAddr'"), {}, whole},
         {kGroups, group("iptv", 0, "0.0.0.0"), groupError(404, 176, 0, "Error: Multicast group doesn't exist."), {"acls"}, whole},
         // A group inside a wider range is there, but the daemon removes ranges only as they were added.
         {kGroups, group("iptv", 100, "232.1.1.2"), groupError(404, 176, -2, "Error: Multicast group doesn't exist."),

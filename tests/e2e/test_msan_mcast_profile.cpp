@@ -565,6 +565,10 @@ TEST_F(McastProfileTest, StaticGroupDeleteRemovesOneGroupOrAllOfAProfile) {
          R"({"msanMulticastProfileName":"radio"}]})",
          groupError(409, 43, 0, "Different profile name 'msanMulticastProfileName'; "), {}},
         {"DELETE", kGroup + "=iptv,232.1.1.2",
+         R"({"msanMulticastProfileStaticGroupEntry":[{"msanMulticastProfileName":"iptv",)"
+         R"("msanMulticastProfileStaticGroupIpAddr":"232.1.1.2z"}]})",
+         groupError(409, 43, 0, "Different profile name 'msanMulticastProfileStaticGroupIpAddr'; "), {}},
+        {"DELETE", kGroup + "=iptv,232.1.1.2",
          R"({"msanMulticastProfileStaticGroupEntry":{"msanMulticastProfileStaticGroupIpAddr":"232.1.1.2"}})", bodyRefused,
          {}},
         {"DELETE", kGroup + "=iptv,232.1.1.2", "{}", kDone, {"group- iptv 232.1.1.2"}},

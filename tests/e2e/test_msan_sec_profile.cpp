@@ -502,6 +502,14 @@ TEST_F(SecProfileTest, KeyFormPostBindsTheKeysAcl) {
          aclError(409, 43, 0, "Different profile name 'msanSecurityAclProfileAclIndex'; "), {}},
         {"staff,2,1,9", R"({"msanSecurityProfileName":"guest"})",
          aclError(409, 43, 0, "Different profile name 'msanSecurityProfileName'; "), {}},
+        {"staff,1,1,5", R"({"msanSecurityAclProfileEntry":[{"msanSecurityProfileName":"staff",)"
+                        R"("msanSecurityAclProfileAclDirection":-1,"msanSecurityAclProfileSequence":1,)"
+                        R"("msanSecurityAclProfileAclIndex":5}]})",
+         aclError(500, 21, 0, "JSON - parsing error 'msanSecurityAclProfileAclDirection'; "), {}},
+        {"staff,1,1,5", R"({"msanSecurityAclProfileEntry":[{"msanSecurityProfileName":"staff",)"
+                        R"("msanSecurityAclProfileAclDirection":2,"msanSecurityAclProfileSequence":1,)"
+                        R"("msanSecurityAclProfileAclIndex":5}]})",
+         aclError(409, 43, 0, "Different profile name 'msanSecurityAclProfileAclDirection'; "), {}},
         {"staff,2,1,9", "{", aclError(500, 21, 0, "JSON - parsing error; "), {}},
         {"guest,1,1,12", "", aclError(409, 186, -4, "Cannot create.; ACL already in the security profile"),
          {"get guest", "bind guest '' 12 1 1 1"}},
@@ -650,6 +658,10 @@ TEST_F(SecProfileTest, DeleteBodyNamesNoBindingButTheUrls) {
         {"=guest,1,1,12", R"({"msanSecurityAclProfileEntry":[{"msanSecurityAclProfileAclIndex":12},)"
                           R"({"msanSecurityAclProfileAclIndex":174}]})",
          otherKey("msanSecurityAclProfileAclIndex")},
+        {"=guest,1,1,12", R"({"msanSecurityAclProfileEntry":[{"msanSecurityProfileName":"guest",)"
+                          R"("msanSecurityAclProfileAclDirection":2,"msanSecurityAclProfileSequence":1,)"
+                          R"("msanSecurityAclProfileAclIndex":12}]})",
+         otherKey("msanSecurityAclProfileAclDirection")},
         {"=guest,1,1,12", R"({"msanSecurityAclProfileEntry":{"msanSecurityAclProfileAclIndex":12}})", bodyRefused},
         {"=guest,1,1,12", R"({"msanSecurityAclProfileEntry":[12]})", bodyRefused},
     };

@@ -248,23 +248,23 @@ std::vector<ReachEntry> reachMsanMib() {
               "msanMulticastProfileStaticGroupEntry=reach,232.9.9.7", "", "",
               {post(staticGroups + "/msanMulticastProfileStaticGroupEntry=reach,232.9.9.7",
                     R"({"msanMulticastProfileStaticGroupEntry":[{"msanMulticastProfileName":"reach",)"
-                    R"("msanMulticastProfileStaticGroupAddress":"232.9.9.7"}]})",
+                    R"("msanMulticastProfileStaticGroupIpAddr":"232.9.9.7"}]})",
                     F::EntryArray),
                del(staticGroups + "/msanMulticastProfileStaticGroupEntry=reach,232.9.9.7",
                    R"({"msanMulticastProfileStaticGroupEntry":[{"msanMulticastProfileName":"reach",)"
-                   R"("msanMulticastProfileStaticGroupAddress":"232.9.9.7"}]})",
+                   R"("msanMulticastProfileStaticGroupIpAddr":"232.9.9.7"}]})",
                    F::EntryArray, {staticMade})}),
         table("msanSecurityAclProfileTable", "ACLs bound to a security profile", {secProfile, ipAcl},
               "msanSecurityAclProfileEntry=reach,1,1,97", "", "",
               {post(secAcls + "/msanSecurityAclProfileEntry=reach,1,1,97",
                     R"({"msanSecurityAclProfileEntry":[{"msanSecurityProfileName":"reach",)"
-                    R"("msanSecurityAclProfileDirection":1,"msanSecurityAclProfileSequence":1,)"
-                    R"("msanSecurityAclProfileAclName":"97"}]})",
+                    R"("msanSecurityAclProfileAclDirection":1,"msanSecurityAclProfileSequence":1,)"
+                    R"("msanSecurityAclProfileAclIndex":97}]})",
                     F::EntryArray),
                del(secAcls + "/msanSecurityAclProfileEntry=reach,1,1,97",
                    R"({"msanSecurityAclProfileEntry":[{"msanSecurityProfileName":"reach",)"
-                   R"("msanSecurityAclProfileDirection":1,"msanSecurityAclProfileSequence":1,)"
-                   R"("msanSecurityAclProfileAclName":"97"}]})",
+                   R"("msanSecurityAclProfileAclDirection":1,"msanSecurityAclProfileSequence":1,)"
+                   R"("msanSecurityAclProfileAclIndex":97}]})",
                    F::EntryArray, {secAclMade})}),
         ReachEntry{kModule, attributes, "an ONU's configuration attributes, numbered in order", {},
                    {attributeMade,
@@ -280,14 +280,14 @@ std::vector<ReachEntry> reachMsanMib() {
         table("msanMulticastGroupTable", "named multicast groups", {}, "msanMulticastGroupEntry=1,232.0.0.7",
               R"({"msanMulticastGroupName":"reach"})", R"({"msanMulticastGroupName":"reached"})",
               {del(groups + "/msanMulticastGroupEntry=1,232.0.0.7",
-                   R"({"msanMulticastGroupEntry":[{"msanMulticastGroupVlanId":1,"msanMulticastGroupAddress":"232.0.0.7",)"
+                   R"({"msanMulticastGroupEntry":[{"dot1qVlanIndex":1,"msanMulticastGroupIpAddr":"232.0.0.7",)"
                    R"("msanMulticastGroupName":"reach"}]})",
                    F::EntryArray, {groupMade})}),
         table("msanMulticastAccessListGroupTable", "the groups of a multicast ACL", {mcastAcl},
               "msanMulticastAccessListGroupEntry=reach,5,232.9.9.7", "{}", "",
               {del(aclGroups + "/msanMulticastAccessListGroupEntry=reach,5,232.9.9.7",
                    R"({"msanMulticastAccessListGroupEntry":[{"msanMulticastAccessListName":"reach",)"
-                   R"("msanMulticastAccessListGroupVlanId":5,"msanMulticastAccessListGroupAddress":"232.9.9.7"}]})",
+                   R"("dot1qVlanIndex":5,"msanMulticastAccessListGroupIpAddr":"232.9.9.7"}]})",
                    F::EntryArray, {aclGroupMade})}),
 
         // Made by a flat POST; the keyless DELETE names the entry under the entry's name.
