@@ -13,7 +13,8 @@ install_and_build() {
 
 STARTED_RPCBIND=0
 start_rpcbind() {
-  if ! pgrep -x rpcbind > /dev/null; then
+  # Ask the binder itself: a process of that name may belong to another network namespace.
+  if ! rpcinfo -p localhost > /dev/null 2>&1; then
     mkdir -p /run/rpcbind
     rpcbind -w 2>/dev/null || rpcbind
     STARTED_RPCBIND=1
@@ -25,7 +26,7 @@ start_rpcbind() {
 
 stop_rpcbind() {
   if [ "$STARTED_RPCBIND" = 1 ]; then
-    pkill -x rpcbind || true
+    pkill -x --ns $$ --nslist net rpcbind || true
     STARTED_RPCBIND=0
   fi
 }

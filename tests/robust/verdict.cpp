@@ -70,6 +70,8 @@ struct Unmutated {
 };
 
 const Unmutated kNotMutated[] = {
+    {"PATCH", "VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSystem",
+     "it sets the node's clock, which runs on and is no state of the stand-in daemons that a put-back restores"},
     {"DELETE", "ietf-access-control-list:acls/acl-stats-report-interval",
      "a leaf whose DELETE reads the value after it (\"/<value>\", \"=<value>\"): every mutation is a value"},
 };
@@ -83,8 +85,7 @@ const BodyTarget kDeleteBodyNamesWhatGoes[] = {
     {"ietf-access-control-list:acls/attachment-points/interface",
      "a DELETE body names the ACL sets to take off the interface; one naming none takes none off"},
     {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastGroupTable/msanMulticastGroupEntry",
-     "a DELETE body names the group under the members its writes read, its name among them; the members "
-     "its GET shows are none of those"},
+     "a DELETE body names the group whole, its name among its members: the key members alone are refused (163)"},
 };
 
 std::string statusText(const Outcome& o) {
