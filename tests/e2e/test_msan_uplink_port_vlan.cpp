@@ -311,6 +311,14 @@ TEST_F(UplinkPortVlan, WritesActOnTheUrlEntry) {
          vlanError(409, 43, 0, "Different profile name 'msanUplinkPortVlanId'; "), {}, seeded, seededMulticast()},
         {"DELETE", kEntry + "=ge0%2F1,300", R"({"msanUplinkPortVlanName":"ge0/1","msanUplinkPortVlanId":300})", kDone,
          {"id ge0/1", "force 10 300 0"}, with(10, 300, 0), seededMulticast()},
+        // The key leaf the GET shows may repeat the URL's interface; any other name is refused
+        // as a POST refuses it, before the name is looked up.
+        {"DELETE", kEntry + "=ge0%2F1,100", R"({"msanUplinkPortVlanIfName":"ge0/1z","msanUplinkPortVlanId":100})",
+         vlanError(400, 1040, 0, "Different interface.; "), {}, seeded, seededMulticast()},
+        {"DELETE", kEntry + "=ge0%2F1,100", R"({"msanUplinkPortVlanIfName":"ge0/2","msanUplinkPortVlanId":100})",
+         vlanError(400, 1040, 0, "Different interface.; "), {}, seeded, seededMulticast()},
+        {"DELETE", kEntry + "=ge0%2F1,100", R"({"msanUplinkPortVlanIfName":"ge0/1","msanUplinkPortVlanId":100})", kDone,
+         {"id ge0/1", "force 10 100 0"}, with(10, 100, 0), seededMulticast()},
         {"DELETE", kTable, R"({"msanUplinkPortVlanName":"lag0/1","msanUplinkPortVlanId":10})", kDone,
          {"id lag0/1", "force 14 10 0"}, with(14, 10, 0), seededMulticast()},
         {"DELETE", kEntry + "=lag0%2F1", R"({"msanUplinkPortVlanId":10})", kDone, {"id lag0/1", "force 14 10 0"},
