@@ -664,6 +664,12 @@ TEST_F(IgmpTest, GroupDeleteRemovesTheKeysGroupTheBodysGroupsOrAll) {
          groupError(409, 43, 0, "Different profile name 'dot1qVlanIndex'"), {}, kSeeded},
         {"/msanMulticastGroupEntry=100,232.1.1.1", R"({"msanMulticastGroupEntry":[)" + group(100, "232.1.1.1z", "newsz") + "]}",
          groupError(400, 163, 0, "Error: Invalid value. 'msanMulticastGroupIpAddr'"), {}, kSeeded},
+        // Under the whole key a body repeating the URL's pair deletes it; the name is not asked for.
+        {"/msanMulticastGroupEntry=100,232.1.1.1", R"({"dot1qVlanIndex":100,"msanMulticastGroupIpAddr":"232.1.1.1"})",
+         kDone, {"groups", "delete 100 232.1.1.1"}, {"100/232.1.1.2/sport", "200/232.1.1.1/radio"}},
+        {"/msanMulticastGroupEntry=100,232.1.1.1",
+         R"({"msanMulticastGroupEntry":[{"dot1qVlanIndex":100,"msanMulticastGroupIpAddr":"232.1.1.1"}]})", kDone,
+         {"groups", "delete 100 232.1.1.1"}, {"100/232.1.1.2/sport", "200/232.1.1.1/radio"}},
         {"", "{x", groupError(500, 21, 0, "JSON - parsing error"), {}, kSeeded},
     };
     for (const auto& c : cases) {

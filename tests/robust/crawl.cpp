@@ -822,16 +822,6 @@ size_t remakeMissing(Runner& runner, const Module& module, const std::set<std::s
     return made;
 }
 
-std::string unkeyed(const std::string& path) {
-    std::string out;
-    bool key = false;
-    for (char c : path) {
-        if (c == '=') key = true;
-        if (c == '/') key = false;
-        if (!key) out += c;
-    }
-    return out;
-}
 
 std::set<std::string> childLists(const Module& module) {
     std::set<std::string> out;

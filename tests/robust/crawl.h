@@ -13,6 +13,7 @@
 #include <rapidjson/document.h>
 
 #include "runner.h"
+#include "urlfamilies.h"
 
 namespace robust {
 
@@ -89,8 +90,5 @@ size_t remakeMissing(Runner& runner, const Module& module, const std::set<std::s
 
 // The module's lists that sit below an entry ("…/ring=ring1/ring-ports/port"), without keys.
 std::set<std::string> childLists(const Module& module);
-
-// A path without its keys ("…/ring=ring1/instances": "…/ring/instances").
-std::string unkeyed(const std::string& path);
 
 }  // namespace robust

@@ -208,7 +208,9 @@ int run(const Options& o) {
     }
 
     // Every listed write once, put back: the list holds what the server takes.
+    const auto reachStart = Clock::now();
     checkReach(runner, stack.sim, modules, moving);
+    const double reachSeconds = std::chrono::duration<double>(Clock::now() - reachStart).count();
 
     // What writes that may succeed did, once over every entry and container found.
     const auto sweepStart = Clock::now();
@@ -278,7 +280,12 @@ int run(const Options& o) {
     std::fflush(stdout);
 
     // Integer members of every listed write and of the crawl's entries, read back as sent.
-    runRoundTrip(context, reachList(), modules, moving, RoundTripScope{scope.all, o.seed});
+    // A short run gives it half of the time left, and at least two seconds.
+    RoundTripScope roundTrip{scope.all, o.seed};
+    if (!scope.all) roundTrip.until = std::max(Clock::now() + std::chrono::seconds(2), Clock::now() + (deadline - Clock::now()) / 2);
+    const auto roundTripStart = Clock::now();
+    runRoundTrip(context, reachList(), modules, moving, roundTrip);
+    const double roundTripSeconds = std::chrono::duration<double>(Clock::now() - roundTripStart).count();
 
     std::mt19937_64 rng(o.seed);
     std::vector<Request> plan = mutations(modules, rng);
@@ -402,9 +409,10 @@ int run(const Options& o) {
     std::printf("\n%zu mutations (%zu writes, %zu refused) in %zu pass(es) of the plan, %zu HTTP requests in all, "
                 "%.1f s\n",
                 sent, writes, refusedWrites, passes, runner.requests(), seconds);
-    std::printf("time per phase: discovery %.1f s, oracle sweep %.1f s, mutation oracle %.1f s, warm-up %.1f s, "
-                "random mutations %.1f s\n",
-                crawlSeconds, sweepSeconds, mutationSeconds, warmSeconds, randomSeconds);
+    std::printf("time per phase: discovery %.1f s, list check %.1f s, oracle sweep %.1f s, mutation oracle %.1f s, "
+                "round trip %.1f s, warm-up %.1f s, random mutations %.1f s\n",
+                crawlSeconds, reachSeconds, sweepSeconds, mutationSeconds, roundTripSeconds, warmSeconds,
+                randomSeconds);
     std::printf("statuses:");
     for (const auto& [status, n] : runner.statuses()) std::printf(" %ld:%zu", status, n);
     std::printf("  (-1: no reply)\n");

@@ -280,8 +280,7 @@ std::vector<ReachEntry> reachMsanMib() {
         table("msanMulticastGroupTable", "named multicast groups", {}, "msanMulticastGroupEntry=1,232.0.0.7",
               R"({"msanMulticastGroupName":"reach"})", R"({"msanMulticastGroupName":"reached"})",
               {del(groups + "/msanMulticastGroupEntry=1,232.0.0.7",
-                   R"({"msanMulticastGroupEntry":[{"dot1qVlanIndex":1,"msanMulticastGroupIpAddr":"232.0.0.7",)"
-                   R"("msanMulticastGroupName":"reach"}]})",
+                   R"({"msanMulticastGroupEntry":[{"dot1qVlanIndex":1,"msanMulticastGroupIpAddr":"232.0.0.7"}]})",
                    F::EntryArray, {groupMade})}),
         table("msanMulticastAccessListGroupTable", "the groups of a multicast ACL", {mcastAcl},
               "msanMulticastAccessListGroupEntry=reach,5,232.9.9.7", "{}", "",

@@ -38,6 +38,7 @@ const std::vector<Exemption> kExemptions = {
     {"aclRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
     {"aclMacRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
     {"agentSntpClientPort", "the client's port is fixed: a write of it sends nothing, and the GET shows 123"},
+    {"msanVlanProfileSVid", "0 asks for the external S-VID: the GET shows -1 with msanVlanProfileSVidExternal 1"},
     {"msanUplinkPortVlanMode", "mode 0 removes the forced VLAN, so its entry is no longer shown"},
     {"guard", "a negative ring timer is not sent: the timer keeps its value"},
     {"wtr", "a negative ring timer is not sent: the timer keeps its value"},
@@ -258,6 +259,23 @@ std::vector<std::string> valuesFor(const RoundTripScope& scope, size_t member) {
 
 const std::set<std::string> kNone;
 
+// The items in the order a run takes them: a short run starts at the one the rotation picks.
+template <class T>
+std::vector<const T*> rotated(const std::vector<T>& items, const RoundTripScope& scope) {
+    std::vector<const T*> out;
+    for (const auto& item : items) out.push_back(&item);
+    if (!scope.all && !out.empty())
+        std::rotate(out.begin(), out.begin() + static_cast<long>(scope.rotation % out.size()), out.end());
+    return out;
+}
+
+// A short run starts no write once its time is spent.
+bool timeSpent(const RoundTripScope& scope, RoundTripCounts& n) {
+    if (scope.all || std::chrono::steady_clock::now() < scope.until) return false;
+    ++n.leftForTime;
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& roundTripValues() { return kValues; }
@@ -274,7 +292,9 @@ RoundTripCounts roundTripReach(MutationContext& context, const std::vector<Reach
     RoundTripCounts n;
     const size_t from = context.runner.requests();
     size_t index = 0;
-    for (const auto& entry : entries) {
+    for (const ReachEntry* listed : rotated(entries, scope)) {
+        const ReachEntry& entry = *listed;
+        if (timeSpent(scope, n)) continue;
         Module own;
         own.name = entry.module;
         const Module* module = &own;
@@ -326,7 +346,7 @@ RoundTripCounts roundTripCrawl(MutationContext& context, const std::vector<Modul
             if (node.entry && (node.keys.empty() || !lists.insert(node.listPath).second)) continue;
             rapidjson::Document value;
             value.Parse(node.value.c_str(), node.value.size());
-            if (value.HasParseError() || !value.IsObject()) continue;
+            if (value.HasParseError() || !value.IsObject() || timeSpent(scope, n)) continue;
             const auto names = membersToProbe(
                 value, [&](const std::string& name) { return isKeyMember(node, name); }, scope, index, n);
             for (const auto& name : names) {
@@ -356,11 +376,15 @@ void runRoundTrip(MutationContext& context, const std::vector<ReachEntry>& entri
     const char* sample = scope.all ? "" : " (the first member each write takes, one value each, rotation by the seed)";
     auto print = [&](const char* what, const RoundTripCounts& n) {
         std::printf("round trip of %s%s: %zu writes, %zu integer members probed (%zu exempt, %zu not taken by a PATCH), "
-                    "%zu values sent: %zu refused, %zu read back as sent, %zu faults; %zu requests\n",
+                    "%zu values sent: %zu refused, %zu read back as sent, %zu faults; %zu requests%s\n",
                     what, sample, n.writes, n.members, n.exempt, n.notWritable, n.probes, n.refused, n.readBack,
-                    n.faults, n.requests);
+                    n.faults, n.requests,
+                    n.leftForTime ? ("; " + std::to_string(n.leftForTime) + " writes left for lack of time").c_str() : "");
     };
-    print("the listed writes", roundTripReach(context, entries, modules, moving, scope));
+    // A short run gives each half of its time.
+    RoundTripScope listed = scope;
+    if (!scope.all) listed.until = start + (scope.until - start) / 2;
+    print("the listed writes", roundTripReach(context, entries, modules, moving, listed));
     print("the crawl's entries and containers", roundTripCrawl(context, modules, moving, scope));
     std::printf("round trip: %zu findings, %.1f s\n", context.runner.findings().size() - findings,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -7,6 +7,7 @@
 // (roundtrip.cpp). The stand-in daemons' state is put back after every probe.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -19,11 +20,13 @@
 namespace robust {
 
 // A short run sends one member of each write (the first it takes from one chosen by the
-// rotation) one of the values, which moves on with the member and the rotation; a long run
-// sends every value to every member.
+// rotation) one of the values, which moves on with the member and the rotation, and starts no
+// write after `until`, the first write taken by the rotation; a long run sends every value to
+// every member.
 struct RoundTripScope {
     bool all = true;
     unsigned long long rotation = 0;
+    std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max();
 };
 
 struct RoundTripCounts {
@@ -35,6 +38,7 @@ struct RoundTripCounts {
     size_t refused = 0;      // refused with nothing changed
     size_t readBack = 0;     // answered 200 and read back as sent
     size_t faults = 0;       // reported
+    size_t leftForTime = 0;  // writes a short run left when its time was spent
     size_t requests = 0;     // with the readings and preparations
 };
 

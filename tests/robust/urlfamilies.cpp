@@ -217,4 +217,15 @@ std::vector<UrlMutation> mutateUrl(const PathShape& shape) {
     return std::move(b.out);
 }
 
+std::string unkeyed(const std::string& path) {
+    std::string out;
+    bool key = false;
+    for (char c : path) {
+        if (c == '=') key = true;
+        if (c == '/') key = false;
+        if (!key) out += c;
+    }
+    return out;
+}
+
 }  // namespace robust

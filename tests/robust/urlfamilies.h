@@ -68,4 +68,7 @@ std::vector<UrlMutation> mutateUrl(const PathShape& shape);
 // The node segments of a path after the module's ":" ("a/b=k" -> "a", "b=k").
 std::vector<std::string> nodeSegments(const std::string& path);
 
+// A path without its keys: "a=1/b=x%2Fy/c" -> "a/b/c".
+std::string unkeyed(const std::string& path);
+
 }  // namespace robust

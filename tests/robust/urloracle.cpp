@@ -110,6 +110,20 @@ std::string entryName(const std::string& path) {
     return last.substr(0, last.find('='));
 }
 
+// The last leaf a body names: a member that holds no object or array, in the body itself or
+// else in the first entry it wraps; "" for none. The wrapper is the entry node, never a leaf.
+std::string lastLeaf(const Value& body) {
+    if (body.IsArray()) return body.Empty() ? "" : lastLeaf(body[0]);
+    if (!body.IsObject()) return "";
+    for (auto m = body.MemberEnd(); m != body.MemberBegin();) {
+        --m;
+        if (!m->value.IsObject() && !m->value.IsArray()) return m->name.GetString();
+    }
+    for (const auto& m : body.GetObject())
+        if (m.value.IsObject() || m.value.IsArray()) return lastLeaf(m.value);
+    return "";
+}
+
 bool keyedLast(const std::string& path) {
     return path.substr(path.find_last_of("/:") + 1).find('=') != std::string::npos;
 }
@@ -254,8 +268,7 @@ struct Planner {
                 if (node && node->list) shape.keylessLists.insert(nodeSegments(w.path).size() - 1);
                 rapidjson::Document body;
                 body.Parse(w.body.c_str(), w.body.size());
-                if (!body.HasParseError() && body.IsObject() && body.MemberCount() > 0)
-                    shape.leaf = (body.MemberEnd() - 1)->name.GetString();
+                if (!body.HasParseError()) shape.leaf = lastLeaf(body);
                 std::vector<Request> setup;
                 for (const auto& p : e.prepare) setup.push_back(setupRequest(p));
                 for (const auto& b : w.before) setup.push_back(setupRequest(b));

@@ -10,18 +10,6 @@ namespace robust {
 
 namespace {
 
-// A path without its keys: "a=1/b=x%2Fy/c" -> "a/b/c".
-std::string withoutKeys(const std::string& path) {
-    std::string out;
-    bool key = false;
-    for (char c : path) {
-        if (c == '/') key = false;
-        if (c == '=') key = true;
-        if (!key) out += c;
-    }
-    return out;
-}
-
 bool hasMethod(const char* methods, const std::string& method) {
     const size_t n = method.size();
     for (const char* p = methods; (p = std::strstr(p, method.c_str())); p += n)
@@ -84,8 +72,6 @@ struct BodyTarget {
 const BodyTarget kDeleteBodyNamesWhatGoes[] = {
     {"ietf-access-control-list:acls/attachment-points/interface",
      "a DELETE body names the ACL sets to take off the interface; one naming none takes none off"},
-    {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanMulticastGroupTable/msanMulticastGroupEntry",
-     "a DELETE body names the group whole, its name among its members: the key members alone are refused (163)"},
 };
 
 std::string statusText(const Outcome& o) {
@@ -132,7 +118,7 @@ std::string verdict(const Outcome& o) {
 }
 
 bool harmless200(const std::string& method, const std::string& path, const UrlMutation& m) {
-    const std::string node = withoutKeys(path);
+    const std::string node = unkeyed(path);
     for (const auto& e : kHarmless)
         if (node == e.node && hasMethod(e.methods, method) && m.family == e.family && (!*e.form || m.what == e.form) &&
             m.intact >= nodeSegments(node).size())
@@ -147,14 +133,14 @@ bool ownChangeListed(const std::string& method, const UrlMutation& m) {
 }
 
 bool deleteBodyNamesWhatGoes(const std::string& path) {
-    const std::string node = withoutKeys(path);
+    const std::string node = unkeyed(path);
     for (const auto& t : kDeleteBodyNamesWhatGoes)
         if (node == t.node) return true;
     return false;
 }
 
 bool notMutated(const std::string& method, const std::string& path) {
-    const std::string node = withoutKeys(path);
+    const std::string node = unkeyed(path);
     for (const auto& u : kNotMutated)
         if (method == u.method && node == u.node) return true;
     return false;

@@ -230,8 +230,11 @@ hxResult_t Group::http_DELETE(uriParameters p, request_rec* r) {
             hxSyslog(LOG_ERR, "%s:%d \n", __func__, __LINE__);
             return res;
         }
-        for (const st_BllData& g : groups)
-            if ((g.mask & kNameBit) == 0) return fail(163, __LINE__, kNameLeaf);
+        // A body that lists the groups to go names each whole, its name among its members. Under
+        // the whole key the items can only repeat the URL's pair, which alone says what goes.
+        if (key.given != kWholeKey)
+            for (const st_BllData& g : groups)
+                if ((g.mask & kNameBit) == 0) return fail(163, __LINE__, kNameLeaf);
         res = checkPresence(groups, true, 176);
         if (res.code != 0) return res;
         return _delete(groups);

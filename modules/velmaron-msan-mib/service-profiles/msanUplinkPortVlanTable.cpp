@@ -284,9 +284,8 @@ hxResult_t Entry::http_DELETE(uriParameters p, request_rec* r) {
 }
 
 // The interface a DELETE body names, unless it is the URL's (1040), and its VLAN: the URL's,
-// which the body may only repeat (43), or the body's (341 without one). Under the URL's whole
-// key the body may also repeat the key leaf the GET shows; another interface there is 1040, as
-// a POST answers it.
+// which the body may only repeat (43), or the body's (341 without one). The body may also
+// repeat the key leaf the GET shows; another interface there is 1040, as a POST answers it.
 hxResult_t Entry::deleteKeyOfBody(rapidjson::Value& body, std::string& name, int& vlan, bool urlVlan) {
     hxResult_t res = result();
     std::string bodyName;
@@ -296,11 +295,9 @@ hxResult_t Entry::deleteKeyOfBody(rapidjson::Value& body, std::string& name, int
         if (name.empty()) name = bodyName;
         else if (!bodyName.empty() && bodyName != name) return fail(1040, __LINE__);
     }
-    if (urlVlan) {
-        answer = hxJson::checkRead_String(kIfNameLeaf, body, bodyName, res, kIfNameLeaf);
-        if (answer == 1) return res;
-        if (answer == 0 && !bodyName.empty() && bodyName != name) return fail(1040, __LINE__);
-    }
+    answer = hxJson::checkRead_String(kIfNameLeaf, body, bodyName, res, kIfNameLeaf);
+    if (answer == 1) return res;
+    if (answer == 0 && !name.empty() && !bodyName.empty() && bodyName != name) return fail(1040, __LINE__);
     int number = 0;
     answer = hxJson::checkRead_Number(kIdLeaf, body, number, res, kIdLeaf);
     if (answer == 1) return res;
