@@ -28,6 +28,11 @@ long statusField(const std::string& status, const std::string& name) {
     return at == std::string::npos ? -1 : std::atol(status.c_str() + at + name.size() + 2);
 }
 
+// A child of `parent` that has not died (a dead one stays a zombie until the parent reaps it).
+bool liveChild(const std::string& status, pid_t parent) {
+    return statusField(status, "PPid") == parent && status.find("\nState:\tZ") == std::string::npos;
+}
+
 }  // namespace
 
 std::vector<std::string> ApacheWatch::newCrashLines() {
@@ -52,24 +57,30 @@ std::vector<std::string> ApacheWatch::newCrashLines() {
     return out;
 }
 
-pid_t ApacheWatch::worker() const {
+std::string ApacheWatch::workerStatus() {
+    // The worker found last time, while it is still the parent's live child: the walk over
+    // every process is taken only when it is not, as this runs after every request.
+    std::string status = cached_ > 0 ? readFile("/proc/" + std::to_string(cached_) + "/status") : "";
+    if (liveChild(status, parent_)) return status;
+    cached_ = -1;
+    status.clear();
     std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
-    if (!proc) return -1;
+    if (!proc) return status;
     while (dirent* e = readdir(proc.get())) {
-        const std::string status = readFile(std::string("/proc/") + e->d_name + "/status");
-        if (statusField(status, "PPid") == parent_) return static_cast<pid_t>(std::atol(e->d_name));
+        std::string candidate = readFile(std::string("/proc/") + e->d_name + "/status");
+        if (liveChild(candidate, parent_)) {
+            cached_ = static_cast<pid_t>(std::atol(e->d_name));
+            return candidate;
+        }
     }
-    return -1;
+    return status;
 }
 
-long ApacheWatch::workerRssKiB() {
-    // The worker found last time, while it is still the parent's child.
-    std::string status = cached_ > 0 ? readFile("/proc/" + std::to_string(cached_) + "/status") : "";
-    if (statusField(status, "PPid") != parent_) {
-        cached_ = worker();
-        status = cached_ > 0 ? readFile("/proc/" + std::to_string(cached_) + "/status") : "";
-    }
-    return statusField(status, "VmRSS");
+pid_t ApacheWatch::worker() {
+    workerStatus();
+    return cached_;
 }
+
+long ApacheWatch::workerRssKiB() { return statusField(workerStatus(), "VmRSS"); }
 
 }  // namespace robust

@@ -17,11 +17,14 @@ public:
     std::vector<std::string> newCrashLines();
 
     // The worker process, -1 while there is none.
-    pid_t worker() const;
+    pid_t worker();
     // VmRSS of the worker in KiB, -1 when unknown.
     long workerRssKiB();
 
 private:
+    // /proc/<pid>/status of the worker, empty while there is none.
+    std::string workerStatus();
+
     std::string path_;
     pid_t parent_;
     long long offset_ = 0;
