@@ -101,6 +101,15 @@ public:
     // Every section copied, and copied back (sections keep their address).
     Snapshot snapshot() const;
     void restore(const Snapshot& snapshot);
+    // The same for a caller that does not hold the lock: taken for the copy.
+    Snapshot lockedSnapshot() {
+        auto held = lock();
+        return snapshot();
+    }
+    void lockedRestore(const Snapshot& saved) {
+        auto held = lock();
+        restore(saved);
+    }
     // Back to the node file: every section, or one.
     void reset() { restore(loaded_); }
     template <class T>

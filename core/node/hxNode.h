@@ -263,10 +263,11 @@ public:
     // Where a DELETE's URL gives no key or only part of it, whether the class reads a body there;
     // where it reads none, a body is refused (refuseKeylessDeleteBody).
     static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::WithoutAnyKey;
-    // The forms a POST's or PATCH's body, and a DELETE's, may name the entry in besides the
-    // flat object (BodyForms); a member named kEntryName in another form is 21 naming it.
+    // The forms a POST's or PATCH's body, and a DELETE's (those of the writes unless the class
+    // says otherwise), may name the entry in besides the flat object (BodyForms); a member named
+    // kEntryName in another form is 21 naming it.
     static constexpr unsigned kBodyForms = kFlatBody;
-    static constexpr unsigned kDeleteBodyForms = kFlatBody;
+    static constexpr unsigned kDeleteBodyForms = C::kBodyForms;
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -684,27 +685,21 @@ public:
     // that is no object is 21; a list that is no array, or an element that is no object, is 21
     // naming the list, never passed over. `kObjectBodyLogged`: an object body writes the level-3
     // line "parseJson:<line> not array" whatever the switch.
+    // The walk is readBodyForms' for the array form; this adds the lines the items' readers log.
     template <class Read>
     static hxResult_t readBodyItems(rapidjson::Value& body, bool& listForm, Read read) {
-        listForm = false;
-        if (!body.IsObject()) return fail(21, __LINE__);
-        auto list = body.FindMember(C::kEntryName);
-        if (list == body.MemberEnd()) {
-            if (C::kObjectBodyLogged) hxSyslog(LOG_ERR, "%s:%d not array \n", "parseJson", __LINE__);
-            return read(body);
+        if (body.IsObject()) {
+            const auto list = body.FindMember(C::kEntryName);
+            if (list == body.MemberEnd()) {
+                if (C::kObjectBodyLogged) hxSyslog(LOG_ERR, "%s:%d not array \n", "parseJson", __LINE__);
+            } else if (!list->value.IsArray()) {
+                trace(C::debug(), "%s:%d Invalid array \n", __func__, __LINE__);
+            } else {
+                trace(C::debug(), "%s:%d array, size: %u \n", __func__, __LINE__,
+                      static_cast<unsigned>(list->value.Size()));
+            }
         }
-        if (!list->value.IsArray()) {
-            trace(C::debug(), "%s:%d Invalid array \n", __func__, __LINE__);
-            return fail(21, __LINE__, C::kEntryName);
-        }
-        listForm = true;
-        trace(C::debug(), "%s:%d array, size: %u \n", __func__, __LINE__, static_cast<unsigned>(list->value.Size()));
-        for (auto& item : list->value.GetArray()) {
-            if (!item.IsObject()) return fail(21, __LINE__, C::kEntryName);
-            hxResult_t res = read(item);
-            if (res.code != 0) return res;
-        }
-        return result();
+        return readBodyForms(kEntryListBody, body, listForm, read);
     }
 
     // ---- DELETE ------------------------------------------------------------------------
@@ -890,7 +885,8 @@ public:
     // the first failure the answer: the flat object itself, or the object or each element of
     // the array under the member kEntryName. A body that is no object is 21; a member kEntryName
     // in a form not allowed, or an element that is no object, is 21 naming it. The writes'
-    // check (refuseUntakenBodyForm) and the DELETE's (checkDeleteBody) read bodies through this.
+    // check (refuseUntakenBodyForm), the DELETE's (checkDeleteBody) and the items' readers
+    // (readBodyItems) read bodies through this.
     template <class Visit>
     static hxResult_t readBodyForms(unsigned forms, rapidjson::Value& body, bool& listForm, Visit&& visit,
                                     const char* entryName = C::kEntryName) {

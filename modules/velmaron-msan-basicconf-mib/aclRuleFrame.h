@@ -184,9 +184,8 @@ public:
     static constexpr unsigned kMethods = P::kMethods;
     static constexpr const hxNode::Expression& kExpression = hxNode::kCompositeListLevel;
     static constexpr const char* kEntryName = P::kEntryName;
-    // The entries may come under the entry's name as an array, on every write.
+    // The entries may come under the entry's name as an array, on every write, DELETE included.
     static constexpr unsigned kBodyForms = hxNode::kEntryListBody;
-    static constexpr unsigned kDeleteBodyForms = hxNode::kEntryListBody;
     static constexpr const char* kKeyName = P::kListKey;
     static constexpr const char* kWrappers[] = {P::kModuleMember, P::kModuleName, P::kTableName};
     static constexpr hxNode::Walk kWalk = hxNode::Walk::Nested;

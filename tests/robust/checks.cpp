@@ -144,4 +144,12 @@ bool isNotServedYet(const Response& r) {
            std::string(e["error-message"].GetString()) == "HX Main: URL currently not supported; ";
 }
 
+bool accepted(const Response& response) { return response.transportError.empty() && response.status == 200; }
+
+std::string statusText(const Response& response) {
+    if (!response.transportError.empty()) return "no reply";
+    const int code = errorCode(response);
+    return std::to_string(response.status) + (code >= 0 ? " code " + std::to_string(code) : "");
+}
+
 }  // namespace robust

@@ -21,6 +21,12 @@ int errorCode(const Response& response);
 // is no error document of the module.
 std::string errorMessage(const Response& response);
 
+// Whether a write's reply took it: 200, with a reply.
+bool accepted(const Response& response);
+
+// The reply's status and the code its error document names ("400 code 14"), or "no reply".
+std::string statusText(const Response& response);
+
 // True for the exact reply of a module name that the dispatcher knows but does not serve yet.
 bool isNotServedYet(const Response& response);
 

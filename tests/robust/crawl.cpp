@@ -753,6 +753,12 @@ Snapshot snapshot(Runner& runner, const Module& module, const std::vector<std::s
     return out;
 }
 
+bool comparable(const Snapshot& a, const Snapshot& b) { return !a.count(kUnreadable) && !b.count(kUnreadable); }
+
+std::set<std::string> readableDifferences(const Snapshot& a, const Snapshot& b, const std::set<std::string>& ignore) {
+    return comparable(a, b) ? differences(a, b, ignore) : std::set<std::string>{};
+}
+
 std::set<std::string> differences(const Snapshot& a, const Snapshot& b, const std::set<std::string>& ignore) {
     std::set<std::string> out;
     for (const auto& [k, v] : a) {

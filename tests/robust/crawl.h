@@ -71,6 +71,10 @@ Snapshot snapshot(Runner& runner, const Module& module);
 Snapshot snapshot(Runner& runner, const Module& module, const std::vector<std::string>& paths);
 // Keys whose values differ between the two (present in one only, or different).
 std::set<std::string> differences(const Snapshot& a, const Snapshot& b, const std::set<std::string>& ignore);
+// Whether both readings are whole (no GET went without a reply), so that they can be compared.
+bool comparable(const Snapshot& a, const Snapshot& b);
+// The differences where the two are comparable; none where they are not.
+std::set<std::string> readableDifferences(const Snapshot& a, const Snapshot& b, const std::set<std::string>& ignore);
 // At most 3 of the keys, each with its value before and after.
 std::string changeText(const std::set<std::string>& keys, const Snapshot& before, const Snapshot& after);
 

@@ -270,12 +270,12 @@ int run(const Options& o) {
         std::printf("mutation oracle: %s: mutated %zu of %zu listed write tables%s%s\n", name.c_str(),
                     r.listedReached.size(), r.listed.size(), unreached.empty() ? "" : "; not:", unreached.c_str());
     }
+    const double mutationSeconds = std::chrono::duration<double>(Clock::now() - mutationStart).count();
     std::printf("mutation oracle%s: %zu own writes, %zu mutated writes, %zu read-only requests, %zu restores, "
                 "%zu requests, %zu findings, %.1f s\n",
                 mutationScope.all ? "" : " (one family per table, rotation by the seed)", writesSent, mutatedSent,
                 readOnlySent, restores, runner.requests() - mutationFrom, runner.findings().size() - findingsBefore,
-                std::chrono::duration<double>(Clock::now() - mutationStart).count());
-    const double mutationSeconds = std::chrono::duration<double>(Clock::now() - mutationStart).count();
+                mutationSeconds);
     if (left > 0) std::printf("mutation oracle: %zu tables and containers left for lack of time (the rotation takes others next time; a long run sends all)\n", left);
     std::fflush(stdout);
 
@@ -349,8 +349,7 @@ int run(const Options& o) {
             // A body over 1 MiB is refused whole; a module that ignores the body (a root
             // read whatever the method) may answer 200, but must change nothing either.
             const bool overLimit = r.body.size() > 1024 * 1024;
-            const bool comparable = !current[module.name].count(kUnreadable) && !after.count(kUnreadable);
-            if ((refused || overLimit) && comparable) {
+            if ((refused || overLimit) && comparable(current[module.name], after)) {
                 const auto changed = differences(current[module.name], after, moving[module.name]);
                 if (!changed.empty())
                     runner.report(std::string(refused ? "state changed by a refused write:"

@@ -447,7 +447,7 @@ public:
                                     (p.beside == Beside::Nested && aloneRefused);
             if (mustRefuse && reply.transportError.empty() && reply.status == 200)
                 runner_.report(what + " answered 200", p.request, reply);
-            const auto changed = comparable(before, after) ? differences(before, after, moving_) : std::set<std::string>{};
+            const auto changed = readableDifferences(before, after, moving_);
             if (!changed.empty()) {
                 changedHere_ = true;
                 runner_.report(what + " changed the module:" + changeText(changed, before, after), p.request, reply);
@@ -483,8 +483,7 @@ public:
     void checkElsewhere() {
         if (partial_) {
             Snapshot now = snapshot(runner_, module_);
-            const auto changed =
-                comparable(expected_, now) ? differences(expected_, now, moving_) : std::set<std::string>{};
+            const auto changed = readableDifferences(expected_, now, moving_);
             if (!changed.empty() && !changedHere_) {
                 Request r = first_;
                 r.note = "one of " + std::to_string(sent_) + " requests, from this one on";
@@ -501,7 +500,6 @@ public:
     size_t sent() const { return total_; }
 
 private:
-    static bool comparable(const Snapshot& a, const Snapshot& b) { return !a.count(kUnreadable) && !b.count(kUnreadable); }
 
     Runner& runner_;
     const Module& module_;

@@ -9,6 +9,7 @@
 #include "crawl.h"
 #include "runner.h"
 #include "sim.h"
+#include "verdict.h"
 
 namespace robust {
 
@@ -34,25 +35,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool accepted(const Response& r) { return r.transportError.empty() && r.status == 200; }
-
 std::string replyText(const Response& r) {
     if (!r.transportError.empty()) return "no reply (" + r.transportError + ")";
     std::string out = std::to_string(r.status);
     const int code = errorCode(r);
     if (code >= 0) out += " code " + std::to_string(code) + " '" + errorMessage(r) + "'";
     return out;
-}
-
-const char* formName(BodyForm f) {
-    switch (f) {
-    case BodyForm::None: return "no body";
-    case BodyForm::Flat: return "flat";
-    case BodyForm::EntryObject: return "{entry:{}}";
-    case BodyForm::EntryArray: return "{entry:[]}";
-    case BodyForm::Array: return "[]";
-    }
-    return "";
 }
 
 Request request(const ReachWrite& w, const std::string& module) {
@@ -96,16 +84,17 @@ public:
     bool entry(const ReachEntry& e, const Module& module) {
         const std::set<std::string>& moving = movingOf(e.module);
         const Snapshot first = read(module, e.show);
-        const nodesim::Snapshot start = save();
+        const nodesim::Snapshot start = sim_.lockedSnapshot();
         bool good = true;
         for (const auto& w : e.writes) {
             good &= write(e, w, module, moving);
-            restore(start);
+            sim_.lockedRestore(start);
         }
         const Snapshot last = read(module, e.show);
-        if (comparable(first, last) && !differences(first, last, moving).empty()) {
+        const auto left = readableDifferences(first, last, moving);
+        if (!left.empty()) {
             runner_.harnessError("reach: " + e.unit + ": the daemons' state put back does not show as before:" +
-                                 changeText(differences(first, last, moving), first, last));
+                                 changeText(left, first, last));
             good = false;
         }
         return good;
@@ -123,7 +112,7 @@ private:
                 }
             }
         const Snapshot before = read(module, e.show);
-        const nodesim::Snapshot prepared = save();
+        const nodesim::Snapshot prepared = sim_.lockedSnapshot();
         const Request r = request(w, e.module);
         const Response reply = runner_.send(r);
         ++writes;
@@ -137,9 +126,9 @@ private:
         // Nothing shows at `show`: either the write changed nothing, a failure answered as
         // success, or the list names the wrong GET. The whole module tells which.
         const Snapshot whole = snapshot(runner_, module);
-        restore(prepared);
+        sim_.lockedRestore(prepared);
         const Snapshot base = snapshot(runner_, module);
-        const auto elsewhere = comparable(base, whole) ? differences(base, whole, moving) : std::set<std::string>{};
+        const auto elsewhere = readableDifferences(base, whole, moving);
         if (!elsewhere.empty()) {
             runner_.harnessError("reach: " + e.unit + ": " + shown(w) + " (" + formName(w.form) +
                                  ") changed what " + e.show + " does not show:" + changeText(elsewhere, base, whole));
@@ -149,8 +138,6 @@ private:
         return true;
     }
 
-    static bool comparable(const Snapshot& a, const Snapshot& b) { return !a.count(kUnreadable) && !b.count(kUnreadable); }
-
     const std::set<std::string>& movingOf(const std::string& module) const {
         static const std::set<std::string> none;
         const auto it = moving_.find(module);
@@ -158,16 +145,6 @@ private:
     }
 
     Snapshot read(const Module& module, const std::string& path) { return snapshot(runner_, module, {path}); }
-
-    nodesim::Snapshot save() {
-        auto lock = sim_.lock();
-        return sim_.snapshot();
-    }
-
-    void restore(const nodesim::Snapshot& saved) {
-        auto lock = sim_.lock();
-        sim_.restore(saved);
-    }
 
     Runner& runner_;
     nodesim::Simulator& sim_;

@@ -9,6 +9,7 @@
 
 #include "checks.h"
 #include "oracles.h"
+#include "verdict.h"
 
 namespace robust {
 
@@ -48,14 +49,6 @@ const std::vector<Exemption> kExemptions = {
 const std::vector<std::string> kValues = {"-1",         "0",          "255",        "256",        "65535",
                                           "65536",      "2147483647", "2147483648", "4294967295", "4294967296"};
 
-bool accepted(const Response& r) { return r.transportError.empty() && r.status == 200; }
-
-std::string statusText(const Response& r) {
-    if (!r.transportError.empty()) return "no reply";
-    const int code = errorCode(r);
-    return std::to_string(r.status) + (code >= 0 ? " code " + std::to_string(code) : "");
-}
-
 // The last name of a snapshot key ("<path>#/a/0/b": "b").
 std::string lastName(const std::string& key) { return key.substr(key.find_last_of("/#") + 1); }
 
@@ -66,26 +59,11 @@ std::set<std::string> movingNames(const std::set<std::string>& moving) {
     return out;
 }
 
-// Where a body of the given form holds the entry's members.
+// Where a body of the given form holds the entry's members: a listed body wraps its entry in
+// its only member.
 Value* membersOf(rapidjson::Document& body, BodyForm form) {
-    switch (form) {
-        case BodyForm::Flat:
-            return body.IsObject() ? &body : nullptr;
-        case BodyForm::EntryObject:
-            if (body.IsObject() && body.MemberCount() == 1 && body.MemberBegin()->value.IsObject())
-                return &body.MemberBegin()->value;
-            return nullptr;
-        case BodyForm::EntryArray:
-            if (body.IsObject() && body.MemberCount() == 1 && body.MemberBegin()->value.IsArray() &&
-                !body.MemberBegin()->value.Empty() && body.MemberBegin()->value[0].IsObject())
-                return &body.MemberBegin()->value[0];
-            return nullptr;
-        case BodyForm::Array:
-            return body.IsArray() && !body.Empty() && body[0].IsObject() ? &body[0] : nullptr;
-        case BodyForm::None:
-            break;
-    }
-    return nullptr;
+    const bool wrapped = body.IsObject() && body.MemberCount() == 1;
+    return entryObjectIn(body, form, wrapped ? body.MemberBegin()->name.GetString() : "");
 }
 
 // The body with one member's value replaced by the given JSON number.
@@ -131,7 +109,7 @@ public:
     bool member(const std::string& member, const std::function<Request(const std::string&)>& make,
                 const std::vector<Request>& setup, const std::string& show, const std::vector<std::string>& values,
                 const std::vector<std::string>& tries = {}) {
-        const nodesim::Snapshot start = save();
+        const nodesim::Snapshot start = c_.sim.lockedSnapshot();
         const Snapshot initial = read(show);
         bool writable = tries.empty();
         for (const auto& value : tries) {
@@ -139,7 +117,7 @@ public:
             const Snapshot before = read(show);
             const Response reply = c_.runner.send(make(value));
             const Snapshot after = read(show);
-            restore(start);
+            c_.sim.lockedRestore(start);
             writable = accepted(reply) && readsBack(member, value, before, after);
         }
         if (!writable) {
@@ -148,7 +126,7 @@ public:
         }
         ++n_.members;
         for (size_t i = 0; i < values.size(); ++i) {
-            if (i > 0) restore(start);
+            if (i > 0) c_.sim.lockedRestore(start);
             if (!prepare(setup)) break;
             const Snapshot before = read(show);
             const Request q = make(values[i]);
@@ -157,9 +135,9 @@ public:
             ++n_.probes;
             judge(member, values[i], q, reply, before, after);
         }
-        restore(start);
+        c_.sim.lockedRestore(start);
         const Snapshot now = read(show);
-        const auto left = comparable(initial, now) ? differences(initial, now, ignored(initial, now)) : std::set<std::string>{};
+        const auto left = readableDifferences(initial, now, ignored(initial, now));
         if (!left.empty())
             c_.runner.harnessError("the daemons' state put back after the round trip of " + member + " does not show as before:" +
                                    changeText(left, initial, now));
@@ -167,16 +145,7 @@ public:
     }
 
 private:
-    nodesim::Snapshot save() {
-        auto lock = c_.sim.lock();
-        return c_.sim.snapshot();
-    }
-    void restore(const nodesim::Snapshot& saved) {
-        auto lock = c_.sim.lock();
-        c_.sim.restore(saved);
-    }
     Snapshot read(const std::string& show) { return snapshot(c_.runner, module_, {show}); }
-    static bool comparable(const Snapshot& a, const Snapshot& b) { return !a.count(kUnreadable) && !b.count(kUnreadable); }
 
     // Keys of either snapshot whose member changes by itself.
     std::set<std::string> ignored(const Snapshot& a, const Snapshot& b) const {

@@ -35,16 +35,6 @@ const Operation kOperations[] = {
 // The reply of the request core's own refusal of a path: 14, made by "HX Main".
 bool coreFourteen(const Response& r) { return errorCode(r) == 14 && errorMessage(r).rfind("HX Main:", 0) == 0; }
 
-bool accepted(const Response& r) { return r.transportError.empty() && r.status == 200; }
-
-bool comparable(const Snapshot& a, const Snapshot& b) { return !a.count(kUnreadable) && !b.count(kUnreadable); }
-
-std::string statusText(const Response& r) {
-    if (!r.transportError.empty()) return "no reply";
-    const int code = errorCode(r);
-    return std::to_string(r.status) + (code >= 0 ? " code " + std::to_string(code) : "");
-}
-
 // A key of the entry's list that no entry the crawl saw holds: the entry's key with its last
 // part changed until it names none of them.
 std::string absentKey(const Module& module, const Node& node, const Value& entry) {
@@ -330,7 +320,7 @@ public:
     template <class Take>
     bool write(const Write& w, Take take, bool bodies, bool readOnlyMutated) {
         const std::vector<std::string>& paths = w.paths;
-        const nodesim::Snapshot start = save();
+        const nodesim::Snapshot start = c_.sim.lockedSnapshot();
         // What the write before it left through the same paths, put back and read, stands.
         const Snapshot before = paths == lastPaths_ ? lastSnapshot_ : read(paths);
         lastPaths_.clear();
@@ -356,7 +346,7 @@ public:
         }
         if (!w.prepare.empty() || !w.setup.empty()) {
             base = read(paths);
-            prepared = save();
+            prepared = c_.sim.lockedSnapshot();
             from = &prepared;
         }
         // The read-only user: each listed write refused, nothing changed.
@@ -370,8 +360,7 @@ public:
         const Response ownReply = send(ownRequest);
         ++reach_.writes;
         const Snapshot ownAfter = read(paths);
-        const std::set<std::string> ownChange =
-            comparable(base, ownAfter) ? differences(base, ownAfter, moving_) : std::set<std::string>{};
+        const std::set<std::string> ownChange = readableDifferences(base, ownAfter, moving_);
         putBack(*from, paths, base, ownRequest, !ownChange.empty());
         bool target = !ownChange.empty() && (w.method == "DELETE" || accepted(ownReply));
         if (w.method == "DELETE") {
@@ -428,8 +417,7 @@ public:
     // the writes' since then, and is put back. The first call only reads.
     void checkWhole() {
         Snapshot now = snapshot(c_.runner, module_);
-        const auto changed = !marked_ || !comparable(markSnapshot_, now) ? std::set<std::string>{}
-                                                                         : differences(markSnapshot_, now, moving_);
+        const auto changed = marked_ ? readableDifferences(markSnapshot_, now, moving_) : std::set<std::string>{};
         marked_ = true;
         if (!changed.empty()) {
             Request r = markRequest_;
@@ -439,7 +427,7 @@ public:
             putBack(markState_, module_.snapshotPaths, markSnapshot_, r, true);
             lastPaths_.clear();
         } else {
-            markState_ = save();
+            markState_ = c_.sim.lockedSnapshot();
             markSnapshot_ = std::move(now);
         }
         markRequest_ = Request{};
@@ -486,25 +474,17 @@ private:
         if (!change.empty() || accepted(reply)) putBack(from, paths, base, v.request, !change.empty());
     }
 
-    nodesim::Snapshot save() {
-        auto lock = c_.sim.lock();
-        return c_.sim.snapshot();
-    }
-
     Snapshot read(const std::vector<std::string>& paths) { return snapshot(c_.runner, module_, paths); }
 
     // The daemons' state as `saved` holds it; where `check`, read again and held against what
     // the module showed then.
     void putBack(const nodesim::Snapshot& saved, const std::vector<std::string>& paths, const Snapshot& expected,
                  const Request& after, bool check) {
-        {
-            auto lock = c_.sim.lock();
-            c_.sim.restore(saved);
-        }
+        c_.sim.lockedRestore(saved);
         ++reach_.restores;
         if (!check) return;
         const Snapshot now = read(paths);
-        const auto left = comparable(expected, now) ? differences(expected, now, moving_) : std::set<std::string>{};
+        const auto left = readableDifferences(expected, now, moving_);
         if (!left.empty()) {
             clean_ = false;
             c_.runner.harnessError("the daemons' state put back after " + describe(after) +
@@ -593,11 +573,7 @@ void operations(MutationContext& c, const std::vector<Module>& modules, const st
     std::map<std::string, Snapshot> before;
     std::map<std::string, const Module*> served;
     for (const auto& m : modules) served[m.name] = &m;
-    nodesim::Snapshot start;
-    {
-        auto lock = c.sim.lock();
-        start = c.sim.snapshot();
-    }
+    const nodesim::Snapshot start = c.sim.lockedSnapshot();
     bool ran = false;
     size_t index = 0;
     for (const auto& op : kOperations) {
@@ -627,8 +603,7 @@ void operations(MutationContext& c, const std::vector<Module>& modules, const st
                 c.runner.report(std::string("mutated operation (") + familyName(m.family) + "): answered " +
                                     statusText(reply) + ", not " + (core ? "the request core's 14" : std::to_string(want)),
                                 q, reply);
-                auto lock = c.sim.lock();
-                c.sim.restore(start);
+                c.sim.lockedRestore(start);
                 ++r.restores;
                 ran = true;
             }
@@ -648,7 +623,7 @@ void operations(MutationContext& c, const std::vector<Module>& modules, const st
     if (!ran) return;
     for (const auto& [name, was] : before) {
         const Snapshot now = snapshot(c.runner, *served[name]);
-        const auto left = comparable(was, now) ? differences(was, now, moving.at(name)) : std::set<std::string>{};
+        const auto left = readableDifferences(was, now, moving.at(name));
         if (!left.empty())
             c.runner.harnessError("the daemons' state put back after the mutated operations does not show as before in " +
                                   name + ":" + changeText(left, was, now));

@@ -173,19 +173,7 @@ bool changeValue(rapidjson::Value& v, rapidjson::Document::AllocatorType& alloc)
     return true;
 }
 
-// The object a DELETE body names its entry in, for each form.
-rapidjson::Value* keyObjectIn(rapidjson::Document& doc, BodyForm form, const std::string& entryName) {
-    rapidjson::Value* v = &doc;
-    if (form == BodyForm::EntryObject || form == BodyForm::EntryArray) {
-        if (!doc.IsObject() || !doc.HasMember(entryName.c_str())) return nullptr;
-        v = &doc[entryName.c_str()];
-    }
-    if (form == BodyForm::EntryArray || form == BodyForm::Array) {
-        if (!v->IsArray() || v->Empty()) return nullptr;
-        v = &(*v)[0];
-    }
-    return v->IsObject() ? v : nullptr;
-}
+}  // namespace
 
 const char* formName(BodyForm form) {
     switch (form) {
@@ -203,20 +191,31 @@ const char* formName(BodyForm form) {
     return "?";
 }
 
-}  // namespace
+rapidjson::Value* entryObjectIn(rapidjson::Value& body, BodyForm form, const std::string& entryName) {
+    rapidjson::Value* v = &body;
+    if (form == BodyForm::EntryObject || form == BodyForm::EntryArray) {
+        if (!body.IsObject() || !body.HasMember(entryName.c_str())) return nullptr;
+        v = &body[entryName.c_str()];
+    }
+    if (form == BodyForm::EntryArray || form == BodyForm::Array) {
+        if (!v->IsArray() || v->Empty()) return nullptr;
+        v = &(*v)[0];
+    }
+    return v->IsObject() ? v : nullptr;
+}
 
 std::vector<BodyCase> keyBodies(const std::string& body, BodyForm form, const std::string& entry) {
     std::vector<BodyCase> out;
     const std::string name = formName(form);
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !keyObjectIn(doc, form, entry)) return out;
+    if (doc.HasParseError() || !entryObjectIn(doc, form, entry)) return out;
     out.push_back(BodyCase{body, Want::Own, -1, "the URL's key, " + name});
-    const rapidjson::SizeType members = keyObjectIn(doc, form, entry)->MemberCount();
+    const rapidjson::SizeType members = entryObjectIn(doc, form, entry)->MemberCount();
     for (rapidjson::SizeType i = 0; i < members; ++i) {
         rapidjson::Document copy;
         copy.CopyFrom(doc, copy.GetAllocator());
-        auto member = keyObjectIn(copy, form, entry)->MemberBegin() + i;
+        auto member = entryObjectIn(copy, form, entry)->MemberBegin() + i;
         if (!changeValue(member->value, copy.GetAllocator())) continue;
         out.push_back(BodyCase{compact(copy), Want::Refused, -1,
                                std::string("another entry: ") + member->name.GetString() + " changed, " + name});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "reach.h"
 #include "urlfamilies.h"
 
@@ -60,6 +62,14 @@ struct BodyCase {
     int wantCode = -1;  // the code a refusal must name, -1 for any
     std::string what;
 };
+
+// How the reports name a body form ("flat", "{"<Entry>":[...]}").
+const char* formName(BodyForm form);
+
+// The object a body of the given form names its entry in (`entryName`: the wrapper's member),
+// null where it has none: the body itself (no body: the flat form), the object or the first
+// element under the wrapper, or the first element of the array.
+rapidjson::Value* entryObjectIn(rapidjson::Value& body, BodyForm form, const std::string& entryName);
 
 // The bodies of a keyed DELETE from one that repeats the URL's key in `form` (`entry`: the
 // list's entry name): that body, which must make the change of the DELETE without one; and

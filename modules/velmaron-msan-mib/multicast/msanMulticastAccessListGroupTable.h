@@ -37,9 +37,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "msanMulticastAccessListGroupEntry";
-        // The entries may come under the entry's name as an array, on every write.
+        // The entries may come under the entry's name as an array, on every write, DELETE included.
         static constexpr unsigned kBodyForms = hxNode::kEntryListBody;
-        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryListBody;
         // A DELETE takes the groups a body names, whatever the URL gives.
         static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::Read;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",

@@ -30,9 +30,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "msanMulticastProfileStaticGroupEntry";
-        // The entries may come under the entry's name as an array, on every write.
+        // The entries may come under the entry's name as an array, on every write, DELETE included.
         static constexpr unsigned kBodyForms = hxNode::kEntryListBody;
-        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryListBody;
         // A DELETE with the profile alone removes all its groups, reading no body.
         static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",

@@ -36,9 +36,8 @@ public:
     public:
         static constexpr const char* sHxModuleName = "ONU VLAN profile rule";
         static constexpr const char* kEntryName = "msanOnuVlanProfileRuleEntry";
-        // The entries may come under the entry's name as an object or an array, on every write.
+        // The entries may come under the entry's name as an object or an array, on every write, DELETE included.
         static constexpr unsigned kBodyForms = hxNode::kEntryObjectBody | hxNode::kEntryListBody;
-        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryObjectBody | hxNode::kEntryListBody;
         static constexpr const char* kKeyName = "msanOnuVlanProfileName";
         static constexpr const char* kRuleIdName = "msanOnuVlanProfileRuleId";
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",

@@ -38,9 +38,8 @@ public:
             "([a-zA-Z0-9\\-]+)(=((" MSAN_IFKEY_ONU ")(,[0-9]+)?))?(\\/([a-zA-Z0-9\\-]+))?", {1, 3, 10}, 3};
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanOnuCfgAttributeEntry";
-        // The entries may come under the entry's name as an array, on every write.
+        // The entries may come under the entry's name as an array, on every write, DELETE included.
         static constexpr unsigned kBodyForms = hxNode::kEntryListBody;
-        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryListBody;
         // A DELETE with the ONU alone clears all its attributes, reading no body.
         static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         // A key the expression does not take is no key: GET lists every ONU's attributes.

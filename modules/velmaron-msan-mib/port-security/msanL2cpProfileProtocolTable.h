@@ -35,9 +35,8 @@ public:
         static const hxNode::Expression kLevel;
         static constexpr const hxNode::Expression& kExpression = kLevel;
         static constexpr const char* kEntryName = "msanL2cpProfileProtocolEntry";
-        // The entries may come under the entry's name as an array, on every write.
+        // The entries may come under the entry's name as an array, on every write, DELETE included.
         static constexpr unsigned kBodyForms = hxNode::kEntryListBody;
-        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryListBody;
         // A DELETE with the profile alone removes all its protocols, reading no body.
         static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kWrappers[] = {"VELMARON-MSAN-MIB:", "VELMARON-MSAN-MIB",

@@ -38,9 +38,8 @@ public:
         static constexpr hxNode::KeyKind kKey = hxNode::KeyKind::Name;
         static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPost | hxNode::kDelete;
         static constexpr const char* kEntryName = "msanSecurityAclProfileEntry";
-        // The entries may come under the entry's name as an array, on every write.
+        // The entries may come under the entry's name as an array, on every write, DELETE included.
         static constexpr unsigned kBodyForms = hxNode::kEntryListBody;
-        static constexpr unsigned kDeleteBodyForms = hxNode::kEntryListBody;
         // A DELETE with the profile alone removes all its bindings, reading no body.
         static constexpr hxNode::KeylessDeleteBody kKeylessDeleteBody = hxNode::KeylessDeleteBody::NotRead;
         static constexpr const char* kKeyName = kSecProfileNameLeaf;
