@@ -711,6 +711,16 @@ public:
         else return p[2];
     }
 
+    // Whether `name` is, whole, a leaf of the class's leaf table (none without one).
+    template <class D = C>
+    static bool inLeafTable(const std::string& name) {
+        if constexpr (detail::HasLeaves<D>::value) {
+            for (const auto& l : D::leaves())
+                if (name == l.name) return true;
+        }
+        return false;
+    }
+
     // What a POST's or PATCH's URL names below the entry, empty for none: the leaf a DELETE
     // would name, or a container's slot 1 (the rest of its URL). A class whose own write reads
     // that text (a value in the URL) restates this.
@@ -726,10 +736,7 @@ public:
     template <class D = C>
     static bool isEntryLeaf(const std::string& name) {
         if (name.empty() || name.find('/') != std::string::npos) return false;
-        if constexpr (detail::HasLeaves<D>::value) {
-            for (const auto& l : D::leaves())
-                if (name == l.name) return true;
-        }
+        if (inLeafTable<D>(name)) return true;
         if constexpr (detail::HasLeafRendering<D>::value) {
             typename D::st_BllData data{};
             D::_setDefault(data);

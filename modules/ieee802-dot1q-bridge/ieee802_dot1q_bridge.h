@@ -84,11 +84,7 @@ public:
         return Node<C>::http_methods(p, r, value, a);
     }
     // A leaf by its whole name: the GET's selection by part of a name names none.
-    static bool isEntryLeaf(const std::string& name) {
-        for (const auto& l : C::leaves())
-            if (name == l.name) return true;
-        return false;
-    }
+    static bool isEntryLeaf(const std::string& name) { return hxNode::Node<C>::inLeafTable(name); }
 };
 
 // The bridge entry's own leaves.

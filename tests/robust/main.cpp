@@ -282,8 +282,9 @@ int run(const Options& o) {
     // Integer members of every listed write and of the crawl's entries, read back as sent.
     // A short run gives it half of the time left, and at least two seconds.
     RoundTripScope roundTrip{scope.all, o.seed};
-    if (!scope.all) roundTrip.until = std::max(Clock::now() + std::chrono::seconds(2), Clock::now() + (deadline - Clock::now()) / 2);
     const auto roundTripStart = Clock::now();
+    if (!scope.all)
+        roundTrip.until = roundTripStart + std::max<Clock::duration>(std::chrono::seconds(2), (deadline - roundTripStart) / 2);
     runRoundTrip(context, reachList(), modules, moving, roundTrip);
     const double roundTripSeconds = std::chrono::duration<double>(Clock::now() - roundTripStart).count();
 

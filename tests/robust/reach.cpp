@@ -35,12 +35,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// statusText with the transport's failure or the error document's message.
 std::string replyText(const Response& r) {
     if (!r.transportError.empty()) return "no reply (" + r.transportError + ")";
-    std::string out = std::to_string(r.status);
-    const int code = errorCode(r);
-    if (code >= 0) out += " code " + std::to_string(code) + " '" + errorMessage(r) + "'";
-    return out;
+    return statusText(r) + (errorCode(r) >= 0 ? " '" + errorMessage(r) + "'" : "");
 }
 
 Request request(const ReachWrite& w, const std::string& module) {
