@@ -25,6 +25,7 @@ namespace {
 
 using e2e::Call;
 using e2e::Calls;
+using e2e::Exchange;
 using e2e::error;
 using e2e::failure;
 using e2e::kDone;
@@ -595,12 +596,7 @@ TEST_F(ErpTest, RingPorts) {
 
     // Refused before any daemon call.
     sim().clearCalls();
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        Reply reply;
-    } refused[] = {
+    const Exchange refused[] = {
         {"GET", kPorts + "/port=port7", "", noPort},
         {"POST", kPorts + "/port=port7", R"({"interface":"ge0/2"})", noPort},
         {"DELETE", kPorts + "/port=port2", "", noPort},

@@ -17,6 +17,7 @@
 
 namespace {
 
+using e2e::Exchange;
 using e2e::error;
 using e2e::kDone;
 using e2e::ok;
@@ -179,12 +180,7 @@ TEST_F(AclTest, RefusedAndUnansweredReadsAreFailuresWithTheBridgesStatus) {
                                         [](rpcResultAclInfoList& r) { r.result = BRIDGE_ACL_KERNEL_ERROR; });
     const Reply ipRefused = error(400, 182, BRIDGE_ACL_KERNEL_ERROR, "ACL: Error: Getting value.; ");
     const Reply macRefused = error(400, 47, BRIDGE_ACL_KERNEL_ERROR, "ACL MAC: Error getting value; ");
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        Reply reply;
-    } refusedRead[] = {
+    const Exchange refusedRead[] = {
         {"GET", kIp, "", ipRefused},
         {"GET", kIpEntry + "=7", "", ipRefused},
         {"DELETE", kIpEntry + "=7", "", ipRefused},

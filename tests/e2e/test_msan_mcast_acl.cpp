@@ -21,6 +21,7 @@
 
 namespace {
 
+using e2e::Exchange;
 using e2e::error;
 using e2e::kDone;
 using e2e::kMonitor;
@@ -258,12 +259,7 @@ TEST_F(McastAclTest, WritesWithACutKeyABadEscapeOrAnOverLongNameCallNothing) {
     const Reply cutIntf = error(500, 17, 0, "msanMulticastAccessListIntfTable: Invalid HTTP URL parameter; ");
     const std::string nameTooLong = "LOGGING - JSON parsing: string too long 'msanMulticastAccessListName'";
     const std::string onu = "gpon0%2F1%2F1";
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        Reply reply;
-    } cases[] = {
+    const Exchange cases[] = {
         {"POST", kAcl + "=news!", "", cutAcl},
         {"DELETE", kAcl + "=radio;x", "", cutAcl},
         {"POST", kAcl + "=" + tooLong, "", aclError(500, 27, 0, nameTooLong)},

@@ -18,6 +18,7 @@
 
 namespace {
 
+using e2e::Exchange;
 using e2e::error;
 using e2e::kDone;
 using e2e::ok;
@@ -332,12 +333,7 @@ TEST_F(SntpTest, BodyAndQueryFailuresAnswerAsTheRecordsRead) {
     // A body over 1 MiB is refused by the request core, before any class.
     const Reply unreadable = error(500, 11, 0, "HX Main: HTTP cannot read body; ");
     const std::string big = R"({"agentSntpClientUcastServerVersion":3,"x":")" + std::string((1 << 20) + 1, 'b') + "\"}";
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        Reply reply;
-    } cases[] = {
+    const Exchange cases[] = {
         {"POST", kTable, "{", notJson},
         {"POST", kEntry + "=192.0.2.50", "[1]", notJson},
         {"POST", kEntry + "=192.0.2.50", "5", notJson},

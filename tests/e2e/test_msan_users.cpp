@@ -17,6 +17,7 @@
 
 namespace {
 
+using e2e::Exchange;
 using e2e::error;
 using e2e::kDone;
 using e2e::ok;
@@ -346,12 +347,7 @@ TEST_F(UserTableTest, MismatchedNamesWrongTypesAndOverlongMembersAreRefusedBefor
     const Reply tooLong = error(500, 27, 0, "Agent User Config: LOGGING - JSON parsing: string too long 'User name'; ");
     const Reply mismatch = error(409, 43, 0, "Agent User Config: Different profile name 'agentUserName'; ");
     const Reply notObject = error(500, 21, 0, "Agent User Config: JSON - parsing error; ");
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        Reply reply;
-    } cases[] = {
+    const Exchange cases[] = {
         {"PATCH", kEntry + "=monitor", R"({"agentUserName":"operator","agentUserAccessMode":2})", mismatch},
         {"POST", kEntry + "=hank", R"({"agentUserName":"ivan"})", mismatch},
         {"PATCH", kEntry + "=monitor", R"([{"agentUserName":"admin","agentUserAccessMode":1}])", mismatch},
@@ -663,12 +659,7 @@ TEST_F(AuthenticationListTest, PostAndPatchSendTheListWithTheMethodsItKeeps) {
 TEST_F(AuthenticationListTest, RefusalsBeforeAnyCallAndDeletes) {
     const std::string sixteen(16, 'k');
     const Reply tooLong = error(500, 27, 0, "Port: LOGGING - JSON parsing: string too long 'Authentication List'; ");
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        Reply reply;
-    } refused[] = {
+    const Exchange refused[] = {
         {"POST", kList + "=l1", R"({"msanAuthenticationListMethod1":5})",
          error(500, 21, 0, "Port: JSON - parsing error 'Method 1'; ")},
         {"POST", kList + "=l1", R"({"msanAuthenticationListMethod1":0})",

@@ -14,6 +14,7 @@
 
 namespace {
 
+using e2e::Exchange;
 using e2e::error;
 using e2e::ok;
 
@@ -248,12 +249,7 @@ TEST_F(MsanMibTest, WritesNamingNothingOfAnEntryOrContainer) {
     auto notThere = [](const char* module) {
         return error(400, 14, 0, std::string(module) + ": URL has invalid file path; ");
     };
-    const struct {
-        const char* method;
-        std::string path;
-        std::string body;
-        Reply reply;
-    } refused[] = {
+    const Exchange refused[] = {
         {"PATCH", tcont + "/noSuchLeaf", rate, notThere("ONU TCONT profile")},
         {"PATCH", tcont + "/msanOnuTcontProfileFixedDataRate/x", rate, notThere("ONU TCONT profile")},
         {"POST", kTop + "/msanOnuTcontProfileTable/msanOnuTcontProfileEntry=b/x", "{}",

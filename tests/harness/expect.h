@@ -23,6 +23,14 @@ Reply error(int status, int code, int backend, const std::string& message);
 Reply failure(int status, int code, const std::string& name, const std::string& text, const std::string& detail = "",
               int backend = 0, const std::string& info = "");
 
+// A request and the reply it must get, a row of a test's table.
+struct Exchange {
+    const char* method;
+    std::string path;
+    std::string body;
+    Reply reply;
+};
+
 // The errors of one class, whose messages read "<name>: <text>" and then `close` ("; " where
 // the class ends its text so).
 struct Refusal {
