@@ -43,6 +43,19 @@ bool intervalOf(const std::string& slot, unsigned& interval) {
     return true;
 }
 
+// What a DELETE's URL names below the interval: the first segment after the one value a POST
+// would take ("5/x": "x"), or, where the text starts with no such value, the first segment after
+// the name ("_x", "x=y", "12s"). Empty where the text is that value alone, with or without a
+// trailing "/".
+std::string belowTheValue(const std::string& slot) {
+    const std::string text = slot.substr(0, slot.find('?'));
+    const size_t slash = text.find('/');
+    const std::string first = text.substr(0, slash);
+    unsigned ignored = 0;
+    if (first.empty() || !intervalOf(first, ignored)) return hxNode::firstName(text);
+    return slash == std::string::npos ? std::string() : hxNode::firstName(text.substr(slash));
+}
+
 }  // namespace
 
 hxResult_t ietf_access_control_list(uriParameters params, restconfChildResource, request_rec* r) {
@@ -96,6 +109,8 @@ hxResult_t Interval::http_POST_PATCH(bool, uriParameters p, request_rec*) {
     if (!intervalOf(p[1], data.interval)) return fail(340, __LINE__, kNodeName);
     return _setValues(data);
 }
+
+std::string Interval::deleteLeaf(const uriParameters& p) { return belowTheValue(p[1]); }
 
 hxResult_t Interval::http_DELETE(uriParameters, request_rec*) {
     st_BllData data;

@@ -53,6 +53,10 @@ public:
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
         // Slot 1 holds that value, which the write reads itself (340 for any other text).
         static std::string writeLeaf(const uriParameters&) { return std::string(); }
+        // A DELETE's URL may repeat one value as a POST gives it ("=5", "/5"); what it names
+        // below: any other text after the name, or a segment after that value ("/5/x": "x";
+        // "/_x": "_x"; "=x=y": "x=y"), which the dispatch refuses with 12, nothing set.
+        static std::string deleteLeaf(const uriParameters& p);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         static hxResult_t _getData(st_BllData& data);
         static hxResult_t _setValues(st_BllData& data);

@@ -258,6 +258,45 @@ TEST_F(IetfAclTest, IntervalWrites) {
     }
 }
 
+TEST_F(IetfAclTest, IntervalDeleteReadsOneValueAtMostAfterTheName) {
+    const auto below = [](const std::string& name) {
+        return error(501, 12, 0, "ACL Statistics Report Interval: HTTP method not supported '" + name + "'; ");
+    };
+    const struct {
+        std::string path;
+        Reply reply;
+    } cases[] = {
+        // The name alone, or with one value as a POST gives it, sets the default.
+        {kInterval, kEmpty},
+        {kInterval + "/5", kEmpty},
+        {kInterval + "=5", kEmpty},
+        {kInterval + "=4294967295", kEmpty},
+        {kInterval + "=5/", kEmpty},
+        // Anything else after the name names something below the interval: nothing is set.
+        {kInterval + "/5/x", below("x")},
+        {kInterval + "=5/x", below("x")},
+        {kInterval + "/5/6", below("6")},
+        {kInterval + "/x/y/z", below("x")},
+        {kInterval + "/_x", below("_x")},
+        {kInterval + "=x=y", below("x=y")},
+        {kInterval + "=5=6", below("5=6")},
+        {kInterval + "=12s", below("12s")},
+        {kInterval + "=-5", below("-5")},
+        {kInterval + "=4294967296", below("4294967296")},
+    };
+    for (const auto& c : cases) {
+        {
+            auto lock = sim().lock();
+            bridge().aclInterval.interval = 300;
+        }
+        sim().clearCalls();
+        const bool sets = c.reply == kEmpty;
+        EXPECT_EQ(request("DELETE", c.path), c.reply) << c.path;
+        EXPECT_EQ(calls(), sets ? Calls{"341 100"} : Calls{}) << c.path;
+        EXPECT_EQ(interval(), sets ? 100u : 300u) << c.path;
+    }
+}
+
 TEST_F(IetfAclTest, IntervalRefusedOrUnanswered) {
     {
         auto lock = sim().lock();
