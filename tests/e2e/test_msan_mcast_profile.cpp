@@ -567,7 +567,7 @@ TEST_F(McastProfileTest, StaticGroupDeleteRemovesOneGroupOrAllOfAProfile) {
         {"DELETE", kGroup + "=iptv,232.1.1.2",
          R"({"msanMulticastProfileStaticGroupEntry":[{"msanMulticastProfileName":"iptv",)"
          R"("msanMulticastProfileStaticGroupIpAddr":"232.1.1.2z"}]})",
-         groupError(409, 43, 0, "Different profile name 'msanMulticastProfileStaticGroupIpAddr'; "), {}},
+         groupError(500, 21, 0, "JSON - parsing error 'msanMulticastProfileStaticGroupIpAddr'; "), {}},
         {"DELETE", kGroup + "=iptv,232.1.1.2",
          R"({"msanMulticastProfileStaticGroupEntry":{"msanMulticastProfileStaticGroupIpAddr":"232.1.1.2"}})", bodyRefused,
          {}},
@@ -593,6 +593,46 @@ TEST_F(McastProfileTest, StaticGroupDeleteRemovesOneGroupOrAllOfAProfile) {
         EXPECT_EQ(calls(), c.calls) << c.method << " " << c.path << " " << c.body;
     }
     EXPECT_EQ(heldGroups(), (std::vector<std::string>{"iptv:", "radio:", "spare:"}));
+}
+
+TEST_F(McastProfileTest, StaticGroupDeleteReadsTheBodyKeyAsThePostDoesBeforeComparingIt) {
+    const Reply badAddress = groupError(500, 21, 0, "JSON - parsing error 'msanMulticastProfileStaticGroupIpAddr'; ");
+    const std::string path = kGroup + "=iptv,232.1.1.2";
+    const auto flat = [](const std::string& address) { return group("iptv", address); };
+    const auto listed = [](const std::string& address) {
+        return R"({"msanMulticastProfileStaticGroupEntry":[)" + group("iptv", address) + "]}";
+    };
+    const struct {
+        std::string body;
+        Reply reply;
+    } cases[] = {
+        // An address the POST refuses is that refusal, in either form the DELETE reads.
+        {flat("232.1.1.256"), badAddress},
+        {flat("x"), badAddress},
+        {flat(""), badAddress},
+        {flat("232.1.1"), badAddress},
+        {flat("232.1.1.2z"), badAddress},
+        {flat("232.1.1.02"), badAddress},
+        {listed("232.1.1.256"), badAddress},
+        {listed("232.1.1.02"), badAddress},
+        {R"({"msanMulticastProfileStaticGroupIpAddr":"232.1.1.2z"})", badAddress},
+        // So is a name longer than the daemon holds.
+        {group(std::string(33, 'n'), "232.1.1.2"),
+         groupError(500, 27, 0, "LOGGING - JSON parsing: string too long 'msanMulticastProfileName'; ")},
+        // A key the POST takes is then held against the URL's.
+        {flat("232.1.1.1"), groupError(409, 43, 0, "Different profile name 'msanMulticastProfileStaticGroupIpAddr'; ")},
+        {listed("232.1.1.1"), groupError(409, 43, 0, "Different profile name 'msanMulticastProfileStaticGroupIpAddr'; ")},
+        {group("radio", "232.1.1.2"), groupError(409, 43, 0, "Different profile name 'msanMulticastProfileName'; ")},
+    };
+    for (const auto& c : cases) {
+        sim().clearCalls();
+        EXPECT_EQ(request("DELETE", path, c.body), c.reply) << c.body;
+        EXPECT_EQ(calls(), Calls{}) << c.body;
+    }
+    EXPECT_EQ(heldGroups(), (std::vector<std::string>{"iptv: 232.1.1.1 232.1.1.2", "radio: 239.1.1.1", "spare:"}));
+    // The URL's own key in the body deletes the group.
+    EXPECT_EQ(request("DELETE", path, flat("232.1.1.2")), kDone);
+    EXPECT_EQ(heldGroups(), (std::vector<std::string>{"iptv: 232.1.1.1", "radio: 239.1.1.1", "spare:"}));
 }
 
 TEST_F(McastProfileTest, StaticGroupDebugVerbsSwitchItsTraces) {

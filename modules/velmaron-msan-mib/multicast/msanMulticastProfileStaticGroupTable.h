@@ -55,6 +55,9 @@ public:
         // A body item: the name within what the daemon holds (22, 27), the address a dotted
         // IPv4 literal (22, 21).
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);
+        // A keyed DELETE's body key is read as a POST reads an item (both leaves are the key),
+        // so a text the POST refuses is that refusal, before it is held against the URL's.
+        static hxResult_t parseBodyKey(st_BllData& data, rapidjson::Value& body) { return parseJson(data, body); }
 
         // The groups a GET answers: one group (41 when the profile does not hold it), a
         // profile's, or every profile's; with a query every profile is walked and kept to the key.
