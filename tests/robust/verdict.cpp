@@ -237,24 +237,23 @@ std::vector<BodyCase> keyBodies(const std::string& body, BodyForm form, const st
 
 namespace {
 
-// Names the classes take as a body's top-level member where it names a node of their path.
-struct DeclaredName {
-    const char* name;
+// A name or a path's start, with the reason it is listed.
+struct Reasoned {
+    const char* text;
     const char* why;
 };
-const DeclaredName kDeclaredTaken[] = {
+
+// Names the classes take as a body's top-level member where it names a node of their path.
+const Reasoned kDeclaredTaken[] = {
     {"port-map", "the bridge port map's DELETE reads its ports under the list's name"},
     {"timers", "the ERP profile's and its timers' PATCH read the timers under their container's name"},
     {"aces", "an ACL's POST reads its ACEs under their container's name"},
     {"action", "storm control's PATCH reads the action under its leaf's name"},
 };
 
-// Listed writes whose URL carries a value: what follows the node's name is no leaf of it.
-struct LeftOut {
-    const char* prefix;  // the write's path starts so
-    const char* why;
-};
-const LeftOut kKeptFormsLeftOut[] = {
+// Listed writes whose URL carries a value, by the start of their path: what follows the node's
+// name is no leaf of it.
+const Reasoned kKeptFormsLeftOut[] = {
     {"ietf-access-control-list:acls/acl-stats-report-interval", "its URL carries the interval's value"},
     {"ietf-ptp:ptp/enabled=", "its URL carries the value PTP is switched to"},
     {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSnmpGlobal=", "its URL carries the trap receivers' port"},
@@ -300,7 +299,7 @@ bool TakenNames::takes(const std::string& name, bool inArray) const {
 
 TakenNames takenNames(const std::vector<std::string>& listedBodies) {
     TakenNames out;
-    for (const auto& d : kDeclaredTaken) out.any.insert(d.name);
+    for (const auto& d : kDeclaredTaken) out.any.insert(d.text);
     for (const auto& text : listedBodies) {
         rapidjson::Document body;
         body.Parse(text.c_str(), text.size());
@@ -361,7 +360,7 @@ std::vector<std::string> nodeLeaves(const rapidjson::Value& node) {
 
 std::string keptFormsLeftOut(const std::string& path) {
     for (const auto& l : kKeptFormsLeftOut)
-        if (startsWith(path, l.prefix)) return l.why;
+        if (startsWith(path, l.text)) return l.why;
     return "";
 }
 
