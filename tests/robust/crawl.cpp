@@ -657,6 +657,10 @@ struct Crawler {
 
 }  // namespace
 
+const Value* nodeIn(const Value& doc, const std::string& module, const std::string& path) {
+    return descend(doc, module, path);
+}
+
 const std::vector<std::string>& dispatcherModules() {
     static const std::vector<std::string> names = {
         "ieee802-dot1q-bridge",        "ieee8023-lag",      "ietf-access-control-list", "ietf-cfm",

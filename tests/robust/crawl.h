@@ -56,6 +56,10 @@ const std::vector<std::string>& dispatcherModules();
 // Probes every name; a module answering "not served" goes into `skipped`.
 std::vector<Module> discover(Runner& runner, const CrawlLimits& limits, std::vector<std::string>& skipped);
 
+// The node of `path` in a GET reply's document, which repeats the path from the module's root
+// (an entry's key picks it among its list's); null where the reply does not show it.
+const rapidjson::Value* nodeIn(const rapidjson::Value& doc, const std::string& module, const std::string& path);
+
 // JSON kind of a value: "string", "int", "number", "bool", "null", "object", "array".
 std::string jsonKind(const std::string& compact);
 

@@ -248,9 +248,15 @@ int run(const Options& o) {
     // spent, so that the operations, the debug checks and the random part keep theirs.
     if (!mutationScope.all) mutationScope.until = Clock::now() + (deadline - Clock::now()) / 2;
     const auto mutated = runUrlOracle(context, modules, moving, mutationScope);
-    size_t writesSent = 0, mutatedSent = 0, restores = 0, readOnlySent = 0, left = 0;
+    size_t writesSent = 0, mutatedSent = 0, restores = 0, readOnlySent = 0, left = 0, kept = 0, keptNoNode = 0,
+           wrapped = 0;
+    std::set<std::string> keptLeftOut;
     for (const auto& [name, r] : mutated) {
         left += r.leftForTime;
+        kept += r.kept;
+        keptNoNode += r.keptNoNode;
+        wrapped += r.wrapped;
+        keptLeftOut.insert(r.keptLeftOut.begin(), r.keptLeftOut.end());
         writesSent += r.writes;
         mutatedSent += r.mutated;
         restores += r.restores;
@@ -277,6 +283,10 @@ int run(const Options& o) {
                 readOnlySent, restores, runner.requests() - mutationFrom, runner.findings().size() - findingsBefore,
                 mutationSeconds);
     if (left > 0) std::printf("mutation oracle: %zu tables and containers left for lack of time (the rotation takes others next time; a long run sends all)\n", left);
+    std::printf("mutation oracle: %zu kept forms of listed writes sent (%zu listed writes name no entry or container), "
+                "%zu wrapped bodies\n",
+                kept, keptNoNode, wrapped);
+    for (const auto& l : keptLeftOut) std::printf("mutation oracle: no kept forms for %s\n", l.c_str());
     std::fflush(stdout);
 
     // Integer members of every listed write and of the crawl's entries, read back as sent.

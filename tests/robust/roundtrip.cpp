@@ -17,38 +17,6 @@ namespace {
 
 using rapidjson::Value;
 
-// Members whose documented writes do something else than store the number as sent.
-struct Exemption {
-    const char* member;
-    const char* reason;
-};
-const std::vector<Exemption> kExemptions = {
-    // Flags whose writes map every number onto two values.
-    {"msanMulticastProfileIgmpProxy", "any number but 0 switches the proxy on, shown as 1"},
-    {"msanMulticastProfileIgmpSnoopingFastLeave", "any number but 0 switches it on, shown as 1"},
-    {"msanMulticastProfileIgmpSnoopingSuppression", "any number but 0 switches it on, shown as 1"},
-    {"msanMulticastProfileMvr", "any number but 0 switches it on, shown as 1"},
-    {"msanSecurityProfileIpSgFilteringMode", "1 switches the filter on, any other number off (shown as 2)"},
-    {"msanServiceFlowProfileMatchUsAny", "1 matches any, any other number does not (shown as 2)"},
-    {"msanServiceFlowProfileMatchDsAny", "1 matches any, any other number does not (shown as 2)"},
-    {"msanServiceFlowProfileMatchUsVlanProfile", "1 matches the VLAN profile, any other number does not (shown as 2)"},
-    {"msanServiceFlowProfileMatchDsVlanProfile", "1 matches the VLAN profile, any other number does not (shown as 2)"},
-    {"aclRuleAction", "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
-    {"aclMacRuleAction", "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
-    // Members whose writes act on the entry or drop the number.
-    {"aclRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
-    {"aclMacRuleIndex", "a new rule takes the number the bridge assigns, whatever the body says"},
-    {"agentSntpClientPort", "the client's port is fixed: a write of it sends nothing, and the GET shows 123"},
-    {"msanVlanProfileSVid", "0 asks for the external S-VID: the GET shows -1 with msanVlanProfileSVidExternal 1"},
-    {"msanUplinkPortVlanMode", "mode 0 removes the forced VLAN, so its entry is no longer shown"},
-    {"guard", "a negative ring timer is not sent: the timer keeps its value"},
-    {"wtr", "a negative ring timer is not sent: the timer keeps its value"},
-    {"hold-off", "a negative ring timer is not sent: the timer keeps its value"},
-};
-
-const std::vector<std::string> kValues = {"-1",         "0",          "255",        "256",        "65535",
-                                          "65536",      "2147483647", "2147483648", "4294967295", "4294967296"};
-
 // The last name of a snapshot key ("<path>#/a/0/b": "b").
 std::string lastName(const std::string& key) { return key.substr(key.find_last_of("/#") + 1); }
 
@@ -77,6 +45,14 @@ std::string withValue(const std::string& body, BodyForm form, const std::string&
     return compactJson(doc);
 }
 
+// The values of a member that its exemption, if any, leaves to be judged.
+std::vector<std::string> judgedValues(const std::string& member) {
+    std::vector<std::string> out;
+    for (const auto& v : roundTripValues())
+        if (roundTripExemption(member, v).empty()) out.push_back(v);
+    return out;
+}
+
 // The integer members of a body object to probe, in their order: keys and exempt members
 // (counted) left out; in a short run starting at one moved on with `index` and the rotation
 // (the caller probes the first it can). Counts the write when one is left.
@@ -86,10 +62,10 @@ std::vector<std::string> membersToProbe(const Value& members, const std::functio
     for (const auto& m : members.GetObject()) {
         const std::string name(m.name.GetString(), m.name.GetStringLength());
         if (!m.value.IsInt64() || isKey(name)) continue;
-        if (roundTripExemption(name).empty())
-            out.push_back(name);
-        else
+        if (judgedValues(name).empty())
             ++n.exempt;
+        else
+            out.push_back(name);
     }
     if (out.empty()) return out;
     ++n.writes;
@@ -220,10 +196,12 @@ private:
     RoundTripCounts& n_;
 };
 
-// The values a member is sent: all of them, or one moving on with the member and the rotation.
-std::vector<std::string> valuesFor(const RoundTripScope& scope, size_t member) {
-    if (scope.all) return kValues;
-    return {kValues[(member + scope.rotation) % kValues.size()]};
+// The values a member is sent: all those its exemption leaves, or one of them moving on with the
+// member and the rotation.
+std::vector<std::string> valuesFor(const RoundTripScope& scope, const std::string& member, size_t index) {
+    const std::vector<std::string> values = judgedValues(member);
+    if (scope.all || values.empty()) return values;
+    return {values[(index + scope.rotation) % values.size()]};
 }
 
 const std::set<std::string> kNone;
@@ -246,14 +224,6 @@ bool timeSpent(const RoundTripScope& scope, RoundTripCounts& n) {
 }
 
 }  // namespace
-
-const std::vector<std::string>& roundTripValues() { return kValues; }
-
-std::string roundTripExemption(const std::string& member) {
-    for (const auto& e : kExemptions)
-        if (member == e.member) return e.reason;
-    return "";
-}
 
 RoundTripCounts roundTripReach(MutationContext& context, const std::vector<ReachEntry>& entries,
                                const std::vector<Module>& modules,
@@ -293,7 +263,7 @@ RoundTripCounts roundTripReach(MutationContext& context, const std::vector<Reach
                     return q;
                 };
                 // A short run: the first member of the write that it takes.
-                if (prober.member(name, make, setup, entry.show, valuesFor(scope, index++)) && !scope.all) break;
+                if (prober.member(name, make, setup, entry.show, valuesFor(scope, name, index++)) && !scope.all) break;
             }
         }
     }
@@ -328,7 +298,7 @@ RoundTripCounts roundTripCrawl(MutationContext& context, const std::vector<Modul
                 // The crawl does not tell which members a PATCH takes: one that takes a
                 // neighbour of the value it shows is probed.
                 const long long shown = value[name.c_str()].GetInt64();
-                const bool taken = prober.member(name, make, {}, node.path, valuesFor(scope, index++),
+                const bool taken = prober.member(name, make, {}, node.path, valuesFor(scope, name, index++),
                                                  {std::to_string(shown + 1), std::to_string(shown - 1)});
                 if (taken && !scope.all) break;
             }

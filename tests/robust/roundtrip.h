@@ -3,8 +3,9 @@
 // 2^31-1/2^31, 2^32-1/2^32; the harness cannot know the width, so it sends them all). Each must
 // be refused with nothing changed, or read back as sent by the GET that shows the write: a
 // value stored cut, wrapped, taken as unsigned or dropped is silently changed. Members whose
-// documented writes map, drop or act on the number are exempt, each with its reason
-// (roundtrip.cpp). The stand-in daemons' state is put back after every probe.
+// documented writes map, drop or act on the number are exempt for the values their reason
+// covers, each with that reason (verdict.cpp); their other values are judged. The stand-in
+// daemons' state is put back after every probe.
 #pragma once
 
 #include <chrono>
@@ -32,7 +33,7 @@ struct RoundTripScope {
 struct RoundTripCounts {
     size_t writes = 0;       // writes whose integer members were probed
     size_t members = 0;      // integer members probed (in a short run, the first of each write that it takes)
-    size_t exempt = 0;       // members left out, with their reason
+    size_t exempt = 0;       // members left out, their reason covering every value
     size_t notWritable = 0;  // crawled members a PATCH does not take (no neighbour of their value reads back)
     size_t probes = 0;       // values sent
     size_t refused = 0;      // refused with nothing changed
@@ -41,12 +42,6 @@ struct RoundTripCounts {
     size_t leftForTime = 0;  // writes a short run left when its time was spent
     size_t requests = 0;     // with the readings and preparations
 };
-
-// The integer values every member is sent, as JSON.
-const std::vector<std::string>& roundTripValues();
-
-// Why a member is left out of the round trip; empty when it is not.
-std::string roundTripExemption(const std::string& member);
 
 // The writes of the list (POST and PATCH with a body), each member in each body form.
 RoundTripCounts roundTripReach(MutationContext& context, const std::vector<ReachEntry>& entries,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <rapidjson/document.h>
@@ -82,7 +83,9 @@ struct Write {
     std::vector<Request> setup;  // sent first, each to be taken (a listed write's parents and entry)
     bool bareAtList = false;   // a DELETE without a body at a list
     bool listed = false;       // from the list of write tables: the read-only user sends it too
+    bool kept = false;         // a listed POST or PATCH: sent through each leaf of its node ("/<leaf>", "/<leaf>/")
     std::vector<BodyCase> bodies;
+    std::vector<BodyCase> wrapped;  // a listed write's body wrapped in the names of its path's nodes
     std::string what;
 };
 
@@ -121,6 +124,7 @@ bool keyedLast(const std::string& path) {
 struct Planner {
     const Module& module;
     std::vector<Unit> units;
+    std::set<std::string> keptLeftOut;  // listed writes sent no kept forms: "<path>: <why>"
 
     Unit& unit(const std::string& name) {
         for (auto& u : units)
@@ -225,6 +229,26 @@ struct Planner {
         }
     }
 
+    // The entry node of a table that `path` stops at ("…Table" -> "…Entry"), as the table's
+    // listed writes or the crawl name it below the path; "" where the path names no such table
+    // (a YANG list's entries bear its own name).
+    std::string entryBelow(const ReachEntry& e, const std::string& path) const {
+        std::vector<std::string> below;
+        for (const auto& n : module.nodes) below.push_back(n.path);
+        for (const auto* list : {&e.prepare, &e.writes})
+            for (const auto& w : *list) {
+                below.push_back(w.path);
+                for (const auto& b : w.before) below.push_back(b.path);
+            }
+        for (const auto& b : below) {
+            if (b.size() <= path.size() + 1 || b.compare(0, path.size(), path) != 0 || b[path.size()] != '/') continue;
+            const std::string next = b.substr(path.size() + 1);
+            const size_t eq = next.find('=');
+            if (eq != std::string::npos && next.find('/') > eq) return next.substr(0, eq);
+        }
+        return "";
+    }
+
     const Node* crawled(const std::string& path) const {
         for (const auto& n : module.nodes)
             if (n.path == path) return &n;
@@ -247,9 +271,11 @@ struct Planner {
             shown.path = shown.listPath = e.show;
             std::vector<std::string> paths = pathsShowing(module, shown);
             if (std::find(paths.begin(), paths.end(), e.show) == paths.end()) paths.push_back(e.show);
-            std::set<BodyForm> deleteForms;
+            // What the table's readers take named like a node of a path, per method group.
+            std::vector<std::string> writeBodies, deleteBodies;
             for (const auto& w : e.writes)
-                if (w.method == "DELETE" && w.form != BodyForm::None) deleteForms.insert(w.form);
+                if (!w.body.empty()) (w.method == "DELETE" ? deleteBodies : writeBodies).push_back(w.body);
+            const TakenNames takenByWrites = takenNames(writeBodies), takenByDelete = takenNames(deleteBodies);
             std::set<std::string> bare;
             for (const auto& w : e.writes) {
                 PathShape shape;
@@ -267,6 +293,14 @@ struct Planner {
                 if (!added) continue;
                 added->listed = true;
                 added->setup = setup;
+                if (w.method == "POST" || w.method == "PATCH") {
+                    const std::string why = keptFormsLeftOut(w.path);
+                    added->kept = why.empty();
+                    if (!why.empty()) keptLeftOut.insert(w.method + " " + w.path + ": " + why);
+                }
+                if (!w.body.empty())
+                    added->wrapped = wrappedBodies(w.body, wrapperNames(w.path, entryBelow(e, w.path)),
+                                                   w.method == "DELETE" ? takenByDelete : takenByWrites);
                 if (w.method != "DELETE" || !keyedLast(w.path) || w.form == BodyForm::None) continue;
                 // The same DELETE without a body, once per path, judges its bodies.
                 const std::string entry = entryName(w.path);
@@ -280,8 +314,6 @@ struct Planner {
                 }
                 if (!plain) continue;
                 for (auto& b : keyBodies(w.body, w.form, entry)) plain->bodies.push_back(std::move(b));
-                if (w.form != BodyForm::Flat) continue;
-                for (auto& b : wrapperBodies(w.body, deleteForms, entry)) plain->bodies.push_back(std::move(b));
             }
         }
     }
@@ -294,6 +326,17 @@ struct Planner {
         makers();
         listed();
     }
+};
+
+// Which of a write's families a run sends: all of them (`all`), or the one a short run chose,
+// whose kept forms and wrapped bodies it samples by `index`.
+struct Sample {
+    std::function<bool(Family)> family;
+    bool bodies = true;   // a keyed DELETE's bodies
+    bool kept = true;     // the kept forms
+    bool wrapped = true;  // the wrapped bodies
+    bool all = true;      // every form of the families chosen; the read-only user sends each mutated write too
+    size_t index = 0;
 };
 
 // What a changed write sent in place of a write must do.
@@ -315,10 +358,9 @@ public:
     Judge(MutationContext& c, const Module& module, const std::set<std::string>& moving, MutationReach& reach)
         : c_(c), module_(module), moving_(moving), reach_(reach) {}
 
-    // The write sent as it is, then in the families `take` lets through and, where `bodies`,
-    // with its other bodies; false when its own URL changed nothing (it is then not changed).
-    template <class Take>
-    bool write(const Write& w, Take take, bool bodies, bool readOnlyMutated) {
+    // The write sent as it is, then in the families and forms `sample` lets through; false
+    // when its own URL changed nothing (it is then not changed).
+    bool write(const Write& w, const Sample& sample) {
         const std::vector<std::string>& paths = w.paths;
         const nodesim::Snapshot start = c_.sim.lockedSnapshot();
         // What the write before it left through the same paths, put back and read, stands.
@@ -361,6 +403,9 @@ public:
         ++reach_.writes;
         const Snapshot ownAfter = read(paths);
         const std::set<std::string> ownChange = readableDifferences(base, ownAfter, moving_);
+        // The leaves of the node the write names, as its own GET shows them after the write.
+        const std::vector<std::string> leaves =
+            w.kept && sample.kept && accepted(ownReply) && !ownChange.empty() ? shownLeaves(w) : std::vector<std::string>{};
         putBack(*from, paths, base, ownRequest, !ownChange.empty());
         bool target = !ownChange.empty() && (w.method == "DELETE" || accepted(ownReply));
         if (w.method == "DELETE") {
@@ -370,7 +415,7 @@ public:
         if (target) {
             std::vector<Variant> variants;
             for (const auto& m : mutateUrl(w.shape)) {
-                if (!take(m.family)) continue;
+                if (!sample.family(m.family)) continue;
                 Variant v{request(w.method, m.target, w.hasBody ? &w.body : nullptr, familyName(m.family)),
                           wanted(w.method != "DELETE" && ownChangeListed(w.method, m) ? Want::RefusedOrOwn
                                                                                       : Want::Refused),
@@ -384,7 +429,7 @@ public:
                     v.want.wantCode = 14;
                 }
                 variants.push_back(v);
-                if (!readOnlyMutated) continue;
+                if (!sample.all) continue;
                 v.request.readOnly = true;
                 v.request.kind = "read-only:" + std::string(familyName(m.family));
                 v.want = wanted(Want::Forbidden);
@@ -392,12 +437,41 @@ public:
                 v.readOnly = true;
                 variants.push_back(v);
             }
-            for (const auto& b : bodies ? w.bodies : std::vector<BodyCase>{}) {
+            for (const auto& b : sample.bodies ? w.bodies : std::vector<BodyCase>{}) {
                 Variant v{request(w.method, w.shape.prefix + w.shape.path, &b.body, "body"), wanted(b.want),
                           "DELETE body (" + b.what.substr(0, b.what.find_first_of(":,")) + ")"};
                 v.request.note = w.what + "; " + b.what;
                 v.want.wantCode = b.wantCode;
                 variants.push_back(v);
+            }
+            // The kept forms: each leaf (a short run: one), with and without a "/" after it.
+            const size_t keptCount = sample.all ? leaves.size() : std::min<size_t>(leaves.size(), 1);
+            for (size_t i = 0; i < keptCount; ++i) {
+                const std::string& leaf = leaves[(i + sample.index) % leaves.size()];
+                for (const bool slash : {false, true}) {
+                    const std::string below = "/" + leaf + (slash ? "/" : "");
+                    Variant v{request(w.method, w.shape.prefix + w.shape.path + below, w.hasBody ? &w.body : nullptr,
+                                      "kept form"),
+                              wanted(Want::Kept), slash ? "kept form (/<leaf>/)" : "kept form (/<leaf>)"};
+                    v.want.trailingSlash = slash;
+                    v.request.note = w.what + "; " + below;
+                    variants.push_back(v);
+                    ++reach_.kept;
+                }
+            }
+            // The wrapper family: every wrapper (a short run: one name, as an object and as a list).
+            const size_t wraps = w.wrapped.size();
+            const size_t firstWrap = sample.all || wraps == 0 ? 0 : (sample.index % ((wraps + 1) / 2)) * 2;
+            const size_t wrapCount = !sample.wrapped ? 0 : sample.all ? wraps : std::min<size_t>(wraps - firstWrap, 2);
+            for (size_t i = firstWrap; i < firstWrap + wrapCount; ++i) {
+                const BodyCase& b = w.wrapped[i];
+                Variant v{request(w.method, w.shape.prefix + w.shape.path, &b.body, "wrapped body"), wanted(b.want),
+                          "wrapped body (" + w.method + ")"};
+                v.request.note = w.what + "; " + b.what;
+                v.want.wantCode = b.wantCode;
+                v.want.wantNamed = b.wantNamed;
+                variants.push_back(v);
+                ++reach_.wrapped;
             }
             for (const auto& v : variants) {
                 ++(v.readOnly ? reach_.readOnly : reach_.mutated);
@@ -459,7 +533,8 @@ private:
         o.answered = reply.transportError.empty();
         o.status = reply.status;
         o.code = errorCode(reply);
-        o.fromCore = errorMessage(reply).rfind("HX Main:", 0) == 0;
+        o.message = errorMessage(reply);
+        o.fromCore = o.message.rfind("HX Main:", 0) == 0;
         o.changed = !change.empty();
         o.sameAsOwn = other.empty();
         const std::string fault = verdict(o);
@@ -475,6 +550,29 @@ private:
     }
 
     Snapshot read(const std::vector<std::string>& paths) { return snapshot(c_.runner, module_, paths); }
+
+    // The leaves of the entry or container a write's URL names, as the node's own GET shows
+    // them (none where it names neither), but those the server answers otherwise by design.
+    std::vector<std::string> shownLeaves(const Write& w) {
+        const Response reply = send(request("GET", w.shape.prefix + w.shape.path, nullptr, "kept form:node"));
+        std::vector<std::string> out;
+        if (!accepted(reply)) return out;
+        rapidjson::Document doc;
+        doc.Parse(reply.body.c_str(), reply.body.size());
+        const Value* node = doc.HasParseError() ? nullptr : nodeIn(doc, module_.name, w.shape.path);
+        if (node == nullptr || !node->IsObject()) {
+            ++reach_.keptNoNode;
+            return out;
+        }
+        for (auto& leaf : nodeLeaves(*node)) {
+            const std::string why = keptLeafLeftOut(w.shape.path, leaf);
+            if (why.empty())
+                out.push_back(std::move(leaf));
+            else
+                reach_.keptLeftOut.insert(unkeyed(w.shape.path) + "/" + leaf + ": " + why);
+        }
+        return out;
+    }
 
     // The daemons' state as `saved` holds it; where `check`, read again and held against what
     // the module showed then.
@@ -537,8 +635,9 @@ constexpr size_t kUnitsPerWholeReading = 12;
 
 void dataWrites(MutationContext& c, const Module& module, const std::set<std::string>& moving,
                 const MutationScope& scope, MutationReach& reach) {
-    Planner plan{module, {}};
+    Planner plan{module, {}, {}};
     plan.run();
+    reach.keptLeftOut.insert(plan.keptLeftOut.begin(), plan.keptLeftOut.end());
     Judge judge(c, module, moving, reach);
     for (size_t u = 0; u < plan.units.size(); ++u) {
         const Unit& unit = plan.units[scope.all ? u : (u + scope.rotation) % plan.units.size()];
@@ -551,15 +650,30 @@ void dataWrites(MutationContext& c, const Module& module, const std::set<std::st
         }
         const size_t n = unit.writes.size();
         // A short run: the first write, from the rotation on, whose own URL changes the module,
-        // in one family (its bodies count as one), which moves on with the unit and the rotation.
+        // in one family (its bodies, its kept forms and its wrapped bodies count as one each),
+        // which moves on with the unit and the rotation.
         for (size_t i = 0; i < n; ++i) {
             const Write& w = unit.writes[scope.all ? i : (i + scope.rotation) % n];
             const std::vector<Family> families = applicable(w.shape);
-            const size_t choices = families.size() + (w.bodies.empty() ? 0 : 1);
+            enum Extra { Bodies, Kept, Wrapped };
+            std::vector<Extra> extras;
+            if (!w.bodies.empty()) extras.push_back(Bodies);
+            if (w.kept) extras.push_back(Kept);
+            if (!w.wrapped.empty()) extras.push_back(Wrapped);
+            const size_t choices = std::max<size_t>(1, families.size() + extras.size());
             const size_t pick = (u + scope.rotation) % choices;
-            const bool target = judge.write(
-                w, [&](Family f) { return scope.all || (pick < families.size() && f == families[pick]); },
-                scope.all || pick == families.size(), scope.all);
+            auto chosen = [&](Extra e) {
+                return scope.all || (pick >= families.size() && pick - families.size() < extras.size() &&
+                                     extras[pick - families.size()] == e);
+            };
+            Sample sample;
+            sample.all = scope.all;
+            sample.index = u + static_cast<size_t>(scope.rotation);
+            sample.family = [&](Family f) { return scope.all || (pick < families.size() && f == families[pick]); };
+            sample.bodies = chosen(Bodies);
+            sample.kept = chosen(Kept);
+            sample.wrapped = chosen(Wrapped);
+            const bool target = judge.write(w, sample);
             if (target) reach.reached.insert(unit.name);
             if (target && unit.listed) reach.listedReached.insert(unit.name);
             if (target && !scope.all) break;

@@ -19,6 +19,16 @@
 //     made; a 200 with no change is a failure answered as success (but from the harmless-success
 //     nodes above);
 //   - the empty-segment and query families answer the request core's 14.
+// Beside the URL families, for the writes of the list of write tables (reach.h):
+//   - the kept forms: a POST or PATCH whose URL names one entry or a container, sent through
+//     each leaf and leaf-list its node's own GET shows, as "/<leaf>" and "/<leaf>/", must make
+//     exactly the change of the write as it is; a refusal is a fault (verdict.h lists the writes
+//     whose URL carries a value and the leaves answered otherwise by design);
+//   - the wrapper family: a write's body wrapped in the name of its target, of each node above
+//     it, of the entry node below a table it stops at, each bare and module-qualified, and in
+//     the module wrappers its GET writes, as an object and as a list (an array body: each
+//     element so), must be refused with 21 naming the wrapper and nothing changed, but for the
+//     names the table's readers take (verdict.h).
 // Whatever a mutated write changed is put back, and the state read again, before the next one;
 // state that is not put back is a harness error, not a finding.
 //
@@ -45,9 +55,10 @@
 namespace robust {
 
 // A short run sends each table (and container) one family, to one of its writes whose own URL
-// changes the module, each operation and each debug site one family; the rotation chooses the
-// families and writes, so that other seeds take others. A long run sends every family to every
-// write.
+// changes the module (the kept forms: one leaf, with and without its "/"; the wrapper family:
+// one name, as an object and as a list), each operation and each debug site one family; the
+// rotation chooses the families, writes, leaves and names, so that other seeds take others. A
+// long run sends every family to every write.
 struct MutationScope {
     bool all = true;
     unsigned long long rotation = 0;
@@ -67,6 +78,10 @@ struct MutationReach {
     size_t readOnly = 0;            // the read-only user's requests
     size_t requests = 0;            // with the readings that judge them
     size_t leftForTime = 0;         // tables and containers a short run had no time for
+    size_t kept = 0;                // kept forms sent
+    size_t keptNoNode = 0;          // listed POSTs and PATCHes whose URL names no entry or container
+    std::set<std::string> keptLeftOut;  // writes and leaves sent no kept forms, each with the reason
+    size_t wrapped = 0;             // wrapped bodies sent
 };
 
 struct MutationContext {

@@ -1,5 +1,6 @@
 #include "verdict.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <rapidjson/document.h>
@@ -97,6 +98,15 @@ std::string verdict(const Outcome& o) {
             add(o.changed ? "made another change than the same write without it"
                           : "answered 200 and did not make the change of the same write without it");
         return out;
+    case Want::Kept: {
+        const std::string form = o.trailingSlash ? "kept form with a trailing '/'" : "kept form";
+        if (!accepted)
+            add(form + " refused (" + statusText(o) + ")" + (o.changed ? " but changed the module" : ""));
+        else if (!o.sameAsOwn)
+            add(form + (o.changed ? " made another change than the write without it"
+                                  : " answered 200 and did not make the change of the write without it"));
+        return out;
+    }
     case Want::Refused:
     case Want::RefusedOrOwn:
         break;
@@ -113,7 +123,9 @@ std::string verdict(const Outcome& o) {
     }
     if (o.wantCode >= 0 && (o.code != o.wantCode || (o.wantCore && !o.fromCore)))
         add("answered " + statusText(o) + ", not " + (o.wantCore ? "the request core's " : "") +
-            std::to_string(o.wantCode));
+            std::to_string(o.wantCode) + (o.wantNamed.empty() ? "" : " naming '" + o.wantNamed + "'"));
+    else if (o.wantCode >= 0 && !o.wantNamed.empty() && o.message.find("'" + o.wantNamed + "'") == std::string::npos)
+        add("answered " + statusText(o) + " without naming '" + o.wantNamed + "'");
     return out;
 }
 
@@ -210,29 +222,216 @@ std::vector<BodyCase> keyBodies(const std::string& body, BodyForm form, const st
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (doc.HasParseError() || !entryObjectIn(doc, form, entry)) return out;
-    out.push_back(BodyCase{body, Want::Own, -1, "the URL's key, " + name});
+    out.push_back(BodyCase{body, Want::Own, -1, "", "the URL's key, " + name});
     const rapidjson::SizeType members = entryObjectIn(doc, form, entry)->MemberCount();
     for (rapidjson::SizeType i = 0; i < members; ++i) {
         rapidjson::Document copy;
         copy.CopyFrom(doc, copy.GetAllocator());
         auto member = entryObjectIn(copy, form, entry)->MemberBegin() + i;
         if (!changeValue(member->value, copy.GetAllocator())) continue;
-        out.push_back(BodyCase{compact(copy), Want::Refused, -1,
+        out.push_back(BodyCase{compact(copy), Want::Refused, -1, "",
                                std::string("another entry: ") + member->name.GetString() + " changed, " + name});
     }
     return out;
 }
 
-std::vector<BodyCase> wrapperBodies(const std::string& flat, const std::set<BodyForm>& read, const std::string& entry) {
-    std::vector<BodyCase> out;
-    const std::string name = compact(rapidjson::Value(rapidjson::StringRef(entry.data(), entry.size())));
-    if (!read.count(BodyForm::EntryObject))
-        out.push_back(BodyCase{"{" + name + ":" + flat + "}", Want::Refused, 21,
-                               std::string("a wrapper the table does not read, ") + formName(BodyForm::EntryObject)});
-    if (!read.count(BodyForm::EntryArray))
-        out.push_back(BodyCase{"{" + name + ":[" + flat + "]}", Want::Refused, 21,
-                               std::string("a wrapper the table does not read, ") + formName(BodyForm::EntryArray)});
+namespace {
+
+// A name or a path's start, with the reason it is listed.
+struct Reasoned {
+    const char* text;
+    const char* why;
+};
+
+// Names the classes take as a body's top-level member where it names a node of their path.
+const Reasoned kDeclaredTaken[] = {
+    {"port-map", "the bridge port map's DELETE reads its ports under the list's name"},
+    {"timers", "the ERP profile's and its timers' PATCH read the timers under their container's name"},
+    {"aces", "an ACL's POST reads its ACEs under their container's name"},
+    {"action", "storm control's PATCH reads the action under its leaf's name"},
+};
+
+// Listed writes whose URL carries a value, by the start of their path: what follows the node's
+// name is no leaf of it.
+const Reasoned kKeptFormsLeftOut[] = {
+    {"ietf-access-control-list:acls/acl-stats-report-interval", "its URL carries the interval's value"},
+    {"ietf-ptp:ptp/enabled=", "its URL carries the value PTP is switched to"},
+    {"VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSnmpGlobal=", "its URL carries the trap receivers' port"},
+    {"storm-control:storm-config/storm-control/action", "its URL names the action, the one value it writes"},
+};
+
+struct LeafLeftOut {
+    const char* node;  // the write's node path, no keys
+    const char* leaf;
+    const char* why;
+};
+const LeafLeftOut kKeptLeavesLeftOut[] = {
+    {"ietf-erp:erp-config/rings/ring/instances/instance", "aps-level",
+     "an instance's APS level is not a level of the instance's URL: 14, by design"},
+};
+
+bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
+
+}  // namespace
+
+std::vector<std::string> wrapperNames(const std::string& path, const std::string& entryBelow) {
+    const std::string module = path.substr(0, path.find(':'));
+    std::vector<std::string> nodes;
+    if (!entryBelow.empty()) nodes.push_back(entryBelow);
+    const std::vector<std::string> segments = nodeSegments(path);
+    for (auto s = segments.rbegin(); s != segments.rend(); ++s) nodes.push_back(s->substr(0, s->find('=')));
+    std::vector<std::string> out;
+    auto add = [&](const std::string& name) {
+        if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    };
+    for (const auto& n : nodes) {
+        add(n);
+        add(module + ":" + n);
+    }
+    add(module + ":");
+    add(module);
     return out;
+}
+
+bool TakenNames::takes(const std::string& name, bool inArray) const {
+    return any.count(name) || (inArray ? array : object).count(name);
+}
+
+TakenNames takenNames(const std::vector<std::string>& listedBodies) {
+    TakenNames out;
+    for (const auto& d : kDeclaredTaken) out.any.insert(d.text);
+    for (const auto& text : listedBodies) {
+        rapidjson::Document body;
+        body.Parse(text.c_str(), text.size());
+        if (body.HasParseError() || !body.IsObject()) continue;
+        for (const auto& m : body.GetObject()) {
+            const std::string name(m.name.GetString(), m.name.GetStringLength());
+            (m.value.IsObject() ? out.object : m.value.IsArray() ? out.array : out.any).insert(name);
+        }
+    }
+    return out;
+}
+
+std::vector<BodyCase> wrappedBodies(const std::string& text, const std::vector<std::string>& names,
+                                    const TakenNames& taken) {
+    std::vector<BodyCase> out;
+    rapidjson::Document body;
+    body.Parse(text.c_str(), text.size());
+    if (body.HasParseError()) return out;
+    for (const auto& name : names) {
+        for (const bool inArray : {false, true}) {
+            if (taken.takes(name, inArray)) continue;
+            auto wrap = [&](const rapidjson::Value& v, rapidjson::Document::AllocatorType& a) {
+                rapidjson::Value inner(v, a);
+                if (inArray) {
+                    rapidjson::Value list(rapidjson::kArrayType);
+                    list.PushBack(inner, a);
+                    inner = list;
+                }
+                rapidjson::Value wrapper(rapidjson::kObjectType);
+                wrapper.AddMember(rapidjson::Value(name.c_str(), a), inner, a);
+                return wrapper;
+            };
+            rapidjson::Document doc;
+            auto& a = doc.GetAllocator();
+            if (body.IsArray()) {
+                doc.SetArray();
+                for (const auto& e : body.GetArray()) doc.PushBack(wrap(e, a), a);
+            } else {
+                doc.CopyFrom(wrap(body, a), a);
+            }
+            const std::string shape = inArray ? "[...]" : "{...}";
+            out.push_back(BodyCase{compact(doc), Want::Refused, 21, name,
+                                   (body.IsArray() ? "each element wrapped in " : "wrapped in ") + name + " " + shape});
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> nodeLeaves(const rapidjson::Value& node) {
+    std::vector<std::string> out;
+    if (!node.IsObject()) return out;
+    for (const auto& m : node.GetObject()) {
+        if (m.value.IsObject() || (m.value.IsArray() && (m.value.Empty() || m.value[0].IsObject()))) continue;
+        out.emplace_back(m.name.GetString(), m.name.GetStringLength());
+    }
+    return out;
+}
+
+std::string keptFormsLeftOut(const std::string& path) {
+    for (const auto& l : kKeptFormsLeftOut)
+        if (startsWith(path, l.text)) return l.why;
+    return "";
+}
+
+std::string keptLeafLeftOut(const std::string& path, const std::string& leaf) {
+    const std::string node = unkeyed(path);
+    for (const auto& l : kKeptLeavesLeftOut)
+        if (node == l.node && leaf == l.leaf) return l.why;
+    return "";
+}
+
+namespace {
+
+// The values of a round-trip exemption: those listed, all but those listed, or the negatives.
+enum class Covers { Listed, AllBut, Negatives };
+
+// Members whose documented writes do something else than store the number as sent, for the
+// values the reason covers; the member's other values are judged.
+struct ValueExemption {
+    const char* member;
+    Covers covers;
+    std::set<std::string> values;
+    const char* reason;
+};
+const std::vector<ValueExemption> kRoundTripExemptions = {
+    // Flags whose writes map every number onto two values.
+    {"msanMulticastProfileIgmpProxy", Covers::AllBut, {"0", "1"}, "any number but 0 switches the proxy on, shown as 1"},
+    {"msanMulticastProfileIgmpSnoopingFastLeave", Covers::AllBut, {"0", "1"}, "any number but 0 switches it on, shown as 1"},
+    {"msanMulticastProfileIgmpSnoopingSuppression", Covers::AllBut, {"0", "1"},
+     "any number but 0 switches it on, shown as 1"},
+    {"msanMulticastProfileMvr", Covers::AllBut, {"0", "1"}, "any number but 0 switches it on, shown as 1"},
+    {"msanSecurityProfileIpSgFilteringMode", Covers::AllBut, {"1", "2"},
+     "1 switches the filter on, any other number off (shown as 2)"},
+    {"msanServiceFlowProfileMatchUsAny", Covers::AllBut, {"1", "2"}, "1 matches any, any other number does not (shown as 2)"},
+    {"msanServiceFlowProfileMatchDsAny", Covers::AllBut, {"1", "2"}, "1 matches any, any other number does not (shown as 2)"},
+    {"msanServiceFlowProfileMatchUsVlanProfile", Covers::AllBut, {"1", "2"},
+     "1 matches the VLAN profile, any other number does not (shown as 2)"},
+    {"msanServiceFlowProfileMatchDsVlanProfile", Covers::AllBut, {"1", "2"},
+     "1 matches the VLAN profile, any other number does not (shown as 2)"},
+    {"aclRuleAction", Covers::AllBut, {"1", "2"}, "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
+    {"aclMacRuleAction", Covers::AllBut, {"1", "2"},
+     "1 sets the rule's accept flag, any other number clears it (shown as 2)"},
+    // Members whose writes act on the entry or drop the number.
+    {"aclRuleIndex", Covers::AllBut, {}, "a new rule takes the number the bridge assigns, whatever the body says"},
+    {"aclMacRuleIndex", Covers::AllBut, {}, "a new rule takes the number the bridge assigns, whatever the body says"},
+    {"agentSntpClientPort", Covers::AllBut, {"123"},
+     "the client's port is fixed: a write of it sends nothing, and the GET shows 123"},
+    {"msanVlanProfileSVid", Covers::Listed, {"0"},
+     "0 asks for the external S-VID: the GET shows -1 with msanVlanProfileSVidExternal 1"},
+    {"msanUplinkPortVlanMode", Covers::Listed, {"0"}, "mode 0 removes the forced VLAN, so its entry is no longer shown"},
+    {"guard", Covers::Negatives, {}, "a negative ring timer is not sent: the timer keeps its value"},
+    {"wtr", Covers::Negatives, {}, "a negative ring timer is not sent: the timer keeps its value"},
+    {"hold-off", Covers::Negatives, {}, "a negative ring timer is not sent: the timer keeps its value"},
+};
+
+const std::vector<std::string> kRoundTripValues = {"-1",         "0",          "255",        "256",        "65535",
+                                                   "65536",      "2147483647", "2147483648", "4294967295", "4294967296"};
+
+}  // namespace
+
+const std::vector<std::string>& roundTripValues() { return kRoundTripValues; }
+
+std::string roundTripExemption(const std::string& member, const std::string& value) {
+    for (const auto& e : kRoundTripExemptions) {
+        if (member != e.member) continue;
+        const bool listed = e.values.count(value) > 0;
+        const bool covered = e.covers == Covers::Listed    ? listed
+                             : e.covers == Covers::AllBut ? !listed
+                                                          : !value.empty() && value[0] == '-';
+        return covered ? e.reason : "";
+    }
+    return "";
 }
 
 }  // namespace robust

@@ -1,5 +1,6 @@
 // The mutation oracle's verdicts: a verdict that cannot fail would let every fault pass.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "verdict.h"
 
@@ -28,6 +29,10 @@ TEST(RobustVerdict, OneCaseEach) {
     Outcome coreWanted = outcome(Want::Refused, 400, false, false, 14);
     coreWanted.wantCode = 14;
     coreWanted.wantCore = true;
+    Outcome keptSlash = outcome(Want::Kept, 400, false, false, 14);
+    keptSlash.trailingSlash = true;
+    Outcome keptSlashTaken = outcome(Want::Kept, 200, true, true);
+    keptSlashTaken.trailingSlash = true;
     const struct {
         const char* what;
         Outcome outcome;
@@ -51,8 +56,28 @@ TEST(RobustVerdict, OneCaseEach) {
         {"a read-only write that changed something", outcome(Want::Forbidden, 403, true), true},
         {"a read-only verb at a level that takes none: its 14", readOnlyFourteen, false},
         {"the request core's 14 wanted, refused by a level", outcome(Want::Refused, 400, false, false, 14), false},
+        {"kept form refused", outcome(Want::Kept, 400, false, false, 14), true},
+        {"kept form with a trailing '/' refused", keptSlash, true},
+        {"kept form that made the write's change", outcome(Want::Kept, 200, true, true), false},
+        {"kept form with a trailing '/' that made the write's change", keptSlashTaken, false},
+        {"kept form answered 200 and changed nothing", outcome(Want::Kept, 200, false, false), true},
+        {"kept form that made another change", outcome(Want::Kept, 200, true, false), true},
     };
     for (const auto& c : cases) EXPECT_EQ(!robust::verdict(c.outcome).empty(), c.fault) << c.what;
+    // The report tells which kept form was refused.
+    EXPECT_EQ(robust::verdict(keptSlash).rfind("kept form with a trailing '/' refused", 0), 0u);
+    EXPECT_EQ(robust::verdict(outcome(Want::Kept, 400, false, false, 14)).rfind("kept form refused", 0), 0u);
+
+    // A wrapper's 21 must name the wrapper.
+    Outcome wrapped = outcome(Want::Refused, 400, false, false, 21);
+    wrapped.wantCode = 21;
+    wrapped.wantNamed = "system";
+    wrapped.message = "ietf-system: JSON - parsing error 'system'; x";
+    EXPECT_EQ(robust::verdict(wrapped), "");
+    wrapped.message = "ietf-system: JSON - parsing error 'contact'; x";
+    EXPECT_NE(robust::verdict(wrapped), "");
+    wrapped.message = "ietf-system: JSON - parsing error 'ietf-system:system'; x";
+    EXPECT_NE(robust::verdict(wrapped), "");
 
     // A code is wanted: another refusal, or the same code from a level where the core's is wanted.
     Outcome other = readOnlyFourteen;
@@ -99,7 +124,7 @@ TEST(RobustVerdict, ExemptionsAreExact) {
 
 // A keyed DELETE's bodies: the key repeated in the form given, then each key part changed in
 // turn in that same form (so that a reader checking only some parts, or only the flat form, is
-// caught), and the wrappers the table does not read.
+// caught).
 TEST(RobustVerdict, KeyedDeleteBodies) {
     using robust::BodyForm;
     const struct {
@@ -127,12 +152,73 @@ TEST(RobustVerdict, KeyedDeleteBodies) {
     }
     // A body not in the form named gives nothing to send.
     EXPECT_TRUE(robust::keyBodies(R"({"aclIndex":1})", BodyForm::EntryArray, "aclRuleEntry").empty());
+}
 
-    const auto wrappers = robust::wrapperBodies(R"({"n":"a"})", {BodyForm::Flat, BodyForm::EntryArray}, "E");
-    ASSERT_EQ(wrappers.size(), 1u);
-    EXPECT_EQ(wrappers[0].body, R"({"E":{"n":"a"}})");
-    EXPECT_EQ(wrappers[0].wantCode, 21);
-    EXPECT_EQ(robust::wrapperBodies(R"({"n":"a"})", {BodyForm::Flat}, "E").size(), 2u);
+// The wrapper family: every node of the path, bare and qualified, the entry below a table and
+// the module's wrappers; each name as an object and as a list, elements of an array body each.
+TEST(RobustVerdict, WrappedBodies) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(robust::wrapperNames("ietf-system:system", ""),
+              (V{"system", "ietf-system:system", "ietf-system:", "ietf-system"}));
+    EXPECT_EQ(robust::wrapperNames("M:M/aTable", "aEntry"),
+              (V{"aEntry", "M:aEntry", "aTable", "M:aTable", "M", "M:M", "M:"}));
+    EXPECT_EQ(robust::wrapperNames("ietf-ptp:ptp/instance-list=2", ""),
+              (V{"instance-list", "ietf-ptp:instance-list", "ptp", "ietf-ptp:ptp", "ietf-ptp:", "ietf-ptp"}));
+
+    const auto flat = robust::wrappedBodies(R"({"n":"a"})", {"E", "M:E"}, robust::TakenNames{});
+    ASSERT_EQ(flat.size(), 4u);
+    EXPECT_EQ(flat[0].body, R"({"E":{"n":"a"}})");
+    EXPECT_EQ(flat[1].body, R"({"E":[{"n":"a"}]})");
+    EXPECT_EQ(flat[3].body, R"({"M:E":[{"n":"a"}]})");
+    for (const auto& b : flat) EXPECT_EQ(b.wantCode, 21);
+    EXPECT_EQ(flat[2].wantNamed, "M:E");
+    const auto elements = robust::wrappedBodies(R"([{"n":"a"},{"n":"b"}])", {"E"}, robust::TakenNames{});
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[0].body, R"([{"E":{"n":"a"}},{"E":{"n":"b"}}])");
+    EXPECT_EQ(elements[1].body, R"([{"E":[{"n":"a"}]},{"E":[{"n":"b"}]}])");
+
+    // Taken: the listed bodies' entry forms in their shape, a leaf's own member and the declared
+    // names in any; the module-qualified names never.
+    const auto taken = robust::takenNames({R"({"E":[{"n":"a"}]})", R"({"vlan-ids":"1"})"});
+    const auto left = robust::wrappedBodies(R"({"n":"a"})", {"E", "M:E", "vlan-ids", "timers", "M:timers"}, taken);
+    V bodies;
+    for (const auto& b : left) bodies.push_back(b.body);
+    EXPECT_EQ(bodies, (V{R"({"E":{"n":"a"}})", R"({"M:E":{"n":"a"}})", R"({"M:E":[{"n":"a"}]})",
+                         R"({"M:timers":{"n":"a"}})", R"({"M:timers":[{"n":"a"}]})"}));
+}
+
+// The kept forms: the leaves a node's GET shows, and what is left out with its reason.
+TEST(RobustVerdict, KeptForms) {
+    rapidjson::Document node;
+    node.Parse(R"({"a":1,"b":"x","list":[1,2],"c":{"d":1},"rows":[{"k":1}],"none":[],"e":null})");
+    EXPECT_EQ(robust::nodeLeaves(node), (std::vector<std::string>{"a", "b", "list", "e"}));
+    EXPECT_NE(robust::keptFormsLeftOut("ietf-ptp:ptp/enabled=true"), "");
+    EXPECT_NE(robust::keptFormsLeftOut("ietf-access-control-list:acls/acl-stats-report-interval/300"), "");
+    EXPECT_EQ(robust::keptFormsLeftOut("ietf-ptp:ptp/instance-list=2"), "");
+    EXPECT_EQ(robust::keptFormsLeftOut("VELMARON-MSAN-MIB:VELMARON-MSAN-MIB/msanSnmpGlobal"), "");
+    const std::string instance = "ietf-erp:erp-config/rings/ring=ring1/instances/instance=1,100";
+    EXPECT_NE(robust::keptLeafLeftOut(instance, "aps-level"), "");
+    EXPECT_EQ(robust::keptLeafLeftOut(instance, "vlan-ids"), "");
+    EXPECT_EQ(robust::keptLeafLeftOut(instance + "/ports/port=port0", "aps-level"), "");
+}
+
+// A round-trip exemption covers the values its reason names, no others.
+TEST(RobustVerdict, RoundTripExemptionsByValue) {
+    const struct {
+        const char* member;
+        const char* value;
+        bool exempt;
+    } cases[] = {
+        {"msanUplinkPortVlanMode", "0", true},    {"msanUplinkPortVlanMode", "-1", false},
+        {"msanUplinkPortVlanMode", "256", false}, {"msanVlanProfileSVid", "0", true},
+        {"msanVlanProfileSVid", "4096", false},   {"guard", "-1", true},
+        {"guard", "4294967296", false},           {"msanMulticastProfileMvr", "255", true},
+        {"msanMulticastProfileMvr", "0", false},  {"aclRuleAction", "1", false},
+        {"aclRuleAction", "-1", true},            {"aclRuleIndex", "0", true},
+        {"msanOnuTcontProfileFixedDataRate", "-1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!robust::roundTripExemption(c.member, c.value).empty(), c.exempt) << c.member << " = " << c.value;
 }
 
 }  // namespace
