@@ -114,13 +114,6 @@ struct HasMask : std::false_type {};
 template <class R>
 struct HasMask<R, std::void_t<decltype(std::declval<R&>().mask = 0u)>> : std::true_type {};
 template <class C, class = void>
-struct HasLeafRendering : std::false_type {};
-template <class C>
-struct HasLeafRendering<
-    C, std::void_t<decltype(C::createJson(std::declval<const std::string&>(), std::declval<typename C::st_BllData&>(),
-                                          false, std::declval<Allocator&>(), std::declval<rapidjson::Value&>()))>>
-    : std::true_type {};
-template <class C, class = void>
 struct HasLeaves : std::false_type {};
 template <class C>
 struct HasLeaves<C, std::void_t<decltype(C::leaves())>> : std::true_type {};
@@ -260,6 +253,10 @@ public:
     // A DELETE whose URL names a leaf of an entry changes nothing: 12 with the leaf as detail,
     // or (true) a plain success, where the class's model makes such a DELETE harmless.
     static constexpr bool kLeafDeleteIsNoOp = false;
+    // The level takes no slot for a name below its entry and leaves it in its tail (routers
+    // whose level holds key parts only): a write names the tail's first segment (writeLeaf),
+    // and only what follows it is below the entry.
+    static constexpr bool kLeafInTail = false;
     // Where a DELETE's URL gives no key or only part of it, whether the class reads a body there;
     // where it reads none, a body is refused (refuseKeylessDeleteBody).
     static constexpr KeylessDeleteBody kKeylessDeleteBody = KeylessDeleteBody::WithoutAnyKey;
@@ -722,33 +719,33 @@ public:
     }
 
     // What a POST's or PATCH's URL names below the entry, empty for none: the leaf a DELETE
-    // would name, or a container's slot 1 (the rest of its URL). A class whose own write reads
+    // would name, a container's slot 1 (the rest of its URL), or where the level leaves that
+    // name in its tail (kLeafInTail) the tail's first segment. A class whose own write reads
     // that text (a value in the URL) restates this.
     static std::string writeLeaf(const uriParameters& p) {
-        if constexpr (C::kKey == KeyKind::None) return p[1];
+        if constexpr (C::kLeafInTail) return firstName(p.tail);
+        else if constexpr (C::kKey == KeyKind::None) return p[1];
         else return C::deleteLeaf(p);
     }
 
-    // Whether `name` is a leaf of the entry: one its leaf table has, or one its rendering shows
-    // for an entry at its defaults with every member given (classes rendering their leaves
-    // themselves; one that shows every member whatever it is asked restates this). A name
-    // holding a "/" is none.
+    // The leaves and leaf-lists an entry's GET shows beyond those of its leaf table, for a class
+    // that renders its members itself (its own createJson): each member holding no object and
+    // no array of objects, whether a given entry holds it or not. None by default.
+    static const std::vector<std::string>& shownLeaves() {
+        static const std::vector<std::string> none;
+        return none;
+    }
+
+    // Whether `name` is, whole, a leaf of the entry: one of its leaf table, or one the class
+    // declares its GET shows (shownLeaves). It is declared, never rendered nor asked of a
+    // daemon: a leaf is one whatever the entry holds. A name holding a "/" is none.
     template <class D = C>
     static bool isEntryLeaf(const std::string& name) {
         if (name.empty() || name.find('/') != std::string::npos) return false;
         if (inLeafTable<D>(name)) return true;
-        if constexpr (detail::HasLeafRendering<D>::value) {
-            typename D::st_BllData data{};
-            D::_setDefault(data);
-            if constexpr (detail::HasMask<typename D::st_BllData>::value)
-                data.mask = ~0u;  // every member given, for classes that show only those
-            rapidjson::Document doc;
-            rapidjson::Value out(rapidjson::kObjectType);
-            D::createJson(name, data, false, doc.GetAllocator(), out);
-            return out.IsObject() && out.MemberCount() > 0;
-        } else {
-            return false;
-        }
+        for (const std::string& shown : D::shownLeaves())
+            if (name == shown) return true;
+        return false;
     }
 
     static hxResult_t http_DELETE(uriParameters p, request_rec* r) {
@@ -1018,12 +1015,16 @@ public:
     static std::optional<hxResult_t> answerBelowEntry(const uriParameters& p, request_rec* r) {
         // A POST or PATCH naming below the entry what is no leaf of it (an unknown name, or
         // more than one segment) would write the entry for it.
+        // A level that leaves that name in its tail (kLeafInTail) has it read here: below it is
+        // what follows it.
+        std::string below = p.tail;
         if (methodOf(r) != kDelete) {
             std::string leaf = C::writeLeaf(p);
             if (leaf.size() > 1 && leaf.back() == '/') leaf.pop_back();
             if (!leaf.empty() && !C::isEntryLeaf(leaf)) return fail(14, __LINE__);
+            if constexpr (C::kLeafInTail) below = afterFirstName(p.tail);
         }
-        if (p.tail.empty() || p.tail == "/") return std::nullopt;
+        if (below.empty() || below == "/") return std::nullopt;
         if (methodOf(r) == kDelete) return answerLeafDelete(firstName(p.tail));
         return fail(14, __LINE__);
     }

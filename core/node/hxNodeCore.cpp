@@ -204,6 +204,12 @@ std::string firstName(const std::string& path) {
     return std::string();
 }
 
+std::string afterFirstName(const std::string& path) {
+    const std::string name = firstName(path);
+    if (name.empty()) return path;
+    return path.substr(path.find(name) + name.size());
+}
+
 hxResult_t readChildren(const char* moduleName, const Child* children, size_t count, rapidjson::Value& value,
                         Allocator& a, request_rec* r) {
     if (!value.IsObject()) value.SetObject();

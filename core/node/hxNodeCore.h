@@ -104,6 +104,8 @@ inline bool keyTakenWhole(const uriParameters& p) { return !p.partial; }
 bool isNodeName(const std::string& text);
 // The first name of a path: its first segment that is not empty ("" for "/" or "//").
 std::string firstName(const std::string& path);
+// What follows the first name of a path ("/b" for "/a/b", "/" for "/a/", "" for "/a").
+std::string afterFirstName(const std::string& path);
 
 // Gen A levels whose key has one fixed value (the single bridge, the single component): a
 // key that is neither empty nor that value is 17 with the node's name as detail.

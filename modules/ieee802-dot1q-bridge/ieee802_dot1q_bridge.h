@@ -83,8 +83,6 @@ public:
         }
         return Node<C>::http_methods(p, r, value, a);
     }
-    // A leaf by its whole name: the GET's selection by part of a name names none.
-    static bool isEntryLeaf(const std::string& name) { return hxNode::Node<C>::inLeafTable(name); }
 };
 
 // The bridge entry's own leaves.

@@ -39,6 +39,13 @@ hxResult_t vlanRegistrationEntry_(uriParameters in, request_rec* r, rapidjson::V
         hxNode::traceFailure(debugSwitch(), __func__, __LINE__);
         return hxResult(sHxModuleName, 17);
     }
+    // On a write, the port map entry's leaf after its port names that entry: taken out of the
+    // tail, where anything else stays below the entry.
+    if (hxNode::isWrite(r) && p[2] == "port-map" && !p[3].empty() &&
+        hxNode::firstName(p.tail) == vlan_registration_entry::kPortMapLeaf) {
+        p[vlan_registration_entry::kPortMapLeafSlot] = vlan_registration_entry::kPortMapLeaf;
+        p.tail = hxNode::afterFirstName(p.tail);
+    }
     return hxNode::genA::callChild(
         hxNode::GenAChild{"", vlan_registration_entry::http_methods, hxNode::Join::Whole}, p, r, value, a);
 }

@@ -41,8 +41,18 @@ public:
     static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, Allocator& a, request_rec* r);
     static hxResult_t http_POST(uriParameters p, request_rec* r);
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
-    // The port map's entries are what a DELETE removes; any other member is a leaf.
-    static std::string deleteLeaf(const uriParameters& p) { return p[2] == "port-map" ? std::string() : p[2]; }
+    // The port map entry's one leaf, its port.
+    static constexpr const char* kPortMapLeaf = "port-ref";
+    // Where the router puts the port map entry's leaf named after its port.
+    static constexpr size_t kPortMapLeafSlot = 4;
+    // The port map's entries are what a DELETE removes; any other member is a leaf, and so is
+    // the port map entry's own.
+    static std::string deleteLeaf(const uriParameters& p) {
+        return p[2] == "port-map" ? p[kPortMapLeafSlot] : p[2];
+    }
+    // A write below the port map entry names its leaf, which the router has taken, or what the
+    // tail holds.
+    static std::string writeLeaf(const uriParameters& p) { return p[2] == "port-map" ? std::string() : p[2]; }
     // The VLAN and the port map's port name one participation.
     static bool deleteGivesWholeKey(const uriParameters& p) { return !p[1].empty() && !p[3].empty(); }
     // A refused DELETE body names the port map below it, else the entry.

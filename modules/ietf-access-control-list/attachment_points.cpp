@@ -332,8 +332,9 @@ hxResult_t Interface::checkAttachableNames(const st_BllData& data) {
 // The body's shape, the names it would attach and its interface against the URL's key, in
 // that order; no daemon is asked.
 hxResult_t Interface::readAttachment(const uriParameters& p, rapidjson::Value& body, st_BllData& data) {
-    // With a body, a name below the interface is no node of it: the body would attach for it.
-    if (!p[2].empty()) return fail(14, __LINE__);
+    // With a body, a name below the interface other than its leaf is no node of it: the body
+    // would attach for it.
+    if (!p[2].empty() && !isEntryLeaf(p[2])) return fail(14, __LINE__);
     _setDefault(data);
     hxResult_t res = parseJson(data, body);
     if (res.code != 0) return res;

@@ -56,6 +56,11 @@ public:
         // The name after the interface's key is an ACL's name, which a POST without a body
         // reads itself (1203); slot 1 is the interface.
         static std::string writeLeaf(const uriParameters&) { return std::string(); }
+        // The interface's one leaf; "ingress" and "egress" hold objects.
+        static const std::vector<std::string>& shownLeaves() {
+            static const std::vector<std::string> names = {"interface-id"};
+            return names;
+        }
         // Adds "attachment-points" to the value: the key's interface, or every interface of
         // types 0, 6 and 7. The query is not consulted.
         static hxResult_t http_GET(uriParameters p, rapidjson::Value& value, hxNode::Allocator& a, request_rec* r);

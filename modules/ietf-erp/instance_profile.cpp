@@ -20,8 +20,9 @@ using Data = Profile::st_BllData;
 constexpr const char* kRevertive = "revertive";
 constexpr const char* kNonRevertive = "non-revertive";
 
-// Below "profile-parameters": the node, the node below it, the rest.
-const hxNode::Expression kProfileLevel = {"([a-zA-Z0-9\\-]+)?(\\/(.[^\\/\\?]+))?(\\/(.+))?", {1, 3, 5}, 3};
+// Below "profile-parameters": the node, the node below it, the rest below that one (a
+// trailing "/" after either node is no rest).
+const hxNode::Expression kProfileLevel = {"([a-zA-Z0-9\\-]+)?(\\/(.[^\\/\\?]+)(\\/(.+))?)?", {1, 3, 5}, 3};
 
 hxResult_t erpsCall(int refusal, const std::function<rpcErpsResult*(CLIENT*)>& stub) {
     return hxRpcCall(Profile::result(), ERPS_PROG, rpcErpsClient, stub, hxReplyIsStatus, refusal, hxNoCopy);

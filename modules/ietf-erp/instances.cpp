@@ -82,8 +82,10 @@ hxResult_t Instance::instance_(uriParameters p, request_rec* r, rapidjson::Value
     const PartOf* part = partNamed(child);
     if (!whole && (part == nullptr || !hxNode::nameEndsWell(rest, child, false)))
         return erpFailure(sHxModuleName, __func__, __LINE__, 14);
-    // A write names the instance or one of its leaves, nothing below a leaf.
-    if (!isGet(r) && part == &kParts[0] && !child.empty() && rest.size() > child.size() + 1)
+    // A POST or PATCH names the instance or one of its leaves, nothing below a leaf; a DELETE
+    // below a leaf names the leaf (its class's 12).
+    const bool postOrPatch = (hxNode::methodOf(r) & (hxNode::kPost | hxNode::kPatch)) != 0;
+    if (postOrPatch && part == &kParts[0] && !child.empty() && rest.size() > child.size() + 1)
         return erpFailure(sHxModuleName, __func__, __LINE__, 14);
 
     rapidjson::Value array(rapidjson::kArrayType);

@@ -141,9 +141,16 @@ public:
     static hxResult_t http_POST_PATCH_single(bool post, uriParameters p, bool given, rapidjson::Value& body);
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
     // The level's slots 1 to 3 are key parts; the router puts the member named below the
-    // entry, if any, in this slot.
+    // entry, if any, in this slot for a DELETE, and leaves it in the tail, where a write's
+    // check reads it.
     static constexpr size_t kMemberSlot = 4;
+    static constexpr bool kLeafInTail = true;
     static std::string deleteLeaf(const uriParameters& p) { return p[kMemberSlot]; }
+    // The instance's one leaf; "default-ds" and "port-ds-list" hold objects.
+    static const std::vector<std::string>& shownLeaves() {
+        static const std::vector<std::string> names = {kKeyName};
+        return names;
+    }
 
     static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                  rapidjson::Value& out);

@@ -23,6 +23,11 @@ struct aclMacRules : aclRuleActions<aclMacRules>, aclRule::MacLists<aclMacRules>
     static constexpr const char* kMirror = "aclMacRuleMirrorIntf";
     static constexpr bool kRuleInUrl = true;
     static constexpr bool kReplacesCondition = false;
+    // The condition leaves renderCondition shows.
+    static constexpr const char* kConditionLeaves[] = {
+        "aclMacRuleMatchEvery",  "aclMacRuleSrcMacAddr", "aclMacRuleSrcMacMask",
+        "aclMacRuleDestMacAddr", "aclMacRuleDestMacMask", "aclMacRuleEtypeKey",
+        "aclMacRuleEtypeValue",  "aclMacRuleCos",         "aclMacRuleCos2"};
     // One condition's leaves (fields without a leaf here are passed over).
     static void renderCondition(const rpcAclCondition& c, aclRule::Render& out);
     static int readConditions(aclRuleReader& in, std::vector<aclRuleItem>& items);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -35,6 +36,16 @@ struct aclRuleActions {
     static constexpr bool kListWithin32Bits = false;
     static constexpr bool kNamesSteps = true;
     static constexpr bool kRestoresCondition = false;
+
+    // The accept flag and the actions, then the table's condition leaves.
+    static const std::vector<std::string>& shownLeaves() {
+        static const std::vector<std::string> names = [] {
+            std::vector<std::string> out{P::kAction, P::kLogging, P::kRedirect, P::kMirror};
+            for (const char* name : P::kConditionLeaves) out.push_back(name);
+            return out;
+        }();
+        return names;
+    }
 
     static void renderHead(const aclRuleData& data, aclRule::Render& out) {
         out.number(P::kAction, data.accept ? 1 : 2);

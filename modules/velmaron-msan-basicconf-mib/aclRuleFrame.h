@@ -18,7 +18,8 @@
 //               naming the list's key), readList: the list's key leaf (IpLists or MacLists below)
 //   leaves      renderHead(data, out) before the actions; renderAction(action, out, res) (false:
 //               res answers); renderCondition(condition, out); readMembers(in, data) after the key
-//               (1: the reader's result answers)
+//               (1: the reader's result answers); shownLeaves(): every leaf those render besides
+//               the key's, whether a rule holds it or not
 //   writes      kNamesSteps (a daemon call's result names its step), kReplacesCondition (a
 //               condition replaces the stored one of its code), kRestoresCondition (and puts it
 //               back when the new one is refused)
@@ -213,6 +214,10 @@ public:
                                                                     hxNode::keyLeaf(P::kRuleKey, &Data::number)};
         return table;
     }
+
+    // The leaves of the head, the actions and the conditions, which a rule shows only where it
+    // holds them.
+    static const std::vector<std::string>& shownLeaves() { return P::shownLeaves(); }
 
     // A body's key members as an entry's key is read (a list's number or name, the rule's number).
     static hxResult_t parseBodyKey(st_BllData& data, rapidjson::Value& body) {

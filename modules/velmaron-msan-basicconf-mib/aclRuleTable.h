@@ -25,6 +25,13 @@ struct aclIpRules : aclRuleActions<aclIpRules>, aclRule::IpLists<aclIpRules> {
     // its field.
     static constexpr bool kRuleInUrl = false;
     static constexpr bool kReplacesCondition = true;
+    // The condition leaves renderCondition shows.
+    static constexpr const char* kConditionLeaves[] = {
+        "aclRuleMatchEvery",          "aclRuleSrcIpAddress",        "aclRuleSrcIpMask",
+        "aclRuleDestIpAddress",       "aclRuleDestIpMask",          "aclRuleIPDSCP",
+        "aclRuleIpTosBits",           "aclRuleIpTosMask",           "aclRuleIpPrecedence",
+        "aclRuleProtocol",            "aclRuleSrcL4PortRangeStart", "aclRuleSrcL4PortRangeEnd",
+        "aclRuleDestL4PortRangeStart", "aclRuleDestL4PortRangeEnd"};
     // One condition's leaves (fields without a leaf here are passed over).
     static void renderCondition(const rpcAclCondition& c, aclRule::Render& out);
     static int readConditions(aclRuleReader& in, std::vector<aclRuleItem>& items);

@@ -742,6 +742,26 @@ TEST_F(Dot1qBridgeTest, RegistrationPostJoinsATaggedPort) {
     EXPECT_EQ(get(kVlanPath + "/vlan=20"), vlanList(R"({"vid":20,"name":"","egress-ports":["xe0/1"],"untagged-ports":[]})"));
 }
 
+// A POST may name the port map entry's one leaf, its port, after the port: it joins as the
+// port map entry's URL does, with or without a trailing "/". Any other name joins nothing.
+TEST_F(Dot1qBridgeTest, RegistrationPostThroughThePortsLeafJoinsAsThePort) {
+    const std::string port = kRegistrationPath + "=1,20/port-map=5";
+    const Calls joined{participation(20, 5, 1), tagging(5, 20)};
+    for (const char* suffix : {"/port-ref", "/port-ref/"}) {
+        SetUp();
+        EXPECT_EQ(post(port + suffix, ""), kEmpty) << suffix;
+        EXPECT_EQ(calls(), joined) << suffix;
+        EXPECT_EQ(get(kRegistrationPath + "=1,20/port-map"), registrationList(R"({"port-map":[{"port-ref":5}]})"))
+            << suffix;
+    }
+    SetUp();
+    const Reply notThere = error(400, 14, 0, "vlan-registration-entry: URL has invalid file path; ");
+    for (const char* suffix : {"/x", "/vids", "/port-ref/x", "/port-map=6"})
+        EXPECT_EQ(post(port + suffix, ""), notThere) << suffix;
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(get(kRegistrationPath + "=1,20"), registrationList(kRegistration20));
+}
+
 TEST_F(Dot1qBridgeTest, RegistrationPostRefusals) {
     const std::string list = kRegistrationPath;
     const Reply noVlan = error(404, 6400, 0, "vlan-registration-entry: Error: VLAN doesn't exist.; ");

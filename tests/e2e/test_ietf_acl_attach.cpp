@@ -436,6 +436,33 @@ TEST_F(IetfAclAttachTest, PostRefusals) {
     }
 }
 
+// With a body, a POST may name the interface's one leaf after its key, with or without a
+// trailing "/": it attaches as the interface's URL does. Its sides hold objects: children, no
+// leaves, and nothing attaches for them.
+TEST_F(IetfAclAttachTest, PostThroughTheInterfacesLeafAttachesAsTheInterface) {
+    const std::string text = body("", {"one"}, {"two"});
+    seed({acl("b1", "one"), acl("b2", "two")});
+    sim().clearCalls();
+    ASSERT_EQ(request("POST", kGe01, text), kEmpty);
+    const Calls made = calls();
+    const std::vector<std::string> after = attachments();
+    ASSERT_EQ(after.size(), 2u);
+    for (const char* suffix : {"/interface-id", "/interface-id/"}) {
+        seed({acl("b1", "one"), acl("b2", "two")});
+        sim().clearCalls();
+        EXPECT_EQ(request("POST", kGe01 + suffix, text), kEmpty) << suffix;
+        EXPECT_EQ(calls(), made) << suffix;
+        EXPECT_EQ(attachments(), after) << suffix;
+    }
+    seed({acl("b1", "one"), acl("b2", "two")});
+    sim().clearCalls();
+    for (const char* suffix : {"/ingress", "/egress", "/ingress/", "/interface-id/x"})
+        EXPECT_EQ(request("POST", kGe01 + suffix, text), error(400, 14, 0, "Interface: URL has invalid file path; "))
+            << suffix;
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(attachments(), std::vector<std::string>{});
+}
+
 // The daemon lists an interface's ACLs in fields of 16 bytes that end in a NUL: a name of 16
 // bytes or more would come back cut, and the interface could not be read while it stayed
 // attached. Such a name is never attached; one of 15 is, and reads back whole.

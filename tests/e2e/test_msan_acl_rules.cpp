@@ -430,6 +430,46 @@ TEST_F(AclRuleTest, AFailureAfterCreationLeavesNoHalfBuiltRule) {
     EXPECT_EQ(held("5"), before5);
 }
 
+// A POST may name one leaf of the entry after its key, with or without a trailing "/": the
+// write is the one the entry's URL makes, the same calls and the same rule afterwards.
+TEST_F(AclRuleTest, PostThroughOneLeafOfTheEntryWritesAsTheEntry) {
+    const struct {
+        std::string entry;
+        std::string leaf;
+        std::string body;
+        std::string list;
+    } cases[] = {
+        {kIpEntry + "=5,3", "aclRuleProtocol", R"({"aclRuleAction":1,"aclRuleProtocol":17})", "5"},
+        {kIpEntry + "=5,3", "aclRuleAction", R"({"aclRuleAction":1,"aclRuleProtocol":17})", "5"},
+        {kIpEntry + "=5,3", "aclRuleSrcIpAddress", R"({"aclRuleSrcIpAddress":"10.1.0.0","aclRuleSrcIpMask":"255.255.0.0"})", "5"},
+        {kIpEntry + "=5,3", "aclRuleSrcIpMask", R"({"aclRuleSrcIpAddress":"10.1.0.0","aclRuleSrcIpMask":"255.255.0.0"})", "5"},
+        {kIpEntry + "=5,3", "aclRuleIPDSCP", R"({"aclRuleIPDSCP":46})", "5"},
+        {kIpEntry + "=5,3", "aclRuleRedirectIntf", R"({"aclRuleRedirectIntf":"ge0/3"})", "5"},
+        {kIpEntry + "=5,3", "aclRuleIndex", R"({"aclRuleMatchEvery":true})", "5"},
+        {kMacEntry + "=office,3", "aclMacRuleCos", R"({"aclMacRuleCos":6})", "office"},
+        {kMacEntry + "=office,3", "aclMacRuleMirrorIntf", R"({"aclMacRuleMirrorIntf":"ge0/1"})", "office"},
+        {kMacEntry + "=office,3", "aclMacName", R"({"aclMacRuleEtypeKey":3})", "office"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        ASSERT_EQ(request("POST", c.entry, c.body), kDone) << c.entry << " " << c.body;
+        const Calls made = calls();
+        const std::vector<std::string> after = held(c.list);
+        ASSERT_FALSE(made.empty()) << c.body;
+        for (const std::string& suffix : {"/" + c.leaf, "/" + c.leaf + "/"}) {
+            SetUp();
+            EXPECT_EQ(request("POST", c.entry + suffix, c.body), kDone) << c.entry << suffix;
+            EXPECT_EQ(calls(), made) << c.entry << suffix;
+            EXPECT_EQ(held(c.list), after) << c.entry << suffix;
+        }
+    }
+    // A name the entry's GET never shows is none of its leaves.
+    SetUp();
+    EXPECT_EQ(request("POST", kIpEntry + "=5,3/aclRuleNoSuchLeaf", R"({"aclRuleAction":1})"),
+              error(400, 14, 0, "ACL Rule: URL has invalid file path; "));
+    EXPECT_EQ(calls(), Calls{});
+}
+
 TEST_F(AclRuleTest, MacRulesTakeEthertypesByKeyOrValueAndShowThemBothWays) {
     const struct {
         std::string body;

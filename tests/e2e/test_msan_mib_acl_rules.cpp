@@ -249,6 +249,49 @@ TEST_F(MsanAclRuleTest, IpPatchMergesHalfGivenPairsAndReplacesConditionsOfTheSam
     }
 }
 
+// A PATCH may name one leaf of the rule after its key, with or without a trailing "/": the
+// write is the one the rule's URL makes, the same calls and the same rule afterwards. The
+// actions and conditions are leaves whether the rule holds them or not.
+TEST_F(MsanAclRuleTest, PatchThroughOneLeafOfTheRuleWritesAsTheRule) {
+    const struct {
+        std::string entry;
+        std::string leaf;
+        std::string body;
+        std::string list;
+    } cases[] = {
+        {kIpEntry + "=5,2", "msanIpAclRuleCos", R"({"msanIpAclRuleCos":1})", "5"},
+        {kIpEntry + "=5,2", "msanIpAclRuleRemoveSVlanId", R"({"msanIpAclRuleRemoveSVlanId":1})", "5"},
+        {kIpEntry + "=5,2", "msanIpAclRuleAssignCVlanId", R"({"msanIpAclRuleAssignCVlanId":33})", "5"},
+        {kIpEntry + "=5,2", "msanIpAclRuleAssignCPcp", R"({"msanIpAclRuleAssignCPcp":2})", "5"},
+        {kIpEntry + "=5,2", "msanIpAclRuleSVlanId", R"({"msanIpAclRuleSVlanId":12})", "5"},
+        {kIpEntry + "=5,2", "msanIpAclRuleCVlanId", R"({"msanIpAclRuleCVlanId":21})", "5"},
+        {kIpEntry + "=5,2", "msanIpAclRuleSrcMacAddr", R"({"msanIpAclRuleSrcMacAddr":"0a:0b:0c:0d:0e:0f"})", "5"},
+        {kIpEntry + "=5,1", "msanIpAclRuleSVlanIdRangeStart", R"({"msanIpAclRuleSVlanIdRangeStart":150})", "5"},
+        {kMacEntry + "=blocked,1", "msanMacAclRuleRemoveSVlanId", R"({"msanMacAclRuleRemoveSVlanId":1})", "blocked"},
+        {kMacEntry + "=blocked,2", "msanMacAclRuleSVlanId", R"({"msanMacAclRuleSVlanId":7})", "blocked"},
+        {kMacEntry + "=blocked,2", "msanMacAclRuleCVlanId", R"({"msanMacAclRuleCVlanId":8})", "blocked"},
+        {kMacEntry + "=blocked,2", "msanMacAclRuleIndex", R"({"msanMacAclRuleCVlanId":8})", "blocked"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        ASSERT_EQ(patch(c.entry, c.body), kDone) << c.entry << " " << c.body;
+        const Calls made = calls();
+        const Held after = held(c.list);
+        ASSERT_NE(after, (SetUp(), held(c.list))) << c.body;
+        for (const std::string& suffix : {"/" + c.leaf, "/" + c.leaf + "/"}) {
+            SetUp();
+            EXPECT_EQ(patch(c.entry + suffix, c.body), kDone) << c.entry << suffix;
+            EXPECT_EQ(calls(), made) << c.entry << suffix;
+            EXPECT_EQ(held(c.list), after) << c.entry << suffix;
+        }
+    }
+    // A name the rule's GET never shows is none of its leaves.
+    SetUp();
+    EXPECT_EQ(patch(kIpEntry + "=5,2/msanIpAclRuleNoSuchLeaf", R"({"msanIpAclRuleCos":1})"),
+              error(400, 14, 0, "IP ACL Rule: URL has invalid file path; "));
+    EXPECT_EQ(calls(), Calls{});
+}
+
 TEST_F(MsanAclRuleTest, ARefusedReplacementPutsTheStoredConditionBack) {
     auto count = std::make_shared<int>(0);
     sim().onReply<rpcAclResult>(BRIDGE_PROG, RPC_ACL_ADD_CONDITION, [count](rpcAclResult& r) {

@@ -542,6 +542,32 @@ TEST_F(SecProfileTest, KeyFormPostBindsTheKeysAcl) {
                                                 "voice: 7/1/0/1"}));
 }
 
+// A key-form POST may name one member the binding's GET shows after its key, with or without
+// a trailing "/": it binds as the key does. Any other name binds nothing.
+TEST_F(SecProfileTest, KeyFormPostThroughOneLeafBindsAsTheKey) {
+    const std::string key = kBinding + "=staff,1,1,5";
+    ASSERT_EQ(request("POST", key, ""), kDone);
+    const Calls made = calls();
+    const std::vector<std::string> after = held();
+    ASSERT_EQ(made, (Calls{"get staff", "bind staff '' 5 1 1 1"}));
+    for (const char* leaf : {"msanSecurityProfileName", "msanSecurityAclProfileAclDirection",
+                             "msanSecurityAclProfileSequence", "msanSecurityAclProfileAclIndex",
+                             "msanSecurityAclProfileAclMacName"}) {
+        for (const std::string& suffix : {"/" + std::string(leaf), "/" + std::string(leaf) + "/"}) {
+            SetUp();
+            EXPECT_EQ(request("POST", key + suffix, ""), kDone) << suffix;
+            EXPECT_EQ(calls(), made) << suffix;
+            EXPECT_EQ(held(), after) << suffix;
+        }
+    }
+    SetUp();
+    const std::vector<std::string> seeded = held();
+    for (const char* suffix : {"/x", "/msanSecurityAclProfileSequence/x", "/msanSecurityAclProfileEntry"})
+        EXPECT_EQ(request("POST", key + suffix, ""), aclError(400, 14, 0, "URL has invalid file path; ")) << suffix;
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(held(), seeded);
+}
+
 TEST_F(SecProfileTest, BodyFormPostIsCheckedWholeBeforeTheFirstBinding) {
     auto list = [](const std::vector<std::string>& items) {
         std::string body = R"({"msanSecurityAclProfileEntry":[)";

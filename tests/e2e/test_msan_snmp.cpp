@@ -450,6 +450,10 @@ TEST_F(SnmpTest, TrapPortPatchTakesThePortFromTheUrlOrTheBody) {
         {kSnmp + "=1162", "", kDone, {"traps", "port 1162"}},
         {kSnmp + "/2162", R"({"msanSnmpTrapRecvUdpPort":9})", kDone, {"traps", "port 2162"}},
         {kSnmp + "/msanSnmpTrapRecvUdpPort", R"({"msanSnmpTrapRecvUdpPort":3162})", kDone, {"traps", "port 3162"}},
+        // A trailing "/" after the leaf keeps its reading; after a port it is no port.
+        {kSnmp + "/msanSnmpTrapRecvUdpPort/", R"({"msanSnmpTrapRecvUdpPort":5162})", kDone, {"traps", "port 5162"}},
+        {kSnmp + "/2162/", "", error(500, 17, 0, "SNMP Global: Invalid HTTP URL parameter 'SNMP Port'; "), {"traps"}},
+        {kSnmp + "=2162/", "", error(500, 17, 0, "SNMP Global: Invalid HTTP URL parameter 'SNMP Port'; "), {"traps"}},
         {kSnmp, R"({"msanSnmpTrapRecvUdpPort":4162})", kDone, {"traps", "port 4162"}},
         {kSnmp + "=70000", "", error(400, 161, 1, "SNMP Global: Error: Setting value. 'SNMP Port'; "),
          {"traps", "port 70000"}},

@@ -357,6 +357,38 @@ TEST_F(UplinkPortVlan, WritesActOnTheUrlEntry) {
     }
 }
 
+// A POST or PATCH may name one leaf of the entry after its key, with or without a trailing "/":
+// the write is the entry's, the same calls and the same modes afterwards.
+TEST_F(UplinkPortVlan, WritesThroughOneLeafOfTheEntryWriteAsTheEntry) {
+    const struct {
+        std::string method, leaf, body;
+    } cases[] = {
+        {"POST", "msanUplinkPortVlanMode", R"({"msanUplinkPortVlanMode":1})"},
+        {"PATCH", "msanUplinkPortVlanMode", R"({"msanUplinkPortVlanMode":1})"},
+        {"PATCH", "msanUplinkPortVlanMulticastMode", R"({"msanUplinkPortVlanMulticastMode":3})"},
+        {"POST", "msanUplinkPortVlanId", R"({"msanUplinkPortVlanMode":2})"},
+        {"POST", "msanUplinkPortVlanIfName", R"({"msanUplinkPortVlanMode":3})"},
+    };
+    const std::string entry = kEntry + "=ge0%2F2,400";
+    for (const auto& c : cases) {
+        restore();
+        sim().clearCalls();
+        ASSERT_EQ(request(c.method, entry, c.body), kDone) << c.method << " " << c.body;
+        const Calls made = calls();
+        const Forced afterForced = forced();
+        const Multicast afterMulticast = multicast();
+        ASSERT_TRUE(afterForced != seededForced() || afterMulticast != seededMulticast()) << c.body;
+        for (const std::string& suffix : {"/" + c.leaf, "/" + c.leaf + "/"}) {
+            restore();
+            sim().clearCalls();
+            EXPECT_EQ(request(c.method, entry + suffix, c.body), kDone) << c.method << " " << suffix;
+            EXPECT_EQ(calls(), made) << c.method << " " << suffix;
+            EXPECT_EQ(forced(), afterForced) << c.method << " " << suffix;
+            EXPECT_EQ(multicast(), afterMulticast) << c.method << " " << suffix;
+        }
+    }
+}
+
 TEST_F(UplinkPortVlan, RefusedWritesStopWhereRefused) {
     // A refused forcing mode writes no multicast mode.
     {

@@ -444,6 +444,27 @@ TEST_F(PtpTest, WritesOnlyWhatTheBodyGives) {
     EXPECT_EQ(calls(), (Calls{"13(0,300)", "12(4,1)"}));
 }
 
+// A POST may name the instance's one leaf after its key, with or without a trailing "/": the
+// write is the instance's, the same calls and the same instance afterwards. Its data set and
+// its port list hold objects: children, no leaves of the instance.
+TEST_F(PtpTest, PostThroughTheInstancesLeafWritesAsTheInstance) {
+    const std::string entry = kInstances + "=2";
+    ASSERT_EQ(post(entry, kFullBody), kOk);
+    const Calls made = calls();
+    const Reply after = get(entry);
+    for (const char* suffix : {"/instance-number", "/instance-number/"}) {
+        SetUp();
+        EXPECT_EQ(post(entry + suffix, kFullBody), kOk) << suffix;
+        EXPECT_EQ(calls(), made) << suffix;
+        EXPECT_EQ(get(entry), after) << suffix;
+    }
+    SetUp();
+    const Reply child = error(400, 14, 0, "instance-list: URL has invalid file path");
+    for (const char* suffix : {"/default-ds", "/default-ds/", "/port-ds-list", "/instance-number/x", "/x"})
+        EXPECT_EQ(post(entry + suffix, kFullBody), child) << suffix;
+    EXPECT_EQ(calls(), Calls{});
+}
+
 TEST_F(PtpTest, InvalidEnumerationTexts) {
     const struct {
         const char* body;

@@ -282,6 +282,15 @@ hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode
     return result();
 }
 
+const std::vector<std::string>& Entry::shownLeaves() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out{kKeyName};
+        for (const RuleMember& m : kMembers) out.push_back(m.name);
+        return out;
+    }();
+    return names;
+}
+
 hxResult_t Entry::_setDefault(st_BllData& data) {
     data.rule = rpcOnuVlanProfileRule{};
     for (Tag t : {kSOuter, kCInner, kSAdd, kCAdd}) (data.rule.*t).tagControl = kNoTag;

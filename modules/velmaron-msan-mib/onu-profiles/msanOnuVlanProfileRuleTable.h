@@ -83,6 +83,8 @@ public:
         // {"msanOnuVlanProfileName": ...} (20 without it, 21 when it also names a rule).
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
 
+        // The leaves its createJson shows.
+        static const std::vector<std::string>& shownLeaves();
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);

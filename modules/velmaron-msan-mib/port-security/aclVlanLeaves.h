@@ -5,7 +5,10 @@
 // PATCH are served: PATCH adds actions and conditions to rules that exist.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "../../velmaron-msan-basicconf-mib/aclRuleFrame.h"
 #include "../../velmaron-msan-basicconf-mib/aclRuleRecords.h"
@@ -49,6 +52,19 @@ struct msanAclRules {
 
     static void renderHead(const aclRule::Data&, aclRule::Render&) {}
 
+    // The VLAN leaves, then the table's other leaves (kOtherLeaves, those of renderOther).
+    static const std::vector<std::string>& shownLeaves() {
+        static const std::vector<std::string> names = [] {
+            std::vector<std::string> out{P::kRemoveSVlan,   P::kAssignS.first, P::kAssignS.second,
+                                         P::kAssignC.first, P::kAssignC.second, P::kSVlan,
+                                         P::kCVlan,         P::kSRange.first,  P::kSRange.second,
+                                         P::kCRange.first,  P::kCRange.second};
+            for (const char* name : P::kOtherLeaves) out.push_back(name);
+            return out;
+        }();
+        return names;
+    }
+
     static bool renderAction(const rpcAclAction& act, aclRule::Render& out, hxResult_t&) {
         const unsigned code = static_cast<unsigned>(act.action);
         if (code == BRIDGE_ACL_ACTION_REMOVE_SVLAN) {
@@ -85,6 +101,7 @@ struct msanAclRules {
     }
     // Codes without a leaf (the ACL module's port comparisons among them) are passed over.
     static void renderOther(const rpcAclCondition&, aclRule::Render&) {}
+    static constexpr std::array<const char*, 0> kOtherLeaves{};
 
     // The S VLAN and C VLAN assignments, the S VLAN removal before or after the first as the
     // table orders its leaves.

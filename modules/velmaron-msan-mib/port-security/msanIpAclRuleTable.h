@@ -39,8 +39,14 @@ struct msanIpAclRules : msanAclRules<msanIpAclRules>, aclRule::IpLists<msanIpAcl
     static constexpr bool kReplacesCondition = true;
     static constexpr bool kHidesPcp255 = false;
 
-    // The MAC, IPv6 and CoS conditions.
+    // The MAC, IPv6 and CoS conditions, and their leaves.
     static void renderOther(const rpcAclCondition& c, aclRule::Render& out);
+    static constexpr const char* kOtherLeaves[] = {
+        "msanIpAclRuleSrcMacAddr",     "msanIpAclRuleSrcMacMask",
+        "msanIpAclRuleDestMacAddr",    "msanIpAclRuleDestMacMask",
+        "msanIpAclRuleSrcIpv6Address", "msanIpAclRuleSrcIpv6AddressMaskLen",
+        "msanIpAclRuleDestIpv6Address", "msanIpAclRuleDestIpv6AddressMaskLen",
+        "msanIpAclRuleCos",            "msanIpAclRuleCos2"};
     static int readMembers(aclRule::Reader& in, aclRule::Data& data);
 };
 

@@ -70,8 +70,10 @@ public:
         static hxResult_t http_POST(uriParameters p, request_rec* r) { return http_POST_PATCH(true, p, r); }
         static hxResult_t http_POST_PATCH(bool isPost, uriParameters p, request_rec* r);
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
-        // The level's slots are all key parts; the table's router refuses a DELETE of a member.
+        // The level's slots are all key parts: a member named below the binding stays in the
+        // tail, where a POST's check reads it and a DELETE is refused for it.
         static std::string deleteLeaf(const uriParameters&) { return std::string(); }
+        static constexpr bool kLeafInTail = true;
         // The profile, the direction and the ACL (a number, or 0 and a MAC list's name) name one
         // binding; the profile alone names all of them.
         static bool deleteGivesWholeKey(const uriParameters& p);

@@ -65,6 +65,11 @@ hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode
     return result();
 }
 
+const std::vector<std::string>& Entry::shownLeaves() {
+    static const std::vector<std::string> names = {kNameLeaf, kCvidLeaf, kSvidLeaf};
+    return names;
+}
+
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     data.mask = 0;
     if (!body.IsObject()) return fail(21, __LINE__);

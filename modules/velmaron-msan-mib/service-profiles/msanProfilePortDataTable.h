@@ -59,6 +59,8 @@ public:
         static hxResult_t http_POST_PATCH(bool post, uriParameters p, request_rec* r);
 
         // The members whose bits are set, of those `leaf` asks for.
+        // The leaves its createJson shows.
+        static const std::vector<std::string>& shownLeaves();
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);

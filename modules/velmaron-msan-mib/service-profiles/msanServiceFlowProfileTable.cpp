@@ -312,6 +312,18 @@ hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode
     });
 }
 
+const std::vector<std::string>& Entry::shownLeaves() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out{kKeyName};
+        for (const MatchRow& row : kMatch) out.push_back(row.up);
+        for (const MatchRow& row : kMatch) out.push_back(row.down);
+        for (const ActionRow& row : kAction) out.push_back(row.name);
+        out.push_back(kUsageName);
+        return out;
+    }();
+    return names;
+}
+
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (!body.IsObject()) return fail(21, __LINE__);
     data.mask = 0;

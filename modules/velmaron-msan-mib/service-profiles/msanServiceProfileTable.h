@@ -54,6 +54,8 @@ public:
 
         // The leaves are the rows of the class's member table, which the two functions below
         // render and read; the template's leaf list is the key alone.
+        // The leaves its createJson shows.
+        static const std::vector<std::string>& shownLeaves();
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);

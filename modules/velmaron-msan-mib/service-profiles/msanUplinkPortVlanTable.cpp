@@ -131,6 +131,11 @@ hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode
     return result();
 }
 
+const std::vector<std::string>& Entry::shownLeaves() {
+    static const std::vector<std::string> names = {kIfNameLeaf, kIdLeaf, kModeLeaf, kMulticastLeaf};
+    return names;
+}
+
 // ---- writing ----------------------------------------------------------------------------------
 
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {

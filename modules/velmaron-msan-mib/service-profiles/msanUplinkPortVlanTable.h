@@ -81,6 +81,8 @@ public:
         static hxResult_t http_DELETE(uriParameters p, request_rec* r);
         static hxResult_t deleteKeyOfBody(rapidjson::Value& body, std::string& name, int& vlan, bool urlVlan);
 
+        // The leaves its createJson shows.
+        static const std::vector<std::string>& shownLeaves();
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);

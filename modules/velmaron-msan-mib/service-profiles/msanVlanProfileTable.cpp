@@ -118,6 +118,15 @@ hxResult_t Entry::createJson(std::string leaf, st_BllData data, bool all, hxNode
     return result();
 }
 
+const std::vector<std::string>& Entry::shownLeaves() {
+    static const std::vector<std::string> names = {
+        kKeyName, "msanVlanProfileCVid", "msanVlanProfileCVidNative", "msanVlanProfileCVidRemark",
+        "msanVlanProfileSVid", "msanVlanProfileSEtherType", "msanVlanProfileNetworkPortCTag",
+        "msanVlanProfileCVidExternal", "msanVlanProfileCVidNativeExternal", "msanVlanProfileCVidRemarkExternal",
+        "msanVlanProfileSVidExternal", "msanVlanProfileUsage"};
+    return names;
+}
+
 hxResult_t Entry::parseJson(st_BllData& data, rapidjson::Value& body) {
     if (!body.IsObject()) return fail(21, __LINE__);
     data.mask = 0;

@@ -55,6 +55,8 @@ public:
         static constexpr auto kInUseField = &st_BllData::usage;
 
         // The class renders and reads its leaves; the template's leaf list is the key alone.
+        // The leaves its createJson shows.
+        static const std::vector<std::string>& shownLeaves();
         static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                      rapidjson::Value& out);
         static hxResult_t parseJson(st_BllData& data, rapidjson::Value& body);

@@ -203,6 +203,12 @@ public:
         return parts;
     }
 
+    // The leaves its createJson shows: the interface, then the profile.
+    static const std::vector<std::string>& shownLeaves() {
+        static const std::vector<std::string> names = {kInterfaceLeaf, C::kKeyName};
+        return names;
+    }
+
     static hxResult_t createJson(std::string leaf, st_BllData data, bool all, hxNode::Allocator& a,
                                  rapidjson::Value& out) {
         if (all || leaf == kInterfaceLeaf)

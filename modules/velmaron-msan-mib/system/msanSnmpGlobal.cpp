@@ -58,7 +58,9 @@ hxResult_t msanSnmpGlobal::http_POST_PATCH(bool, uriParameters p, request_rec* r
     _setDefault(data);
     hxResult_t res = _getData(data);
     if (res.code != 0) return res;
-    const bool portInUrl = !p[1].empty() && p[1] != kPortLeaf;
+    // Text after the name that names no leaf is the port (the leaf, with or without a
+    // trailing "/", has been checked where every write passes).
+    const bool portInUrl = !p[1].empty() && writeLeaf(p).empty();
     if (portInUrl) {
         res = portOfUrl(p[1], data.port);
         if (res.code != 0) return res;
