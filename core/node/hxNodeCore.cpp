@@ -230,7 +230,12 @@ hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* t
                           hxResult_t (*router)(uriParameters, request_rec*)) {
     if (r == nullptr) return hxResult(moduleName, 10);
     uriParameters p = parseLevel(in[1], kContainerLevel);
-    if (p[0].empty()) return bare(p, r);
+    if (p[0].empty()) {
+        if (isWrite(r)) {
+            if (const auto refused = refuseBodyNamedAfterPath(moduleName, r)) return *refused;
+        }
+        return bare(p, r);
+    }
     if (p[0] != top) return hxResult(moduleName, 14);
     return router(p, r);
 }
