@@ -960,7 +960,8 @@ public:
         if (entry != nullptr && name == entry && (forms & (kEntryObjectBody | kEntryListBody)) != 0) return true;
         std::string leaf = C::writeLeaf(p);
         if (leaf.size() > 1 && leaf.back() == '/') leaf.pop_back();
-        return !leaf.empty() && name == leaf && C::isEntryLeaf(leaf);
+        // A leaf named by more than one segment ("timers/wtr") has the last one's member.
+        return !leaf.empty() && name == leaf.substr(leaf.find_last_of('/') + 1) && C::isEntryLeaf(leaf);
     }
 
     // A write whose body wraps itself in the node it is sent to, one above it on the path, the

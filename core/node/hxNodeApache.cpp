@@ -100,7 +100,8 @@ std::optional<std::string> bodyMemberNamingPath(request_rec* r, const char* entr
     if (r == nullptr || read_body(r, &raw, &length) != 0 || length <= 0 || raw == nullptr) return std::nullopt;
     // Only a body whose text may hold one of the names is parsed.
     const std::string_view view(raw, static_cast<size_t>(length));
-    bool mayHold = view.find("\\u") != std::string_view::npos || (!entry.empty() && view.find(entry) != std::string_view::npos);
+    bool mayHold =
+        view.find("\\u") != std::string_view::npos || (!entry.empty() && view.find(entry) != std::string_view::npos);
     for (size_t i = 0; i < path.size() && !mayHold; ++i) mayHold = view.find(path[i]) != std::string_view::npos;
     if (!mayHold) return std::nullopt;
     BodyText text;
@@ -108,8 +109,11 @@ std::optional<std::string> bodyMemberNamingPath(request_rec* r, const char* entr
     rapidjson::Value body;
     if (readBodyText("", r, text, present).code != 0 || !present || parseBodyText("", text, body).code != 0)
         return std::nullopt;
+    // The entry as the module qualifies it: the path's first name is the module's "<module>:".
+    const std::string qualifiedEntry = entry.empty() || path.empty() ? std::string() : path[0] + entry;
     const auto named = [&](const std::string& name) {
-        return name == entry || std::find(path.begin(), path.end(), name) != path.end();
+        return (!entry.empty() && (name == entry || name == qualifiedEntry)) ||
+               std::find(path.begin(), path.end(), name) != path.end();
     };
     const auto memberOf = [&](const rapidjson::Value& object, bool element) -> std::optional<std::string> {
         for (const auto& m : object.GetObject()) {

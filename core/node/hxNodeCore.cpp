@@ -217,6 +217,15 @@ hxResult_t readChildren(const char* moduleName, const Child* children, size_t co
     return hxResult(moduleName);
 }
 
+// Bound weakly: the body reader's object is linked wherever a request's body is read.
+extern std::optional<hxResult_t> refuseBodyNamedAfterPath(const char* moduleName, request_rec* r)
+    __attribute__((weak));
+
+std::optional<hxResult_t> refuseBodyNamedAfterPathIfLinked(const char* moduleName, request_rec* r) {
+    if (&refuseBodyNamedAfterPath == nullptr) return std::nullopt;
+    return refuseBodyNamedAfterPath(moduleName, r);
+}
+
 hxResult_t routeByName(const uriParameters& in, request_rec* r, const Expression& level, const NodeRoute* routes,
                        size_t count, const char* moduleName) {
     uriParameters p = parseLevel(in[1], level);
@@ -232,7 +241,7 @@ hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* t
     uriParameters p = parseLevel(in[1], kContainerLevel);
     if (p[0].empty()) {
         if (isWrite(r)) {
-            if (const auto refused = refuseBodyNamedAfterPath(moduleName, r)) return *refused;
+            if (const auto refused = refuseBodyNamedAfterPathIfLinked(moduleName, r)) return *refused;
         }
         return bare(p, r);
     }
