@@ -265,6 +265,11 @@ public:
     // kEntryName in another form is 21 naming it.
     static constexpr unsigned kBodyForms = kFlatBody;
     static constexpr unsigned kDeleteBodyForms = C::kBodyForms;
+    // The body members the class's readers take although a node of its path has their name
+    // (the bridge's port map, "port-map"): never read as a wrapper. The entry forms above and,
+    // after "/<leaf>", the leaf's own member are taken without being listed; any other member
+    // naming the node a write is sent to, one above it or the module is 21 (takesNodeMember).
+    static constexpr std::array<const char*, 0> kBodyNodeMembers{};
     // Classes whose requests stand on one daemon read through a wrapper (the whole record a
     // write changes, say): the failures of a POST's or PATCH's body itself (10, 11, 21 for a
     // body unreadable, not JSON or no object) and of a query's first token (13) carry that
@@ -330,6 +335,7 @@ public:
         // is no write of the entry: asked here too, for a class that restates http_methods.
         if (isWrite(r) && (methodOf(r) != kDelete || C::deleteLeaf(p).empty())) {
             if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
+            if (const auto answer = C::refuseBodyNamedAfterPath(p, r, methodOf(r))) return *answer;
         }
         return C::http_methods(p, r);
     }
@@ -937,6 +943,37 @@ public:
         return std::nullopt;
     }
 
+    // Whether the class's readers take a body member `name` that a node of the write's path
+    // has: the entry under its node's name (bodyEntryName) at the body's top in a form the
+    // method's forms allow (refuseUntakenBodyForm judges the form), a name kBodyNodeMembers
+    // lists, or at the top after "/<leaf>" that leaf's own member. `element`: the member stands
+    // in an element of an array body.
+    static bool takesNodeMember(const uriParameters& p, const std::string& name, unsigned method, bool element) {
+        for (const char* listed : C::kBodyNodeMembers)
+            if (name == listed) return true;
+        if (element) return false;
+        const unsigned forms = method == kDelete ? C::kDeleteBodyForms : C::kBodyForms;
+        const char* entry = C::bodyEntryName(p);
+        if (entry != nullptr && name == entry && (forms & (kEntryObjectBody | kEntryListBody)) != 0) return true;
+        std::string leaf = C::writeLeaf(p);
+        if (leaf.size() > 1 && leaf.back() == '/') leaf.pop_back();
+        // A leaf named by more than one segment ("timers/wtr") has the last one's member.
+        return !leaf.empty() && name == leaf.substr(leaf.find_last_of('/') + 1) && C::isEntryLeaf(leaf);
+    }
+
+    // A write whose body wraps itself in the node it is sent to, one above it on the path, the
+    // module, or the entry a URL stopping at a table names, in a member the class's readers do
+    // not take (takesNodeMember), at its top or in an element of a top-level array, is refused
+    // with 21 naming the member before anything is called: read as it stands, the body would
+    // act as one without its members. The method dispatch asks this (bodyMemberNamingPath).
+    static std::optional<hxResult_t> refuseBodyNamedAfterPath(const uriParameters& p, request_rec* r, unsigned method) {
+        const auto member = bodyMemberNamingPath(r, C::bodyEntryName(p), [&](const std::string& name, bool element) {
+            return C::takesNodeMember(p, name, method, element);
+        });
+        if (!member) return std::nullopt;
+        return fail(21, __LINE__, member->c_str());
+    }
+
     // The key members a body gives, each by its reader, into `data` with their mask bits: every
     // key leaf that holds a member (keyLeaves), writable, read-only or read only as a key; the
     // other members are not read. The first unusable one is the answer. A class reading its key
@@ -1228,6 +1265,7 @@ private:
         }
         if (const auto answer = C::answerBelowEntry(p, r)) return *answer;
         if (const auto answer = refuseUntakenBodyForm(p, r, m)) return *answer;
+        if (const auto answer = C::refuseBodyNamedAfterPath(p, r, m)) return *answer;
         if constexpr ((C::kMethods & kPost) != 0) {
             if (m == kPost) return C::http_POST(p, r);
         }

@@ -1,6 +1,10 @@
 // The node classes' steps that talk to Apache: body reading and the reply.
 #include <malloc.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include <httpd.h>
 #include <http_protocol.h>
 
@@ -9,6 +13,7 @@
 
 #include "hxJson.h"
 #include "hxNodeCore.h"
+#include "hxRequest.h"
 #include "hxUtf8.h"
 
 namespace hxNode {
@@ -83,6 +88,58 @@ hxResult_t parseBodyText(const char* moduleName, BodyText& text, rapidjson::Valu
     }
     body = std::move(static_cast<rapidjson::Value&>(text.doc));
     return res;
+}
+
+std::optional<std::string> bodyMemberNamingPath(request_rec* r, const char* entryNode,
+                                                const std::function<bool(const std::string&, bool)>& taken) {
+    const std::vector<std::string>& path = hxRequest::dispatchedPathNames();
+    const std::string entry = entryNode == nullptr ? std::string() : entryNode;
+    if (path.empty() && entry.empty()) return std::nullopt;
+    const char* raw = nullptr;
+    long length = 0;
+    if (r == nullptr || read_body(r, &raw, &length) != 0 || length <= 0 || raw == nullptr) return std::nullopt;
+    // Only a body whose text may hold one of the names is parsed.
+    const std::string_view view(raw, static_cast<size_t>(length));
+    bool mayHold =
+        view.find("\\u") != std::string_view::npos || (!entry.empty() && view.find(entry) != std::string_view::npos);
+    for (size_t i = 0; i < path.size() && !mayHold; ++i) mayHold = view.find(path[i]) != std::string_view::npos;
+    if (!mayHold) return std::nullopt;
+    BodyText text;
+    bool present = false;
+    rapidjson::Value body;
+    if (readBodyText("", r, text, present).code != 0 || !present || parseBodyText("", text, body).code != 0)
+        return std::nullopt;
+    // The entry as the module qualifies it: the path's first name is the module's "<module>:".
+    const std::string qualifiedEntry = entry.empty() || path.empty() ? std::string() : path[0] + entry;
+    const auto named = [&](const std::string& name) {
+        return (!entry.empty() && (name == entry || name == qualifiedEntry)) ||
+               std::find(path.begin(), path.end(), name) != path.end();
+    };
+    const auto memberOf = [&](const rapidjson::Value& object, bool element) -> std::optional<std::string> {
+        for (const auto& m : object.GetObject()) {
+            const std::string name(m.name.GetString(), m.name.GetStringLength());
+            if (named(name) && !taken(name, element)) return name;
+        }
+        return std::nullopt;
+    };
+    if (body.IsObject()) return memberOf(body, false);
+    if (body.IsArray()) {
+        for (const auto& element : body.GetArray()) {
+            if (!element.IsObject()) continue;
+            if (auto name = memberOf(element, true)) return name;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<hxResult_t> refuseBodyNamedAfterPath(const char* moduleName, request_rec* r) {
+    const auto member = bodyMemberNamingPath(r, nullptr, [](const std::string&, bool) { return false; });
+    if (!member) return std::nullopt;
+    return hxResult(moduleName, 21, member->c_str());
+}
+
+hxResult_t answerUnreadWrite(const char* moduleName, request_rec* r) {
+    return refuseBodyNamedAfterPath(moduleName, r).value_or(hxResult(moduleName));
 }
 
 hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,

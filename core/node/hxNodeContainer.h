@@ -56,6 +56,10 @@ public:
     static hxResult_t http_methods(uriParameters p, request_rec* r) {
         if (r == nullptr) return fail(10);
         if (!C::kReadsWhateverMethod && (methodOf(r) & C::kReadMethods) == 0) return fail(C::kMethodNotServedCode);
+        // A write read as the container's read takes no body: one wrapped in its path is refused.
+        if (isWrite(r)) {
+            if (const auto refused = refuseBodyNamedAfterPath(C::sHxModuleName, r)) return *refused;
+        }
         return writeWrapped(r, std::begin(C::kWrappers), std::size(C::kWrappers),
                             [&](rapidjson::Value& value, Allocator& a) { return C::http_GET(p, value, a, r); });
     }

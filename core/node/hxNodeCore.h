@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -128,6 +129,27 @@ struct BodyText {
 // the text's allocator.
 hxResult_t readBodyText(const char* moduleName, request_rec* r, BodyText& text, bool& present);
 hxResult_t parseBodyText(const char* moduleName, BodyText& text, rapidjson::Value& body);
+
+// A write's body wrapped in a node of its path: the first top-level member, or member of an
+// object element of a top-level array, whose name is one the path gives its nodes and module
+// (hxRequest::dispatchedPathNames: the module's wrapper, each node bare and module-qualified),
+// or `entryNode` (the entry a URL stopping at a table names; null or "" for none), and that
+// `taken(name, element)` does not take (`element`: the member stands in an array's element).
+// Such a body would be read as one without its members, so the caller refuses it (21 naming
+// the member) before anything is called. None for no body, one that does not parse (the
+// readers answer it) or one without such a member.
+std::optional<std::string> bodyMemberNamingPath(request_rec* r, const char* entryNode,
+                                                const std::function<bool(const std::string&, bool)>& taken);
+
+// A write a level answers itself, reading no body (a Gen A router or module with no node
+// named): a member naming a node of its path is 21 with the member as detail.
+std::optional<hxResult_t> refuseBodyNamedAfterPath(const char* moduleName, request_rec* r);
+// Such a write's answer: that 21, or success with nothing done.
+hxResult_t answerUnreadWrite(const char* moduleName, request_rec* r);
+// The same check for the levels whose objects take no Apache calls (the Gen A routers, a MIB
+// module's entry), so that unit tests link them without the body reader: the check is bound
+// weakly, and present wherever a request's body can be read.
+std::optional<hxResult_t> refuseBodyNamedAfterPathIfLinked(const char* moduleName, request_rec* r);
 
 // A Gen A module entry's document: `level` fills the value of the top node; after a GET
 // without error {"<moduleMember>": {"<node>": value}} is written. Writes answer nothing.

@@ -22,7 +22,7 @@ hxResult_t genAModuleData(const GenAModule& module, uriParameters params, reques
     uriParameters p = parseLevel(text, kContainerLevel);
     traceGenASlots(module.debug, module.dataFunction, __LINE__, p, 4);
     if (p[0].empty() && (text.empty() || text == "/")) {
-        if (!(methodOf(r) == kGet)) return hxResult(module.moduleName);
+        if (!(methodOf(r) == kGet)) return answerUnreadWrite(module.moduleName, r);
         const char* const names[] = {module.member};
         return writeWrapped(r, names, 1, [&](rapidjson::Value& v, Allocator& a) { return module.whole(p, r, v, a); });
     }

@@ -186,6 +186,8 @@ int restconf_dispatch(const std::string& rest, restconfChildResource kind, reque
 
     bool found = false;
     const UriWriteScope writeScope(write);
+    // What a write's body may not wrap itself in unless the class reading it says so.
+    const hxRequest::PathScope pathScope(write ? rest : std::string());
     for (const auto& m : modules) {
         if (params[0] == m.name) {
             result = m.entry(params, kind, r);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hxResult.h"
 #include "hxUri.h"
@@ -44,5 +45,28 @@ std::optional<hxResult_t> readTarget(request_rec* r, const Root* roots, size_t c
 // text with at most a "/" after it: anything else ("module/node", "module_:node") leaves slot 0
 // a name no module has. A read takes the name its expression matched.
 uriParameters moduleLevel(const std::string& rest, bool write);
+
+// The names a write's body could wrap itself in after the path it is sent to (the path after
+// its tree's prefix, as moduleLevel reads it): the module's wrapper ("<module>:" and
+// "<module>"), then the node of each segment, the module's top container first (the text
+// before "=", the first segment's after the module's ":"), bare and as "<module>:<node>".
+// A segment that is no node name (a value in the URL, "300", "ge0%2F1") gives none; each name
+// once, in path order.
+std::vector<std::string> pathNodeNames(const std::string& rest);
+
+// The names of the path the thread dispatches (pathNodeNames), for the scope's life: what the
+// body check of every write holds the body's members against (dispatchedPathNames; none
+// outside a scope).
+class PathScope {
+public:
+    explicit PathScope(const std::string& rest);
+    ~PathScope();
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+private:
+    std::vector<std::string> previous_;
+};
+const std::vector<std::string>& dispatchedPathNames();
 
 }  // namespace hxRequest

@@ -35,6 +35,8 @@ public:
         uint32_t mask = 0;
     };
     static constexpr auto kIndexField = &st_BllData::vid;
+    // A DELETE body may give the port map's entries under its name.
+    static constexpr std::array<const char*, 1> kBodyNodeMembers{"port-map"};
 
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();
     // A VLAN named by the URL is asked for first: the daemon may not know it.

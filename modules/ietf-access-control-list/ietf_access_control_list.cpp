@@ -18,7 +18,7 @@ class module_root : public hxNode::Container<module_root> {
 public:
     static constexpr const char* sHxModuleName = "IETF Access Control List";
     static constexpr hxNode::Child kChildren[] = {{"acls", acls::acls_, nullptr}};
-    static hxResult_t http_methods(uriParameters, request_rec*) { return result(); }
+    static hxResult_t http_methods(uriParameters, request_rec* r) { return hxNode::answerUnreadWrite(sHxModuleName, r); }
 };
 
 // The children of "acls"; no name is the container itself.
@@ -69,7 +69,7 @@ hxResult_t acls::acls_(uriParameters p, request_rec* r) {
 }
 
 hxResult_t acls::http_methods(uriParameters p, request_rec* r) {
-    if (r != nullptr && hxNode::methodOf(r) != hxNode::kGet) return result();
+    if (r != nullptr && hxNode::methodOf(r) != hxNode::kGet) return hxNode::answerUnreadWrite(sHxModuleName, r);
     return Container::http_methods(p, r);
 }
 

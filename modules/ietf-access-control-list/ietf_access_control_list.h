@@ -200,6 +200,8 @@ public:
     static hxResult_t http_DELETE(uriParameters p, request_rec* r);
     // The ACL's own members; its rendering shows them all whatever the URL names.
     static bool isEntryLeaf(const std::string& name) { return name == "name" || name == "type" || name == "aces"; }
+    // The ACL's entries are read from its body under "aces".
+    static constexpr std::array<const char*, 1> kBodyNodeMembers{"aces"};
     // A DELETE body may only repeat the URL's name (1206, as a POST's body).
     static hxResult_t checkDeleteBodyKey(const hxNode::Key& url, request_rec* r);
     // A body's name other than the URL's key (an empty one names none): 1206.

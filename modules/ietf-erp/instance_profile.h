@@ -40,6 +40,7 @@ public:
     // Slot 0 holds the node below the container, not the container's: a body nests the timers
     // under "timers" by design, and no member wraps the container itself.
     static const char* bodyEntryName(const uriParameters&) { return ""; }
+    static constexpr std::array<const char*, 1> kBodyNodeMembers{"timers"};
 
     static const std::vector<hxNode::GenAKey<st_BllData>>& keys();
     static const std::vector<hxNode::Leaf<st_BllData>>& leaves();

@@ -19,7 +19,7 @@ const hxNode::Expression kPtpLevel = {
 hxResult_t ietf_ptp(uriParameters params, restconfChildResource, request_rec* r) {
     if (r == nullptr) return hxResult(kModuleName, 10);
     uriParameters p = hxNode::parseLevel(params[1], hxNode::kContainerLevel);
-    if (p[0].empty()) return hxResult(kModuleName);
+    if (p[0].empty()) return hxNode::answerUnreadWrite(kModuleName, r);
     if (p[0] == "ptp") return ptp::ptp(p, r);
     return hxResult(kModuleName, 14);
 }
@@ -40,7 +40,7 @@ hxResult_t ptp(uriParameters in, request_rec* r) {
             return hxResult(kContainerName, 17);
         if (!hxNode::decodeNameKey(p[1])) return hxResult(kContainerName, 17);
     }
-    if (p[0].empty()) return hxResult(kContainerName);
+    if (p[0].empty()) return hxNode::answerUnreadWrite(kContainerName, r);
     if (p[0] == "enabled") return enabled::http_methods(p, r);
     if (p[0] == "instance-list") return instance_list::http_methods(p, r);
     if (p[0] == "tod") return hxResult(kContainerName, 19);

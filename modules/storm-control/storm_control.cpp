@@ -18,7 +18,7 @@ const hxNode::Expression kStatsLevel = {
 hxResult_t oneChildLevel(const char* moduleName, const uriParameters& in, request_rec* r, const char* child,
                          hxNode::ChildLevel level) {
     uriParameters p = hxNode::parseLevel(in[1], hxNode::kRouterLevel);
-    if (p[0].empty()) return hxResult(moduleName);
+    if (p[0].empty()) return hxNode::answerUnreadWrite(moduleName, r);
     if (p[0] == child) return level(p, r);
     return hxResult(moduleName, 14);
 }

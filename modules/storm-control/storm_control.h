@@ -72,6 +72,8 @@ public:
             static constexpr unsigned kMethods = hxNode::kGet | hxNode::kPatch;
             static constexpr hxNode::WriteForm kWriteForm = hxNode::WriteForm::SingleMultiple;
             static constexpr const char* kWrappers[] = {"storm-control", "storm-config", "storm-control"};
+            // The body's one member is the node's own, whether the URL names it or its container.
+            static constexpr std::array<const char*, 1> kBodyNodeMembers{"action"};
 
             struct st_BllData {
                 bool actionDrop = false;  // "action-drop"
@@ -155,7 +157,7 @@ public:
         {"storm-config", storm_config::stormConfig, nullptr},
         {"storm-stats", storm_stats::stormStats, nullptr},
     };
-    static hxResult_t http_methods(uriParameters, request_rec*) { return result(); }
+    static hxResult_t http_methods(uriParameters, request_rec* r) { return hxNode::answerUnreadWrite(sHxModuleName, r); }
 };
 
 }  // namespace storm_control

@@ -250,12 +250,18 @@ TEST_F(IetfAclTest, IntervalWrites) {
         {"PATCH", kInterval + "=7", error(501, 12, 0, "ACL Statistics Report Interval: HTTP method not supported; "),
          {}, 100},
     };
+    // The value is the URL's: a body's members are not read.
     for (const auto& c : cases) {
         sim().clearCalls();
-        EXPECT_EQ(request(c.method, c.path, R"({"acl-stats-report-interval":9})"), c.reply) << c.method << " " << c.path;
+        EXPECT_EQ(request(c.method, c.path, R"({"interval":9})"), c.reply) << c.method << " " << c.path;
         EXPECT_EQ(calls(), c.calls) << c.method << " " << c.path;
         EXPECT_EQ(interval(), c.after) << c.method << " " << c.path;
     }
+    // A body naming the node would have meant its value: refused, nothing set.
+    sim().clearCalls();
+    EXPECT_EQ(request("POST", kInterval + "=300", R"({"acl-stats-report-interval":9})"),
+              error(500, 21, 0, "ACL Statistics Report Interval: JSON - parsing error 'acl-stats-report-interval'; "));
+    EXPECT_EQ(calls(), Calls{});
 }
 
 TEST_F(IetfAclTest, IntervalDeleteReadsOneValueAtMostAfterTheName) {

@@ -284,7 +284,10 @@ TEST_F(PtpTest, SwitchKeysThatAreNeitherTrueNorFalse) {
     const Reply invalid = error(400, 6701, 0, "enabled: Error: Invalid value. 'enabled'");
     EXPECT_EQ(request("PATCH", "ietf-ptp:ptp/enabled=TRUE"), invalid);
     EXPECT_EQ(request("PATCH", "ietf-ptp:ptp/enabled=1"), invalid);
-    EXPECT_EQ(patch("ietf-ptp:ptp/enabled", R"({"enabled": true})"), invalid);
+    // The switch is the URL's: a body naming it would have been read as none.
+    EXPECT_EQ(patch("ietf-ptp:ptp/enabled", R"({"enabled": true})"),
+              error(500, 21, 0, "enabled: JSON - parsing error 'enabled'"));
+    EXPECT_EQ(patch("ietf-ptp:ptp/enabled", R"({"other": true})"), invalid);
     // A write acts on the whole key or not at all.
     EXPECT_EQ(request("PATCH", "ietf-ptp:ptp/enabled=true,x"), error(500, 17, 0, "ptp: Invalid HTTP URL parameter"));
     EXPECT_EQ(calls(), Calls{});

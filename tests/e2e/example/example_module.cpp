@@ -21,6 +21,7 @@ int example_handler(request_rec* r) {
     hxRequest::Target target;
     if (const auto refused = hxRequest::readTarget(r, kRoots, 1, target)) return hxAnswer(r, *refused);
     const UriWriteScope write(hxNode::isWrite(r));
+    const hxRequest::PathScope path(hxNode::isWrite(r) ? target.rest : std::string());
     const uriParameters params = hxRequest::moduleLevel(target.rest, hxNode::isWrite(r));
     hxResult_t result = hxResult("Example");
     if (params[0] == "example")
