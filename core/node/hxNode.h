@@ -946,19 +946,20 @@ public:
     // Whether the class's readers take a body member `name` that a node of the write's path
     // has: the entry under its node's name (bodyEntryName) at the body's top in a form the
     // method's forms allow (refuseUntakenBodyForm judges the form), a name kBodyNodeMembers
-    // lists, or at the top after "/<leaf>" that leaf's own member. `element`: the member stands
-    // in an element of an array body.
+    // lists, or after "/<leaf>" that leaf's own member (at the top or in an element). `element`:
+    // the member stands in an element of an array body.
     static bool takesNodeMember(const uriParameters& p, const std::string& name, unsigned method, bool element) {
         for (const char* listed : C::kBodyNodeMembers)
             if (name == listed) return true;
-        if (element) return false;
-        const unsigned forms = method == kDelete ? C::kDeleteBodyForms : C::kBodyForms;
-        const char* entry = C::bodyEntryName(p);
-        if (entry != nullptr && name == entry && (forms & (kEntryObjectBody | kEntryListBody)) != 0) return true;
+        // The leaf's member in an array's element too: the elements are entries.
         std::string leaf = C::writeLeaf(p);
         if (leaf.size() > 1 && leaf.back() == '/') leaf.pop_back();
         // A leaf named by more than one segment ("timers/wtr") has the last one's member.
-        return !leaf.empty() && name == leaf.substr(leaf.find_last_of('/') + 1) && C::isEntryLeaf(leaf);
+        if (!leaf.empty() && name == leaf.substr(leaf.find_last_of('/') + 1) && C::isEntryLeaf(leaf)) return true;
+        if (element) return false;
+        const unsigned forms = method == kDelete ? C::kDeleteBodyForms : C::kBodyForms;
+        const char* entry = C::bodyEntryName(p);
+        return entry != nullptr && name == entry && (forms & (kEntryObjectBody | kEntryListBody)) != 0;
     }
 
     // A write whose body wraps itself in the node it is sent to, one above it on the path, the

@@ -142,6 +142,23 @@ hxResult_t answerUnreadWrite(const char* moduleName, request_rec* r) {
     return refuseBodyNamedAfterPath(moduleName, r).value_or(hxResult(moduleName));
 }
 
+// A MIB module's entry: its bare root answers a write without reading the body, so a body
+// wrapped in its path is refused there.
+hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* top, const char* moduleName,
+                          hxResult_t (*bare)(uriParameters&, request_rec*),
+                          hxResult_t (*router)(uriParameters, request_rec*)) {
+    if (r == nullptr) return hxResult(moduleName, 10);
+    uriParameters p = parseLevel(in[1], kContainerLevel);
+    if (p[0].empty()) {
+        if (isWrite(r)) {
+            if (const auto refused = refuseBodyNamedAfterPath(moduleName, r)) return *refused;
+        }
+        return bare(p, r);
+    }
+    if (p[0] != top) return hxResult(moduleName, 14);
+    return router(p, r);
+}
+
 hxResult_t writeGenADocument(request_rec* r, const char* moduleMember, const char* node,
                              const std::function<hxResult_t(rapidjson::Value&, Allocator&)>& level) {
     const char* const names[] = {moduleMember, node};

@@ -223,36 +223,12 @@ hxResult_t readChildren(const char* moduleName, const Child* children, size_t co
     return hxResult(moduleName);
 }
 
-// Bound weakly: the body reader's object is linked wherever a request's body is read.
-extern std::optional<hxResult_t> refuseBodyNamedAfterPath(const char* moduleName, request_rec* r)
-    __attribute__((weak));
-
-std::optional<hxResult_t> refuseBodyNamedAfterPathIfLinked(const char* moduleName, request_rec* r) {
-    if (&refuseBodyNamedAfterPath == nullptr) return std::nullopt;
-    return refuseBodyNamedAfterPath(moduleName, r);
-}
-
 hxResult_t routeByName(const uriParameters& in, request_rec* r, const Expression& level, const NodeRoute* routes,
                        size_t count, const char* moduleName) {
     uriParameters p = parseLevel(in[1], level);
     for (size_t i = 0; i < count; ++i)
         if (p[0].compare(routes[i].name) == 0) return routes[i].target(p, r);
     return hxResult(moduleName, 14);
-}
-
-hxResult_t mibModuleEntry(const uriParameters& in, request_rec* r, const char* top, const char* moduleName,
-                          hxResult_t (*bare)(uriParameters&, request_rec*),
-                          hxResult_t (*router)(uriParameters, request_rec*)) {
-    if (r == nullptr) return hxResult(moduleName, 10);
-    uriParameters p = parseLevel(in[1], kContainerLevel);
-    if (p[0].empty()) {
-        if (isWrite(r)) {
-            if (const auto refused = refuseBodyNamedAfterPathIfLinked(moduleName, r)) return *refused;
-        }
-        return bare(p, r);
-    }
-    if (p[0] != top) return hxResult(moduleName, 14);
-    return router(p, r);
 }
 
 void wrapValue(rapidjson::Value& value, const char* const* names, size_t count, Allocator& allocator) {

@@ -146,10 +146,6 @@ std::optional<std::string> bodyMemberNamingPath(request_rec* r, const char* entr
 std::optional<hxResult_t> refuseBodyNamedAfterPath(const char* moduleName, request_rec* r);
 // Such a write's answer: that 21, or success with nothing done.
 hxResult_t answerUnreadWrite(const char* moduleName, request_rec* r);
-// The same check for the levels whose objects take no Apache calls (the Gen A routers, a MIB
-// module's entry), so that unit tests link them without the body reader: the check is bound
-// weakly, and present wherever a request's body can be read.
-std::optional<hxResult_t> refuseBodyNamedAfterPathIfLinked(const char* moduleName, request_rec* r);
 
 // A Gen A module entry's document: `level` fills the value of the top node; after a GET
 // without error {"<moduleMember>": {"<node>": value}} is written. Writes answer nothing.

@@ -197,7 +197,7 @@ hxResult_t route(const GenARouterOf<Child>& router, const uriParameters& in, req
         traceGenASlots(router.debug, router.function, __LINE__, p, router.traceSlots);
     if (router.route == GenARoute::Walk) return walk(router, text, p, in, r, value, a, index...);
     if (p[0].empty() && text.empty()) {
-        if (!isGet(r)) return refuseBodyNamedAfterPathIfLinked(router.moduleName, r).value_or(hxResult(router.moduleName));
+        if (!isGet(r)) return answerUnreadWrite(router.moduleName, r);
         return combine(router.moduleName, router.allFunction, router.debug, router.children, router.count,
                        router.combine, p, r, value, a, index...);
     }

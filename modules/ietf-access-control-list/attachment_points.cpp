@@ -4,6 +4,7 @@
 #include "attachment_points.h"
 
 #include "hxBll.h"
+#include "hxJson.h"
 #include "hxNodeCore.h"
 #include "hxRpcCall.h"
 #include "hxYang.h"
@@ -63,6 +64,14 @@ CLIENT* Interface::rpcVxbridgeRoutine() { return programClient<BRIDGE_PROG>(); }
 
 hxResult_t Interface::http_methods(uriParameters p, request_rec* r) {
     if (p[0] != kEntryName) return fail(14, __LINE__);
+    // With a body, a name below the interface other than its leaf is no node of it: the body
+    // would attach for it. The URL is answered before anything of the body.
+    if (r != nullptr && (hxNode::methodOf(r) == hxNode::kPost || hxNode::methodOf(r) == hxNode::kPatch) &&
+        !p[2].empty() && !isEntryLeaf(p[2])) {
+        const char* raw = nullptr;
+        long length = 0;
+        if (read_body(r, &raw, &length) == 0 && length > 0) return fail(14, __LINE__);
+    }
     return Node::http_methods(p, r);
 }
 
@@ -332,9 +341,6 @@ hxResult_t Interface::checkAttachableNames(const st_BllData& data) {
 // The body's shape, the names it would attach and its interface against the URL's key, in
 // that order; no daemon is asked.
 hxResult_t Interface::readAttachment(const uriParameters& p, rapidjson::Value& body, st_BllData& data) {
-    // With a body, a name below the interface other than its leaf is no node of it: the body
-    // would attach for it.
-    if (!p[2].empty() && !isEntryLeaf(p[2])) return fail(14, __LINE__);
     _setDefault(data);
     hxResult_t res = parseJson(data, body);
     if (res.code != 0) return res;

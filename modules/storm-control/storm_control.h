@@ -74,6 +74,9 @@ public:
             static constexpr const char* kWrappers[] = {"storm-control", "storm-config", "storm-control"};
             // The body's one member is the node's own, whether the URL names it or its container.
             static constexpr std::array<const char*, 1> kBodyNodeMembers{"action"};
+            // The container's URL names the list of thresholds too: a body naming its entries
+            // is meant for them, and the switch would read it as empty.
+            static const char* bodyEntryName(const uriParameters& p) { return p[0].empty() ? thresholds::kEntryName : ""; }
 
             struct st_BllData {
                 bool actionDrop = false;  // "action-drop"

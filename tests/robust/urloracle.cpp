@@ -275,7 +275,7 @@ struct Planner {
             std::vector<std::string> writeBodies, deleteBodies;
             for (const auto& w : e.writes)
                 if (!w.body.empty()) (w.method == "DELETE" ? deleteBodies : writeBodies).push_back(w.body);
-            const TakenNames takenByWrites = takenNames(writeBodies), takenByDelete = takenNames(deleteBodies);
+            const TakenNames takenByWrites = takenNames(writeBodies), takenByDelete = takenNames(deleteBodies, true);
             std::set<std::string> bare;
             for (const auto& w : e.writes) {
                 PathShape shape;

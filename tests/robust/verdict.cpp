@@ -251,6 +251,32 @@ const Reasoned kDeclaredTaken[] = {
     {"action", "storm control's PATCH reads the action under its leaf's name"},
 };
 
+// Entries a table's readers take under their node's name, in the shapes they take, where the
+// listed bodies give them flat: a write wrapped so is read, not refused.
+struct EntryForm {
+    const char* entry;
+    bool object;      // {"<entry>":{...}}
+    bool array;       // {"<entry>":[...]}
+    bool writes;      // POST and PATCH
+    bool deletes;     // DELETE
+    const char* why;
+};
+const EntryForm kDeclaredEntryForms[] = {
+    {"aclRuleEntry", false, true, true, true, "the ACL rule tables read their rules as a list under the entry"},
+    {"aclMacRuleEntry", false, true, true, true, "the ACL rule tables read their rules as a list under the entry"},
+    {"msanIpAclRuleEntry", false, true, true, true, "the ACL rule tables read their rules as a list under the entry"},
+    {"msanMacAclRuleEntry", false, true, true, true, "the ACL rule tables read their rules as a list under the entry"},
+    {"msanOnuCfgAttributeEntry", false, true, true, true, "the ONU attributes are read as a list under the entry"},
+    {"msanMulticastProfileStaticGroupEntry", false, true, true, true, "static groups are read as a list under the entry"},
+    {"msanMulticastGroupEntry", false, true, true, true, "multicast groups are read as a list under the entry"},
+    {"msanMulticastAccessListGroupEntry", false, true, true, true, "ACL groups are read as a list under the entry"},
+    {"msanSecurityAclProfileEntry", false, true, true, true, "ACL bindings are read as a list under the entry"},
+    {"msanL2cpProfileProtocolEntry", false, true, true, true, "L2CP protocols are read as a list under the entry"},
+    {"msanOnuVlanProfileRuleEntry", true, true, true, true, "VLAN profile rules are read under the entry, one or a list"},
+    {"msanL2cpProfileEntry", true, false, false, true, "an L2CP profile's DELETE reads the profile under the entry"},
+    {"msanOltProtectSwitchPairEntry", true, false, false, true, "an OLT pair's DELETE reads the pair under the entry"},
+};
+
 // Listed writes whose URL carries a value, by the start of their path: what follows the node's
 // name is no leaf of it.
 const Reasoned kKeptFormsLeftOut[] = {
@@ -297,9 +323,14 @@ bool TakenNames::takes(const std::string& name, bool inArray) const {
     return any.count(name) || (inArray ? array : object).count(name);
 }
 
-TakenNames takenNames(const std::vector<std::string>& listedBodies) {
+TakenNames takenNames(const std::vector<std::string>& listedBodies, bool forDelete) {
     TakenNames out;
     for (const auto& d : kDeclaredTaken) out.any.insert(d.text);
+    for (const auto& f : kDeclaredEntryForms) {
+        if (!(forDelete ? f.deletes : f.writes)) continue;
+        if (f.object) out.object.insert(f.entry);
+        if (f.array) out.array.insert(f.entry);
+    }
     for (const auto& text : listedBodies) {
         rapidjson::Document body;
         body.Parse(text.c_str(), text.size());

@@ -101,8 +101,10 @@ struct TakenNames {
 // method group send (POST and PATCH share their readers, DELETE has its own): an entry form
 // where it holds an object or an array (in that shape), a leaf's own member after "/<leaf>"
 // (in any); and the names the classes declare taken below a node of their path (the bridge port
-// map's "port-map", the ERP profile's "timers", the ACL's "aces", storm control's "action").
-TakenNames takenNames(const std::vector<std::string>& listedBodies);
+// map's "port-map", the ERP profile's "timers", the ACL's "aces", storm control's "action"), and
+// the entry forms the tables' readers take where their listed bodies are flat (the ACL rule
+// tables' lists, an L2CP profile's object on DELETE, ...), for DELETE (`forDelete`) or the writes.
+TakenNames takenNames(const std::vector<std::string>& listedBodies, bool forDelete = false);
 
 // A listed write's body wrapped in each name, as an object ({"<name>":<body>}) and as a list
 // ({"<name>":[<body>]}); an array body has each of its elements wrapped so. Each must be refused

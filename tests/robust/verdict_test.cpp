@@ -185,6 +185,16 @@ TEST(RobustVerdict, WrappedBodies) {
     for (const auto& b : left) bodies.push_back(b.body);
     EXPECT_EQ(bodies, (V{R"({"E":{"n":"a"}})", R"({"M:E":{"n":"a"}})", R"({"M:E":[{"n":"a"}]})",
                          R"({"M:timers":{"n":"a"}})", R"({"M:timers":[{"n":"a"}]})"}));
+
+    // The entry forms a table's readers take though its listed bodies are flat, by method group
+    // and shape: the rule tables' list on every method, an L2CP profile's object on DELETE only.
+    const auto writes = robust::takenNames({}), deletes = robust::takenNames({}, true);
+    EXPECT_TRUE(writes.takes("msanIpAclRuleEntry", true));
+    EXPECT_FALSE(writes.takes("msanIpAclRuleEntry", false));
+    EXPECT_TRUE(deletes.takes("msanIpAclRuleEntry", true));
+    EXPECT_TRUE(deletes.takes("msanL2cpProfileEntry", false));
+    EXPECT_FALSE(writes.takes("msanL2cpProfileEntry", false));
+    EXPECT_FALSE(deletes.takes("msanOnuTcontProfileEntry", false));
 }
 
 // The kept forms: the leaves a node's GET shows, and what is left out with its reason.
