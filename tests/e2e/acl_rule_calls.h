@@ -189,4 +189,13 @@ inline std::vector<std::string> held(nodesim::Simulator& sim, const std::string&
     return out;
 }
 
+// A write sent through one leaf of a rule: the rule's URL, the leaf, the body, and the list
+// whose rules it changes.
+struct LeafWrite {
+    std::string entry;
+    std::string leaf;
+    std::string body;
+    std::string list;
+};
+
 }  // namespace acl_rules

@@ -91,6 +91,11 @@ TEST_F(BodyWrapperTest, ContainersWrappedInTheirOwnOrTheModulesName) {
          wrapped("interfaces - interface", "ietf-interfaces:interfaces")},
         {"PATCH", "storm-control:storm-config/storm-control/action", R"({"storm-control":{"action":"action-drop"}})",
          wrapped("Action", "storm-control")},
+        // The container's URL names the list of thresholds as well as the switch.
+        {"PATCH", "storm-control:storm-config/storm-control", R"({"thresholds":{"action":"action-drop"}})",
+         wrapped("Action", "thresholds")},
+        {"PATCH", "storm-control:storm-config/storm-control", R"({"storm-control:thresholds":[{"action":"action-drop"}]})",
+         wrapped("Action", "storm-control:thresholds")},
         // A value in the URL, a body naming the node: nothing the write reads.
         {"POST", "ietf-access-control-list:acls/acl-stats-report-interval=300", R"({"acl-stats-report-interval":300})",
          wrapped("ACL Statistics Report Interval", "acl-stats-report-interval")},
@@ -103,6 +108,8 @@ TEST_F(BodyWrapperTest, ContainersWrappedInTheirOwnOrTheModulesName) {
         {"PATCH", kRing, R"({"ring":{"name":"ring1"}})", wrapped("ring", "ring")},
         {"PATCH", "ietf-cfm:", R"({"ietf-cfm:":{}})", wrapped("ietf-cfm", "ietf-cfm:")},
         {"PATCH", "VELMARON-MSAN-MIB:", R"({"VELMARON-MSAN-MIB:":{}})", wrapped("VELMARON-MSAN-MIB", "VELMARON-MSAN-MIB:")},
+        {"PATCH", "ietf-system:", R"({"ietf-system:":{"system":{"contact":"zz"}}})", wrapped("ietf_system", "ietf-system:")},
+        {"PATCH", "ieee8023-lag:", R"({"ieee8023-lag":{}})", wrapped("ieee8023-lag", "ieee8023-lag")},
         // Already refused, and still.
         {"PATCH", "ietf-interfaces:interfaces/interface=ge0%2F3", R"({"interface":{"enabled":true}})",
          wrapped("interfaces - interface", "interface")},

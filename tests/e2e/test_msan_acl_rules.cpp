@@ -433,12 +433,7 @@ TEST_F(AclRuleTest, AFailureAfterCreationLeavesNoHalfBuiltRule) {
 // A POST may name one leaf of the entry after its key, with or without a trailing "/": the
 // write is the one the entry's URL makes, the same calls and the same rule afterwards.
 TEST_F(AclRuleTest, PostThroughOneLeafOfTheEntryWritesAsTheEntry) {
-    const struct {
-        std::string entry;
-        std::string leaf;
-        std::string body;
-        std::string list;
-    } cases[] = {
+    const acl_rules::LeafWrite cases[] = {
         {kIpEntry + "=5,3", "aclRuleProtocol", R"({"aclRuleAction":1,"aclRuleProtocol":17})", "5"},
         {kIpEntry + "=5,3", "aclRuleAction", R"({"aclRuleAction":1,"aclRuleProtocol":17})", "5"},
         {kIpEntry + "=5,3", "aclRuleSrcIpAddress", R"({"aclRuleSrcIpAddress":"10.1.0.0","aclRuleSrcIpMask":"255.255.0.0"})", "5"},

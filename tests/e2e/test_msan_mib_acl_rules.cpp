@@ -253,12 +253,7 @@ TEST_F(MsanAclRuleTest, IpPatchMergesHalfGivenPairsAndReplacesConditionsOfTheSam
 // write is the one the rule's URL makes, the same calls and the same rule afterwards. The
 // actions and conditions are leaves whether the rule holds them or not.
 TEST_F(MsanAclRuleTest, PatchThroughOneLeafOfTheRuleWritesAsTheRule) {
-    const struct {
-        std::string entry;
-        std::string leaf;
-        std::string body;
-        std::string list;
-    } cases[] = {
+    const acl_rules::LeafWrite cases[] = {
         {kIpEntry + "=5,2", "msanIpAclRuleCos", R"({"msanIpAclRuleCos":1})", "5"},
         {kIpEntry + "=5,2", "msanIpAclRuleRemoveSVlanId", R"({"msanIpAclRuleRemoveSVlanId":1})", "5"},
         {kIpEntry + "=5,2", "msanIpAclRuleAssignCVlanId", R"({"msanIpAclRuleAssignCVlanId":33})", "5"},

@@ -456,6 +456,25 @@ TEST_F(OnuVlanProfileRuleTest, WritesApplyEachRuleInOrder) {
                       }));
 }
 
+// An array body sent through one of the rule's key leaves writes as it does without it: each
+// element's member of that leaf is the leaf's own, no wrapper.
+TEST_F(OnuVlanProfileRuleTest, AnArrayBodyThroughOneLeafWritesAsWithoutIt) {
+    const std::string body = R"([{"msanOnuVlanProfileName":"data","msanOnuVlanProfileRuleId":8}])";
+    sim().clearCalls();
+    ASSERT_EQ(request("POST", kEntry + "=data,8", body), kDone);
+    const Calls made = calls();
+    const std::vector<std::string> after = held();
+    ASSERT_FALSE(made.empty());
+    for (const char* leaf : {"/msanOnuVlanProfileName", "/msanOnuVlanProfileName/", "/msanOnuVlanProfileRuleId",
+                             "/msanOnuVlanProfileRuleId/"}) {
+        ASSERT_EQ(request("DELETE", kEntry + "=data,8"), kDone);
+        sim().clearCalls();
+        EXPECT_EQ(request("POST", kEntry + "=data,8" + leaf, body), kDone) << leaf;
+        EXPECT_EQ(calls(), made) << leaf;
+        EXPECT_EQ(held(), after) << leaf;
+    }
+}
+
 TEST_F(OnuVlanProfileRuleTest, DeleteRemovesOneRuleOrAllOfAProfile) {
     const struct {
         std::string path;
