@@ -47,8 +47,7 @@ bool intervalOf(const std::string& slot, unsigned& interval) {
 // would take ("5/x": "x"), or, where the text starts with no such value, the first segment after
 // the name ("_x", "x=y", "12s"). Empty where the text is that value alone, with or without a
 // trailing "/".
-std::string belowTheValue(const std::string& slot) {
-    const std::string text = slot.substr(0, slot.find('?'));
+std::string belowTheValue(const std::string& text) {
     const size_t slash = text.find('/');
     const std::string first = text.substr(0, slash);
     unsigned ignored = 0;
